@@ -24,6 +24,15 @@ class File {
   virtual Status truncate(uint64_t length) = 0;
   // Advisory whole-file lock, never waits. kInUse when another open holds it.
   virtual Status lock(bool exclusive) = 0;
+  // Maps the whole file read-only as it is now, replacing an earlier mapping
+  // of this File (whose pointer becomes invalid). Writes through this File
+  // show in the mapping. *data is null when mapping is not available; callers
+  // then read with read(). The mapping ends when the File is destroyed.
+  virtual Status map(const uint8_t** data, uint64_t* length) {
+    *data = nullptr;
+    *length = 0;
+    return Status::ok();
+  }
 
   // Reads exactly n bytes or reports kCorrupt (short) / kIoError.
   Status readExact(uint64_t offset, void* buf, size_t n);

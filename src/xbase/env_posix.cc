@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +24,10 @@ Status errnoStatus(const std::string& what, const std::string& path, int err) {
 class PosixFile final : public File {
  public:
   PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  ~PosixFile() override { ::close(fd_); }
+  ~PosixFile() override {
+    unmap();
+    ::close(fd_);
+  }
 
   Status read(uint64_t offset, void* buf, size_t n, size_t* got) override {
     size_t done = 0;
@@ -82,9 +86,35 @@ class PosixFile final : public File {
     return Status::ok();
   }
 
+  Status map(const uint8_t** data, uint64_t* length) override {
+    unmap();
+    *data = nullptr;
+    *length = 0;
+    uint64_t n = 0;
+    Status s = size(&n);
+    if (!s) return s;
+    if (n == 0) return Status::ok();
+    void* p = ::mmap(nullptr, n, PROT_READ, MAP_SHARED, fd_, 0);
+    if (p == MAP_FAILED) return Status::ok();  // fall back to reads
+    ::madvise(p, n, MADV_SEQUENTIAL);
+    map_ = p;
+    mapLength_ = n;
+    *data = static_cast<const uint8_t*>(p);
+    *length = n;
+    return Status::ok();
+  }
+
  private:
+  void unmap() {
+    if (map_) ::munmap(map_, mapLength_);
+    map_ = nullptr;
+    mapLength_ = 0;
+  }
+
   int fd_;
   std::string path_;
+  void* map_ = nullptr;
+  uint64_t mapLength_ = 0;
 };
 
 class PosixEnv final : public Env {

@@ -1,5 +1,7 @@
 #include "support/fault_env.h"
 
+#include <unistd.h>
+
 namespace xbase::testing {
 
 namespace {
@@ -19,6 +21,7 @@ class FaultFile final : public File {
         if (n > 1) (void)base_->write(offset, data, n / 2);
         return Status::ioError("injected short write");
       case Fault::kDiskFull: return Status::ioError("injected: No space left on device");
+      case Fault::kCrash: break;
     }
     return Status::ok();
   }
@@ -34,6 +37,7 @@ class FaultFile final : public File {
     return base_->truncate(length);
   }
   Status lock(bool exclusive) override { return base_->lock(exclusive); }
+  Status map(const uint8_t** data, uint64_t* length) override { return base_->map(data, length); }
 
  private:
   FaultEnv* env_;
@@ -49,6 +53,7 @@ Fault FaultEnv::tick() {
   if (--countdown_ > 0) return Fault::kNone;
   fired_ = true;
   Fault f = fault_;
+  if (f == Fault::kCrash) _exit(99);
   if (f == Fault::kDiskFull) {
     diskFull_ = true;
   } else {

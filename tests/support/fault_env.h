@@ -14,6 +14,7 @@ enum class Fault {
   kError,      // the operation fails and changes nothing
   kShortWrite, // a write stores its first half, then fails
   kDiskFull,   // from the chosen operation on, every write fails with ENOSPC
+  kCrash,      // the process ends at once (_exit), as if killed: use in a forked child
 };
 
 class FaultEnv final : public Env {

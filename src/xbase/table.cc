@@ -1,0 +1,651 @@
+#include "xbase/table.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "xbase/field_value.h"
+
+namespace xbase {
+
+namespace {
+
+bool hasLowerExtension(const std::string& path) {
+  auto dot = path.find_last_of('.');
+  return dot != std::string::npos && dot + 1 < path.size() &&
+         std::islower(static_cast<unsigned char>(path[dot + 1]));
+}
+
+}  // namespace
+
+std::string memoPathFor(Env* env, const std::string& dbfPath, MemoFormat format) {
+  std::string ext = format == MemoFormat::kFpt ? "FPT" : "DBT";
+  if (hasLowerExtension(dbfPath))
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return env->resolveCase(withExtension(dbfPath, ext));
+}
+
+Status Table::create(const std::string& path, const FieldList& fields,
+                     const CreateOptions& options) {
+  Env* env = options.env ? options.env : Env::posix();
+  const CodePage* cp = CodePage::byId(options.codePage);
+  uint8_t mark = CodePage::markFor(options.codePage);
+  if (!cp || !mark) return Status::invalid("unknown code page " + std::to_string(options.codePage));
+  if (env->isDirectory(path)) return Status::invalid(path + " is a folder, not a file");
+  DbfHeader h;
+  Status s = DbfHeader::forNewTable(fields, mark, &h);
+  if (!s) return s;
+
+  if (h.hasMemoFields()) {
+    std::unique_ptr<MemoFile> memo;
+    s = MemoFile::create(env, memoPathFor(env, path, MemoFormat::kFpt), options.memoBlockSize,
+                         &memo);
+    if (!s) return s;
+  }
+  std::unique_ptr<File> f;
+  s = env->open(path, OpenMode::kCreate, &f);
+  if (!s) return s;
+  std::string bytes = h.serialize();
+  bytes.push_back(static_cast<char>(dbf::kEndOfFile));
+  s = f->write(0, bytes.data(), bytes.size());
+  if (s) s = f->sync();
+  if (!s) {
+    f.reset();
+    (void)env->remove(path);
+  }
+  return s;
+}
+
+Status Table::open(const std::string& requested, const OpenOptions& options,
+                   std::unique_ptr<Table>* out) {
+  std::unique_ptr<Table> t(new Table);
+  t->env_ = options.env ? options.env : Env::posix();
+  t->options_ = options;
+  t->readOnly_ = options.readOnly;
+  t->path_ = t->env_->resolveCase(requested);
+  if (t->env_->isDirectory(t->path_)) return Status::invalid(t->path_ + " is a folder, not a file");
+  if (!t->env_->exists(t->path_)) return Status::notFound("file " + t->path_ + " not found");
+  if (!t->readOnly_) {
+    Status s = completePendingSwap(t->env_, t->path_);
+    if (!s) return s;
+  }
+  Status s = t->reopen();
+  if (!s) return s;
+  *out = std::move(t);
+  return Status::ok();
+}
+
+Status Table::reopen() {
+  file_.reset();
+  memo_.reset();
+  map_ = nullptr;
+  mapLength_ = 0;
+  Status s = env_->open(path_, readOnly_ ? OpenMode::kReadOnly : OpenMode::kReadWrite, &file_);
+  if (!s) return s;
+  if (options_.exclusive) {
+    s = file_->lock(true);
+    if (!s) {
+      file_.reset();
+      return s;
+    }
+  } else {
+    s = file_->lock(false);
+    if (!s) {
+      file_.reset();
+      return s;
+    }
+  }
+  uint64_t size = 0;
+  s = file_->size(&size);
+  if (!s) return s;
+  uint8_t fixed[32] = {};
+  size_t got = 0;
+  s = file_->read(0, fixed, sizeof fixed, &got);
+  if (!s) return s;
+  size_t headerLength = got >= 10 ? static_cast<size_t>(fixed[8] | (fixed[9] << 8)) : 32;
+  std::string head(std::max<size_t>(headerLength, 32), '\0');
+  s = file_->read(0, head.data(), head.size(), &got);
+  if (!s) return s;
+  DbfHeader h;
+  s = DbfHeader::parse(reinterpret_cast<const uint8_t*>(head.data()), got, size, &h);
+  if (!s) {
+    file_.reset();
+    return Status::corrupt(baseName(path_) + ": " + s.message());
+  }
+  codePage_ = CodePage::fromMark(h.codePageMark);
+  if (!codePage_) {
+    file_.reset();
+    return Status::notSupported(baseName(path_) + ": code page mark " +
+                                std::to_string(h.codePageMark) + " is not supported");
+  }
+  uint64_t onDisk = (size - h.headerLength) / h.recordLength;
+  countRepaired_ = false;
+  if (h.recordCount > onDisk) {
+    // A count ahead of the data means the last writes never reached the disk:
+    // trust only the records that are there.
+    h.recordCount = static_cast<uint32_t>(onDisk);
+    countRepaired_ = true;
+  }
+  header_ = std::move(h);
+  s = openMemo();
+  if (!s) {
+    file_.reset();
+    return s;
+  }
+  s = refreshMap();
+  if (!s) return s;
+  state_ = EditState::kBrowse;
+  return goTop();
+}
+
+Status Table::openMemo() {
+  MemoFormat format = header_.memoFormat();
+  memoPath_.clear();
+  if (format == MemoFormat::kNone) return Status::ok();
+  memoPath_ = memoPathFor(env_, path_, format);
+  if (!env_->exists(memoPath_))
+    return Status::notFound("memo file " + memoPath_ + " not found");
+  MemoKind kind = format == MemoFormat::kFpt    ? MemoKind::kFpt
+                  : format == MemoFormat::kDbt3 ? MemoKind::kDbt3
+                                                : MemoKind::kDbt4;
+  bool ro = readOnly_ || kind != MemoKind::kFpt;
+  return MemoFile::open(env_, memoPath_, kind, ro, &memo_);
+}
+
+Table::~Table() { (void)close(); }
+
+Status Table::close() {
+  if (!file_) return Status::ok();
+  cancel();
+  Status s = flush();
+  memo_.reset();
+  file_.reset();
+  map_ = nullptr;
+  mapLength_ = 0;
+  current_.clear();
+  eof_ = bof_ = true;
+  return s;
+}
+
+Status Table::flush() {
+  if (!file_ || readOnly_) return Status::ok();
+  if (!touched_) return Status::ok();
+  Status s = file_->sync();
+  if (s && memo_) s = memo_->sync();
+  return s;
+}
+
+Status Table::refreshMap() {
+  uint64_t need = header_.headerLength + uint64_t{header_.recordCount} * header_.recordLength;
+  if (map_ && mapLength_ >= need) return Status::ok();
+  return file_->map(&map_, &mapLength_);
+}
+
+const uint8_t* Table::recordPtr(uint32_t recno) {
+  uint64_t off = header_.headerLength + uint64_t{recno - 1} * header_.recordLength;
+  if (map_ && off + header_.recordLength <= mapLength_) return map_ + off;
+  scratch_.resize(header_.recordLength);
+  if (!file_->readExact(off, scratch_.data(), scratch_.size())) {
+    // A read error shows as a blank, deleted record rather than stale bytes.
+    std::memset(scratch_.data(), ' ', scratch_.size());
+    scratch_[0] = static_cast<char>(dbf::kRecordDeleted);
+  }
+  return reinterpret_cast<const uint8_t*>(scratch_.data());
+}
+
+Status Table::loadIntoBuffer(uint32_t recno, std::string* buffer) {
+  if (recno < 1 || recno > header_.recordCount)
+    return Status::invalid("record " + std::to_string(recno) + " does not exist");
+  uint64_t off = header_.headerLength + uint64_t{recno - 1} * header_.recordLength;
+  buffer->resize(header_.recordLength);
+  if (map_ && off + header_.recordLength <= mapLength_) {
+    std::memcpy(buffer->data(), map_ + off, header_.recordLength);
+    return Status::ok();
+  }
+  return file_->readExact(off, buffer->data(), buffer->size());
+}
+
+Status Table::readRecord(uint32_t recno, std::string* bytes) {
+  if (!file_) return Status::state("the table is closed");
+  return loadIntoBuffer(recno, bytes);
+}
+
+Status Table::load(uint32_t recno) {
+  Status s = loadIntoBuffer(recno, &current_);
+  if (!s) {
+    current_.clear();
+    return s;
+  }
+  recno_ = recno;
+  eof_ = false;
+  return Status::ok();
+}
+
+const uint8_t* Table::currentData() const {
+  const std::string& b = state_ == EditState::kBrowse ? current_ : editBuffer_;
+  return b.empty() ? nullptr : reinterpret_cast<const uint8_t*>(b.data());
+}
+
+std::string_view Table::recordBytes() const {
+  return state_ == EditState::kBrowse ? current_ : editBuffer_;
+}
+
+bool Table::visibleAt(uint32_t recno) {
+  const uint8_t* p = recordPtr(recno);
+  if (!showDeleted_ && p[0] == dbf::kRecordDeleted) return false;
+  if (!query_) return true;
+  EvalContext ctx{p, recno, exact_, this};
+  return query_->evalLogical(ctx);
+}
+
+bool Table::isVisible() {
+  if (eof_ || state_ == EditState::kAppend) return false;
+  return visibleAt(recno_);
+}
+
+void Table::setShowDeleted(bool show) { showDeleted_ = show; }
+
+Status Table::setQuery(std::string_view text) {
+  if (state_ != EditState::kBrowse) {
+    Status s = post();
+    if (!s) return s;
+  }
+  std::unique_ptr<Expression> e;
+  size_t b = text.find_first_not_of(" \t\r\n");
+  if (b != std::string_view::npos) {
+    Status s = compile(text, &e);
+    if (!s) return s;
+    if (e->type() != ValueType::kLogical)
+      return Status::syntax("the filter \"" + std::string(text) + "\" is not a condition");
+  }
+  query_ = std::move(e);
+  queryText_ = query_ ? std::string(text) : std::string();
+  return goTop();
+}
+
+uint32_t Table::queryRecCount() {
+  if (!file_) return 0;
+  if (!query_ && showDeleted_) return header_.recordCount;
+  uint32_t n = 0;
+  const uint32_t count = header_.recordCount;
+  const uint32_t len = header_.recordLength;
+  uint64_t end = header_.headerLength + uint64_t{count} * len;
+  if (map_ && end <= mapLength_) {
+    // The common case: walk the mapped file without copying records.
+    const uint8_t* p = map_ + header_.headerLength;
+    EvalContext ctx{nullptr, 0, exact_, this};
+    const bool hide = !showDeleted_;
+    for (uint32_t r = 1; r <= count; ++r, p += len) {
+      if (hide && *p == dbf::kRecordDeleted) continue;
+      if (query_) {
+        ctx.record = p;
+        ctx.recno = r;
+        if (!query_->evalLogical(ctx)) continue;
+      }
+      ++n;
+    }
+    return n;
+  }
+  for (uint32_t r = 1; r <= count; ++r)
+    if (visibleAt(r)) ++n;
+  return n;
+}
+
+Status Table::goTop() {
+  if (!file_) return Status::state("the table is closed");
+  if (state_ != EditState::kBrowse) {
+    Status s = post();
+    if (!s) return s;
+  }
+  bof_ = false;
+  for (uint32_t r = 1; r <= header_.recordCount; ++r) {
+    if (visibleAt(r)) return load(r);
+  }
+  current_.clear();
+  recno_ = header_.recordCount + 1;
+  eof_ = bof_ = true;
+  return Status::ok();
+}
+
+Status Table::goBottom() {
+  if (!file_) return Status::state("the table is closed");
+  if (state_ != EditState::kBrowse) {
+    Status s = post();
+    if (!s) return s;
+  }
+  bof_ = false;
+  for (uint32_t r = header_.recordCount; r >= 1; --r) {
+    if (visibleAt(r)) return load(r);
+  }
+  current_.clear();
+  recno_ = header_.recordCount + 1;
+  eof_ = bof_ = true;
+  return Status::ok();
+}
+
+Status Table::skip(int64_t n) {
+  if (!file_) return Status::state("the table is closed");
+  if (state_ != EditState::kBrowse) {
+    Status s = post();
+    if (!s) return s;
+  }
+  const uint32_t count = header_.recordCount;
+  if (n > 0) {
+    bof_ = false;
+    if (eof_) return Status::ok();
+    uint32_t r = recno_;
+    while (n > 0) {
+      ++r;
+      while (r <= count && !visibleAt(r)) ++r;
+      if (r > count) {
+        current_.clear();
+        recno_ = count + 1;
+        eof_ = true;
+        return Status::ok();
+      }
+      --n;
+    }
+    return load(r);
+  }
+  if (n < 0) {
+    uint32_t r = eof_ ? count + 1 : recno_;
+    uint32_t lastGood = eof_ ? 0 : recno_;
+    while (n < 0) {
+      uint32_t k = r;
+      do {
+        --k;
+      } while (k >= 1 && !visibleAt(k));
+      if (k < 1) {
+        // Ran off the top: stay on the first visible record with bof set.
+        bof_ = true;
+        if (lastGood) return load(lastGood);
+        return goTop();
+      }
+      r = k;
+      lastGood = k;
+      ++n;
+    }
+    bof_ = false;
+    return load(r);
+  }
+  // skip(0) re-reads the current record.
+  if (eof_) return Status::ok();
+  return load(recno_);
+}
+
+Status Table::go(uint32_t recno) {
+  if (!file_) return Status::state("the table is closed");
+  if (state_ != EditState::kBrowse) {
+    Status s = post();
+    if (!s) return s;
+  }
+  bof_ = false;
+  if (recno < 1 || recno > header_.recordCount) {
+    current_.clear();
+    recno_ = header_.recordCount + 1;
+    eof_ = true;
+    return Status::ok();
+  }
+  return load(recno);
+}
+
+bool Table::deleted() const {
+  const uint8_t* p = currentData();
+  return p && p[0] == dbf::kRecordDeleted;
+}
+
+Status Table::getText(int field, std::string* out, bool trim) {
+  out->clear();
+  if (field < 0 || field >= static_cast<int>(fields().size()))
+    return Status::invalid("no field number " + std::to_string(field));
+  const uint8_t* p = currentData();
+  if (!p) return Status::ok();  // at end: every field is empty
+  const FieldDef& f = fields()[field];
+  if (f.isMemo()) return getMemo(field, out);
+  fieldText(f, p, *codePage_, trim, out);
+  return Status::ok();
+}
+
+bool Table::getLogical(int field) const {
+  const uint8_t* p = currentData();
+  if (!p || field < 0 || field >= static_cast<int>(fields().size())) return false;
+  return fieldLogical(fields()[field], p);
+}
+
+double Table::getNumber(int field) const {
+  const uint8_t* p = currentData();
+  if (!p || field < 0 || field >= static_cast<int>(fields().size())) return 0;
+  return fieldNumber(fields()[field], p);
+}
+
+Status Table::getMemo(int field, std::string* out) {
+  out->clear();
+  if (field < 0 || field >= static_cast<int>(fields().size()) || !fields()[field].isMemo())
+    return Status::invalid("field " + std::to_string(field) + " is not a memo field");
+  for (const auto& [f, bytes] : pendingMemos_) {
+    if (f == field && state_ != EditState::kBrowse) {
+      codePage_->decode(bytes, out);
+      return Status::ok();
+    }
+  }
+  const uint8_t* p = currentData();
+  if (!p) return Status::ok();
+  std::string raw;
+  Status s = readMemo(field, p, &raw);
+  if (!s) return s;
+  codePage_->decode(raw, out);
+  return Status::ok();
+}
+
+Status Table::readMemo(int field, const uint8_t* record, std::string* out) {
+  const FieldDef& f = fields()[field];
+  uint32_t block = memoBlock(f, record);
+  if (block == 0) return Status::ok();
+  if (!memo_) return Status::notFound("the table has no memo file");
+  return memo_->read(block, out);
+}
+
+Status Table::compile(std::string_view text, std::unique_ptr<Expression>* out) const {
+  return Expression::compile(text, header_.fields, *codePage_, out);
+}
+
+Status Table::evalLogical(std::string_view text, bool* result) {
+  std::unique_ptr<Expression> e;
+  Status s = compile(text, &e);
+  if (!s) return s;
+  if (e->type() != ValueType::kLogical)
+    return Status::syntax("\"" + std::string(text) + "\" is not a condition");
+  *result = e->evalLogical(context());
+  return Status::ok();
+}
+
+// --- Editing
+
+Status Table::edit() {
+  if (readOnly_) return Status::readOnly(path_ + " is open read-only");
+  if (state_ != EditState::kBrowse) return Status::ok();
+  if (eof_ || current_.empty()) return Status::state("there is no current record to edit");
+  editBuffer_ = current_;
+  pendingMemos_.clear();
+  state_ = EditState::kEdit;
+  return Status::ok();
+}
+
+Status Table::append() {
+  if (readOnly_) return Status::readOnly(path_ + " is open read-only");
+  if (state_ != EditState::kBrowse) {
+    Status s = post();
+    if (!s) return s;
+  }
+  if (header_.recordCount == 0xFFFFFFFEu) return Status::invalid("the table is full");
+  editBuffer_.assign(header_.recordLength, ' ');
+  blankRecord(header_.fields, reinterpret_cast<uint8_t*>(editBuffer_.data()));
+  pendingMemos_.clear();
+  state_ = EditState::kAppend;
+  return Status::ok();
+}
+
+Status Table::setText(int field, std::string_view utf8) {
+  if (state_ == EditState::kBrowse) return Status::state("the record is not being edited");
+  if (field < 0 || field >= static_cast<int>(fields().size()))
+    return Status::invalid("no field number " + std::to_string(field));
+  const FieldDef& f = fields()[field];
+  if (f.type == FieldType::kMemo) return setMemo(field, utf8);
+  return putText(f, reinterpret_cast<uint8_t*>(editBuffer_.data()), *codePage_, utf8);
+}
+
+Status Table::setLogical(int field, bool value) {
+  if (state_ == EditState::kBrowse) return Status::state("the record is not being edited");
+  if (field < 0 || field >= static_cast<int>(fields().size()) ||
+      fields()[field].type != FieldType::kLogical)
+    return Status::invalid("field " + std::to_string(field) + " is not logical");
+  putLogical(fields()[field], reinterpret_cast<uint8_t*>(editBuffer_.data()), value);
+  return Status::ok();
+}
+
+Status Table::setNumber(int field, double value) {
+  if (state_ == EditState::kBrowse) return Status::state("the record is not being edited");
+  if (field < 0 || field >= static_cast<int>(fields().size()))
+    return Status::invalid("no field number " + std::to_string(field));
+  return putNumber(fields()[field], reinterpret_cast<uint8_t*>(editBuffer_.data()), value);
+}
+
+Status Table::setMemo(int field, std::string_view utf8) {
+  if (state_ == EditState::kBrowse) return Status::state("the record is not being edited");
+  if (field < 0 || field >= static_cast<int>(fields().size()) ||
+      fields()[field].type != FieldType::kMemo)
+    return Status::invalid("field " + std::to_string(field) + " is not a memo field");
+  if (!memo_ || memo_->kind() != MemoKind::kFpt)
+    return Status::readOnly("the memo file of " + path_ + " cannot be written");
+  std::string bytes;
+  Status s = codePage_->encode(utf8, &bytes);
+  if (!s) return Status::encoding("field " + fields()[field].name + ": " + s.message());
+  for (auto& [f, b] : pendingMemos_) {
+    if (f == field) {
+      b = std::move(bytes);
+      return Status::ok();
+    }
+  }
+  pendingMemos_.emplace_back(field, std::move(bytes));
+  return Status::ok();
+}
+
+Status Table::setEmpty(int field) {
+  if (state_ == EditState::kBrowse) return Status::state("the record is not being edited");
+  if (field < 0 || field >= static_cast<int>(fields().size()))
+    return Status::invalid("no field number " + std::to_string(field));
+  const FieldDef& f = fields()[field];
+  if (f.type == FieldType::kMemo) return setMemo(field, "");
+  if (!f.isWritable()) return Status::readOnly("field " + f.name + " cannot be written");
+  putBlank(f, reinterpret_cast<uint8_t*>(editBuffer_.data()));
+  return Status::ok();
+}
+
+// The first change of a session stamps the header's date. It is written
+// before anything else changes, so a failure here has touched nothing.
+Status Table::touch() {
+  if (touched_) return Status::ok();
+  DbfHeader h = header_;
+  h.stampToday();
+  uint8_t bytes[7];
+  h.serializeDateAndCount(bytes);
+  Status s = file_->write(1, bytes, 3);
+  if (!s) {
+    (void)file_->write(1, &header_.year, 1);  // undo a torn date
+    return s;
+  }
+  header_.year = h.year;
+  header_.month = h.month;
+  header_.day = h.day;
+  touched_ = true;
+  return Status::ok();
+}
+
+Status Table::writeHeaderCount(uint32_t count) {
+  DbfHeader h = header_;
+  h.recordCount = count;
+  uint8_t bytes[7];
+  h.serializeDateAndCount(bytes);
+  return file_->write(1, bytes, sizeof bytes);
+}
+
+Status Table::post() {
+  if (state_ == EditState::kBrowse) return Status::ok();
+  Status s = touch();
+  if (!s) return s;
+  auto* buf = reinterpret_cast<uint8_t*>(editBuffer_.data());
+
+  // Memo text first: a record must never point at blocks that are not written.
+  for (const auto& [field, bytes] : pendingMemos_) {
+    uint32_t block = 0;
+    if (!bytes.empty()) {
+      s = memo_->append(bytes, MemoFile::kTypeText, &block);
+      if (!s) return s;
+    }
+    putMemoBlock(fields()[field], buf, block);
+  }
+
+  const uint32_t len = header_.recordLength;
+  if (state_ == EditState::kAppend) {
+    const uint32_t recno = header_.recordCount + 1;
+    uint64_t off = header_.headerLength + uint64_t{recno - 1} * len;
+    std::string bytes = editBuffer_;
+    bytes.push_back(static_cast<char>(dbf::kEndOfFile));
+    s = file_->write(off, bytes.data(), bytes.size());
+    if (!s) return s;
+    // Only now does the record count; a crash before this line leaves the
+    // new bytes past the counted records, where every reader ignores them.
+    s = writeHeaderCount(recno);
+    if (!s) {
+      (void)writeHeaderCount(header_.recordCount);  // undo a torn count
+      return s;
+    }
+    header_.recordCount = recno;
+    s = refreshMap();
+    if (!s) return s;
+    state_ = EditState::kBrowse;
+    pendingMemos_.clear();
+    current_ = std::move(editBuffer_);
+    editBuffer_.clear();
+    recno_ = recno;
+    eof_ = bof_ = false;
+    return Status::ok();
+  }
+
+  uint64_t off = header_.headerLength + uint64_t{recno_ - 1} * len;
+  s = file_->write(off, editBuffer_.data(), len);
+  if (!s) {
+    (void)file_->write(off, current_.data(), len);  // put the old record back
+    return s;
+  }
+  state_ = EditState::kBrowse;
+  pendingMemos_.clear();
+  current_ = std::move(editBuffer_);
+  editBuffer_.clear();
+  return Status::ok();
+}
+
+void Table::cancel() {
+  if (state_ == EditState::kBrowse) return;
+  state_ = EditState::kBrowse;
+  editBuffer_.clear();
+  pendingMemos_.clear();
+}
+
+Status Table::markDeleted(bool del) {
+  if (readOnly_) return Status::readOnly(path_ + " is open read-only");
+  const char flag = static_cast<char>(del ? dbf::kRecordDeleted : dbf::kRecordLive);
+  if (state_ != EditState::kBrowse) {
+    editBuffer_[0] = flag;
+    return Status::ok();
+  }
+  if (eof_ || current_.empty()) return Status::state("there is no current record");
+  Status s = touch();
+  if (!s) return s;
+  uint64_t off = header_.headerLength + uint64_t{recno_ - 1} * header_.recordLength;
+  s = file_->write(off, &flag, 1);
+  if (!s) return s;
+  current_[0] = flag;
+  return Status::ok();
+}
+
+}  // namespace xbase

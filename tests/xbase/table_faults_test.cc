@@ -1,0 +1,224 @@
+// Failing writes and killed processes: whatever happens, the table opens
+// afterwards with every record that was committed before.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "support/fault_env.h"
+#include "support/test_dir.h"
+#include "xbase/table.h"
+
+namespace xbase {
+namespace {
+
+using testing::Fault;
+using testing::FaultEnv;
+using testing::TestDir;
+
+FieldList fields() {
+  return {{"NAME", FieldType::kCharacter, 12},
+          {"N", FieldType::kNumeric, 6},
+          {"NOTES", FieldType::kMemo, 10}};
+}
+
+std::string nameOf(int i) { return "R" + std::to_string(i); }
+std::string memoOf(int i) { return i % 3 ? std::string(50 + i * 7, 'a' + i % 26) : ""; }
+
+void addRecord(Table& t, int i) {
+  ASSERT_TRUE(t.append());
+  ASSERT_TRUE(t.setText(0, nameOf(i)));
+  ASSERT_TRUE(t.setNumber(1, i));
+  ASSERT_TRUE(t.setMemo(2, memoOf(i)));
+  Status s = t.post();
+  ASSERT_TRUE(s) << s.toString();
+}
+
+// Checks record r holds the values addRecord(r) wrote (or, for an edited
+// record, the edit's values). Returns false on any mismatch.
+bool recordIsWhole(Table& t, uint32_t r, int expect, bool allowEdited = false) {
+  if (!t.go(r)) return false;
+  std::string name, memo;
+  if (!t.getText(0, &name, true) || !t.getMemo(2, &memo)) return false;
+  if (allowEdited && name == "EDITED") return memo == "edited memo text";
+  return name == nameOf(expect) && memo == memoOf(expect) && t.getNumber(1) == expect;
+}
+
+struct Fixture {
+  TestDir dir;
+  std::string path = dir.file("F.DBF");
+  Fixture() {
+    EXPECT_TRUE(Table::create(path, fields()));
+    std::unique_ptr<Table> t;
+    EXPECT_TRUE(Table::open(path, {}, &t));
+    for (int i = 1; i <= 5; ++i) addRecord(*t, i);
+    EXPECT_TRUE(t->go(2));
+    EXPECT_TRUE(t->markDeleted());
+  }
+};
+
+enum class Action { kAppend, kAppendWithMemo, kEdit, kPack, kZapless };
+
+Status runAction(Table& t, Action a) {
+  switch (a) {
+    case Action::kAppend:
+    case Action::kAppendWithMemo: {
+      Status s = t.append();
+      if (s) s = t.setText(0, nameOf(6));
+      if (s) s = t.setNumber(1, 6);
+      if (s && a == Action::kAppendWithMemo) s = t.setMemo(2, "a new memo for six");
+      if (s) s = t.post();
+      return s;
+    }
+    case Action::kEdit: {
+      Status s = t.go(3);
+      if (s) s = t.edit();
+      if (s) s = t.setText(0, "EDITED");
+      if (s) s = t.setMemo(2, "edited memo text");
+      if (s) s = t.post();
+      return s;
+    }
+    case Action::kPack:
+    case Action::kZapless: return t.pack();
+  }
+  return Status::ok();
+}
+
+TEST(TableFaults, EveryFailingWriteLeavesCommittedRecords) {
+  const Action actions[] = {Action::kAppend, Action::kAppendWithMemo, Action::kEdit,
+                            Action::kPack};
+  const Fault faults[] = {Fault::kError, Fault::kShortWrite, Fault::kDiskFull};
+  for (Action action : actions) {
+    for (Fault fault : faults) {
+      for (int k = 1;; ++k) {
+        SCOPED_TRACE("action " + std::to_string(int(action)) + ", fault " +
+                     std::to_string(int(fault)) + " at operation " + std::to_string(k));
+        Fixture fx;
+        FaultEnv env;
+        OpenOptions o;
+        o.env = &env;
+        std::unique_ptr<Table> t;
+        ASSERT_TRUE(Table::open(fx.path, o, &t));
+        env.failAt(k, fault);
+        Status s = runAction(*t, action);
+        bool fired = env.fired();
+        if (fired) EXPECT_FALSE(s) << "a failed write was reported as success";
+        t.reset();
+        env.disarm();
+
+        ASSERT_TRUE(Table::open(fx.path, {}, &t)) << "the table no longer opens";
+        bool packed = t->recordCount() == 4 && action == Action::kPack;
+        for (int i = 1, r = 1; i <= 5; ++i) {
+          if (packed && i == 2) continue;
+          EXPECT_TRUE(recordIsWhole(*t, r, i, action == Action::kEdit)) << "record " << r;
+          ++r;
+        }
+        if (!packed) {
+          ASSERT_TRUE(t->go(2));
+          EXPECT_TRUE(t->deleted());
+        }
+        EXPECT_LE(t->recordCount(), 6u);
+        if (!fired) {
+          EXPECT_TRUE(s) << s.toString();
+          break;
+        }
+        ASSERT_LT(k, 200) << "the action never completes";
+      }
+    }
+  }
+}
+
+// A child process appends and edits in a loop and reports each committed
+// append through a pipe; it is killed at a random moment. The table must open
+// with every reported record, and never count more than it holds.
+TEST(TableCrash, KilledWriterLosesNothingCommitted) {
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 6; ++round) {
+    TestDir dir;
+    const std::string path = dir.file("C.DBF");
+    ASSERT_TRUE(Table::create(path, fields()));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      std::unique_ptr<Table> t;
+      if (!Table::open(path, {}, &t)) _exit(2);
+      for (int i = 1;; ++i) {
+        if (!t->append() || !t->setText(0, nameOf(i)) || !t->setNumber(1, i) ||
+            !t->setMemo(2, memoOf(i)) || !t->post())
+          _exit(3);
+        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+        if (i % 7 == 0) {  // rewrite an earlier record with its own values
+          int back = 1 + i / 2;
+          if (!t->go(back) || !t->edit() || !t->setText(0, nameOf(back)) ||
+              !t->setMemo(2, memoOf(back)) || !t->post())
+            _exit(5);
+        }
+      }
+    }
+    close(fds[1]);
+    usleep(20000 + rng() % 150000);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
+    int last = 0, v;
+    while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
+    close(fds[0]);
+
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::open(path, {}, &t));
+    EXPECT_FALSE(t->countWasRepaired());
+    ASSERT_GE(t->recordCount(), static_cast<uint32_t>(last));
+    ASSERT_LE(t->recordCount(), static_cast<uint32_t>(last) + 1);
+    for (uint32_t r = 1; r <= t->recordCount(); ++r)
+      ASSERT_TRUE(recordIsWhole(*t, r, static_cast<int>(r))) << "record " << r << " of " << last;
+    EXPECT_GT(last, 0);
+  }
+}
+
+// A pack killed at each of its steps: the next open finds either the old
+// table or the packed one, each with its own memo file, never a mix.
+TEST(TableCrash, PackKilledAtEveryStepRollsForward) {
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE("killed at operation " + std::to_string(k));
+    Fixture fx;
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      FaultEnv env;
+      OpenOptions o;
+      o.env = &env;
+      std::unique_ptr<Table> t;
+      if (!Table::open(fx.path, o, &t)) _exit(2);
+      env.failAt(k, Fault::kCrash);
+      _exit(t->pack() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::open(fx.path, {}, &t));
+    bool packed = t->recordCount() == 4;
+    for (int i = 1, r = 1; i <= 5; ++i) {
+      if (packed && i == 2) continue;
+      EXPECT_TRUE(recordIsWhole(*t, r++, i));
+    }
+    EXPECT_FALSE(std::filesystem::exists(fx.path + ".swap"));
+    EXPECT_FALSE(std::filesystem::exists(fx.path + ".new"));
+    if (WEXITSTATUS(status) != 99) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_TRUE(packed);
+      break;
+    }
+    ASSERT_LT(k, 100);
+  }
+}
+
+}  // namespace
+}  // namespace xbase

@@ -1,0 +1,342 @@
+#include "commands.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "csv.h"
+#include "xbase/table.h"
+
+namespace xbasetool {
+
+namespace {
+
+using xbase::Code;
+using xbase::Status;
+using xbase::Table;
+
+int fail(const Status& s) {
+  std::fprintf(stderr, "xbase: %s\n", s.toString().c_str());
+  switch (s.code()) {
+    case Code::kOk: return kExitOk;
+    case Code::kNotFound: return kExitNotFound;
+    case Code::kCorrupt:
+    case Code::kNotSupported:
+    case Code::kReadOnly: return kExitBadFile;
+    case Code::kInUse: return kExitInUse;
+    case Code::kIoError: return kExitIo;
+    case Code::kInvalidArgument:
+    case Code::kEncoding:
+    case Code::kSyntax:
+    case Code::kState: return kExitBadInput;
+  }
+  return kExitIo;
+}
+
+int usage(const std::string& message) {
+  std::fprintf(stderr, "xbase: %s (xbase --help shows the usage)\n", message.c_str());
+  return kExitUsage;
+}
+
+// Parsed "FILE [--flag value]..." arguments.
+struct Options {
+  std::string file;
+  std::string where;
+  std::string format = "csv";
+  std::string csv;
+  std::string encoding;
+  bool deleted = false;
+  std::string spec;  // create's field list
+};
+
+bool parse(const Args& args, const std::vector<std::string>& allowed, Options* o,
+           std::string* error, bool wantSpec = false) {
+  auto allowedFlag = [&](const std::string& f) {
+    for (const auto& a : allowed)
+      if (a == f) return true;
+    return false;
+  };
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.rfind("--", 0) == 0) {
+      if (!allowedFlag(a)) {
+        *error = "unknown option " + a;
+        return false;
+      }
+      if (a == "--deleted") {
+        o->deleted = true;
+        continue;
+      }
+      if (i + 1 >= args.size()) {
+        *error = a + " needs a value";
+        return false;
+      }
+      const std::string& v = args[++i];
+      if (a == "--where") o->where = v;
+      else if (a == "--format") o->format = v;
+      else if (a == "--csv") o->csv = v;
+      else if (a == "--encoding") o->encoding = v;
+    } else {
+      positional.push_back(a);
+    }
+  }
+  size_t want = wantSpec ? 2 : 1;
+  if (positional.size() != want) {
+    *error = wantSpec ? "expected FILE and a field list" : "expected one FILE";
+    return false;
+  }
+  o->file = positional[0];
+  if (wantSpec) o->spec = positional[1];
+  return true;
+}
+
+Status openTable(const Options& o, bool readOnly, std::unique_ptr<Table>* t) {
+  xbase::OpenOptions oo;
+  oo.readOnly = readOnly;
+  oo.exclusive = !readOnly;
+  return Table::open(o.file, oo, t);
+}
+
+const char* versionName(uint8_t v) {
+  switch (v) {
+    case 0x02: return "FoxBASE";
+    case 0x03: return "FoxPro 2.x / dBASE III, no memo";
+    case 0x30: return "Visual FoxPro";
+    case 0x31: return "Visual FoxPro, auto-increment";
+    case 0x32: return "Visual FoxPro, varchar/varbinary";
+    case 0x83: return "dBASE III with DBT memo";
+    case 0x8B: return "dBASE IV with DBT memo";
+    case 0xF5: return "FoxPro 2.x with FPT memo";
+    default: return "other xBase";
+  }
+}
+
+}  // namespace
+
+int cmdInfo(const Args& args) {
+  Options o;
+  std::string err;
+  if (!parse(args, {}, &o, &err)) return usage(err);
+  std::unique_ptr<Table> t;
+  Status s = openTable(o, true, &t);
+  if (!s) return fail(s);
+  const auto& h = t->header();
+  std::printf("file: %s\n", t->path().c_str());
+  std::printf("version: 0x%02X (%s)\n", h.version, versionName(h.version));
+  std::printf("last update: %04d-%02d-%02d\n", h.lastUpdateYear(), h.month, h.day);
+  std::printf("code page: %d (mark 0x%02X)\n", t->codePage().id(), h.codePageMark);
+  std::printf("records: %u%s\n", t->recordCount(),
+              t->countWasRepaired() ? " (header count was larger than the file holds)" : "");
+  std::printf("header length: %u\nrecord length: %u\n", h.headerLength, h.recordLength);
+  std::printf("table flags: 0x%02X\n", h.tableFlags);
+  std::printf("memo file: %s\n", t->memoPath().empty() ? "(none)" : t->memoPath().c_str());
+  std::printf("fields: %zu\n", h.fields.size());
+  for (const auto& f : h.fields) {
+    std::printf("  %-10s %c %3u", f.name.c_str(), static_cast<char>(f.type), f.length);
+    if (f.decimals) std::printf(" %u", f.decimals);
+    std::printf("\n");
+  }
+  return kExitOk;
+}
+
+static int dumpOrCount(const Args& args, bool dump) {
+  Options o;
+  std::string err;
+  std::vector<std::string> flags = {"--where", "--deleted"};
+  if (dump) flags.push_back("--format");
+  if (!parse(args, flags, &o, &err)) return usage(err);
+  if (o.format != "csv" && o.format != "tsv") return usage("--format is csv or tsv");
+  std::unique_ptr<Table> t;
+  Status s = openTable(o, true, &t);
+  if (!s) return fail(s);
+  t->setShowDeleted(o.deleted);
+  if (!o.where.empty()) {
+    s = t->setQuery(o.where);
+    if (!s) return fail(s);
+  }
+  if (!dump) {
+    std::printf("%u\n", t->queryRecCount());
+    return kExitOk;
+  }
+  const char sep = o.format == "tsv" ? '\t' : ',';
+  std::string line, value;
+  if (o.deleted) line = "_DELETED";
+  for (const auto& f : t->fields()) {
+    if (!line.empty() || &f != &t->fields().front()) line.push_back(sep);
+    line += f.name;
+  }
+  line.push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  for (s = t->goTop(); s && !t->eof(); s = t->skip(1)) {
+    line.clear();
+    if (o.deleted) line = t->deleted() ? "T" : "F";
+    for (int i = 0; i < static_cast<int>(t->fields().size()); ++i) {
+      if (i > 0 || o.deleted) line.push_back(sep);
+      s = t->getText(i, &value, true);
+      if (!s) return fail(Status(s.code(), "record " + std::to_string(t->recno()) + ": " +
+                                               s.message()));
+      line += csvQuote(value, sep);
+    }
+    line.push_back('\n');
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  if (!s) return fail(s);
+  return std::fflush(stdout) == 0 ? kExitOk : kExitIo;
+}
+
+int cmdDump(const Args& args) { return dumpOrCount(args, true); }
+int cmdCount(const Args& args) { return dumpOrCount(args, false); }
+
+int cmdCreate(const Args& args) {
+  Options o;
+  std::string err;
+  if (!parse(args, {}, &o, &err, true)) return usage(err);
+  xbase::FieldList fields;
+  std::stringstream all(o.spec);
+  std::string item;
+  while (std::getline(all, item, ',')) {
+    std::stringstream words(item);
+    std::string name, type;
+    int width = 0, decimals = 0;
+    words >> name >> type;
+    if (name.empty()) continue;
+    if (type.size() != 1) return usage("field \"" + name + "\" needs a type letter C, N, L, D or M");
+    if (!(words >> width)) width = 0;
+    if (!(words >> decimals)) decimals = 0;
+    std::string rest;
+    if (words >> rest) return usage("unexpected \"" + rest + "\" in field " + name);
+    xbase::FieldDef f;
+    f.name = name;
+    f.type = static_cast<xbase::FieldType>(std::toupper(static_cast<unsigned char>(type[0])));
+    if (width < 0 || width > 65535 || decimals < 0 || decimals > 255)
+      return usage("field " + name + " has an impossible width");
+    f.length = static_cast<uint16_t>(width);
+    f.decimals = static_cast<uint8_t>(decimals);
+    if (f.type == xbase::FieldType::kCharacter || f.type == xbase::FieldType::kNumeric) {
+      if (width == 0) return usage("field " + name + " needs a width");
+    }
+    fields.push_back(f);
+  }
+  if (fields.empty()) return usage("the field list is empty");
+  Status s = Table::create(o.file, fields);
+  return s ? kExitOk : fail(s);
+}
+
+int cmdAppend(const Args& args) {
+  Options o;
+  std::string err;
+  if (!parse(args, {"--csv", "--encoding"}, &o, &err)) return usage(err);
+  if (o.csv.empty()) return usage("append needs --csv IN.csv");
+  if (!o.encoding.empty() && o.encoding != "cp1252" && o.encoding != "utf-8")
+    return usage("--encoding is cp1252 or utf-8");
+  std::ifstream in(o.csv, std::ios::binary);
+  if (!in) return fail(Status::notFound("file " + o.csv + " not found"));
+  std::unique_ptr<Table> t;
+  Status s = openTable(o, false, &t);
+  if (!s) return fail(s);
+  const xbase::CodePage& cp1252 = xbase::CodePage::windows1252();
+  CsvReader csv(in);
+  std::vector<std::string> row;
+  std::string text;
+  unsigned long added = 0;
+  const size_t nfields = t->fields().size();
+  while (csv.next(&row)) {
+    if (row.size() == 1 && row[0].empty()) continue;  // blank line
+    if (row.size() > nfields) {
+      std::fprintf(stderr, "xbase: line %ld: %zu values for %zu fields\n", csv.line(), row.size(),
+                   nfields);
+      return kExitBadInput;
+    }
+    s = t->append();
+    for (size_t i = 0; s && i < row.size(); ++i) {
+      // Without --encoding, valid UTF-8 is taken as UTF-8 and anything else
+      // as Windows-1252, value by value.
+      bool utf8 = o.encoding == "utf-8" || (o.encoding.empty() && xbase::isValidUtf8(row[i]));
+      const std::string* value = &row[i];
+      if (!utf8) {
+        cp1252.decode(row[i], &text);
+        value = &text;
+      }
+      s = t->setText(static_cast<int>(i), *value);
+      if (!s) {
+        // Most engine messages name the field already; say it once.
+        const std::string field = "field " + t->fields()[i].name + ": ";
+        std::string message = s.message();
+        if (message.rfind(field, 0) != 0) message = field + message;
+        s = Status(s.code(), "line " + std::to_string(csv.line()) + ", " + message);
+      }
+    }
+    if (s) s = t->post();
+    if (!s) {
+      t->cancel();
+      std::fprintf(stderr, "xbase: %lu records appended before the error\n", added);
+      return fail(s);
+    }
+    ++added;
+  }
+  if (!csv.error().empty()) {
+    std::fprintf(stderr, "xbase: %s; %lu records appended before it\n", csv.error().c_str(), added);
+    return kExitBadInput;
+  }
+  s = t->close();
+  if (!s) return fail(s);
+  std::printf("%lu records appended\n", added);
+  return kExitOk;
+}
+
+int cmdDelete(const Args& args) {
+  Options o;
+  std::string err;
+  if (!parse(args, {"--where"}, &o, &err)) return usage(err);
+  // Without a condition this would mark the whole table: make the caller say so.
+  if (o.where.empty()) return usage("delete needs --where EXPR");
+  std::unique_ptr<Table> t;
+  Status s = openTable(o, false, &t);
+  if (!s) return fail(s);
+  t->setShowDeleted(false);
+  s = t->setQuery(o.where);
+  if (!s) return fail(s);
+  // Collect first: marking a record hides it from the view being walked.
+  std::vector<uint32_t> matches;
+  for (s = t->goTop(); s && !t->eof(); s = t->skip(1)) matches.push_back(t->recno());
+  if (!s) return fail(s);
+  for (uint32_t r : matches) {
+    s = t->go(r);
+    if (s) s = t->markDeleted(true);
+    if (!s) return fail(s);
+  }
+  s = t->close();
+  if (!s) return fail(s);
+  std::printf("%zu records marked deleted\n", matches.size());
+  return kExitOk;
+}
+
+int cmdPack(const Args& args) {
+  Options o;
+  std::string err;
+  if (!parse(args, {}, &o, &err)) return usage(err);
+  std::unique_ptr<Table> t;
+  Status s = openTable(o, false, &t);
+  if (!s) return fail(s);
+  uint32_t before = t->recordCount();
+  s = t->pack();
+  if (!s) return fail(s);
+  std::printf("%u records kept, %u removed\n", t->recordCount(), before - t->recordCount());
+  return kExitOk;
+}
+
+int cmdZap(const Args& args) {
+  Options o;
+  std::string err;
+  if (!parse(args, {}, &o, &err)) return usage(err);
+  std::unique_ptr<Table> t;
+  Status s = openTable(o, false, &t);
+  if (!s) return fail(s);
+  s = t->zap();
+  return s ? kExitOk : fail(s);
+}
+
+}  // namespace xbasetool

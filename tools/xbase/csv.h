@@ -1,0 +1,30 @@
+// Comma-separated input for the xbase tool: RFC 4180 quoting ("" inside a
+// quoted value), CR LF or LF line ends, quoted values may span lines.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace xbasetool {
+
+class CsvReader {
+ public:
+  explicit CsvReader(std::istream& in) : in_(in) {}
+  // Reads one row; false at end of input. Stray quotes inside an unquoted
+  // value are kept as they are; an unterminated quote is reported through
+  // error() and ends the input.
+  bool next(std::vector<std::string>* row);
+  const std::string& error() const { return error_; }
+  long line() const { return line_; }
+
+ private:
+  std::istream& in_;
+  std::string error_;
+  long line_ = 0;
+};
+
+// Quotes a value for CSV output when it needs it.
+std::string csvQuote(const std::string& value, char separator);
+
+}  // namespace xbasetool

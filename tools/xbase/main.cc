@@ -1,0 +1,48 @@
+// xbase: inspect and script DBF tables from the command line.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "commands.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: xbase COMMAND FILE [options]\n"
+    "\n"
+    "  info FILE                          version, code page, records, fields, memo file\n"
+    "  dump FILE [--where EXPR] [--deleted] [--format csv|tsv]\n"
+    "                                     records as UTF-8 text, a header row first\n"
+    "  count FILE [--where EXPR] [--deleted]\n"
+    "                                     number of records (deleted ones left out\n"
+    "                                     unless --deleted)\n"
+    "  create FILE \"NAME C 30, FLAG L 1, NOTES M 10, AMOUNT N 10 2, BORN D 8\"\n"
+    "  append FILE --csv IN.csv [--encoding cp1252|utf-8]\n"
+    "                                     values in field order, no header row\n"
+    "  delete FILE --where EXPR           mark the records where EXPR is true deleted\n"
+    "  pack FILE                          drop deleted records, compact the memo file\n"
+    "  zap FILE                           drop every record\n"
+    "\n"
+    "Exit status: 0 done, 1 usage, 2 file not found, 3 damaged or unsupported file,\n"
+    "4 file in use, 5 read or write failure, 6 bad input (expression, CSV, text).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+    std::fputs(kUsage, argc < 2 ? stderr : stdout);
+    return argc < 2 ? xbasetool::kExitUsage : xbasetool::kExitOk;
+  }
+  std::string cmd = argv[1];
+  xbasetool::Args args(argv + 2, argv + argc);
+  if (cmd == "info") return xbasetool::cmdInfo(args);
+  if (cmd == "dump") return xbasetool::cmdDump(args);
+  if (cmd == "count") return xbasetool::cmdCount(args);
+  if (cmd == "create") return xbasetool::cmdCreate(args);
+  if (cmd == "append") return xbasetool::cmdAppend(args);
+  if (cmd == "delete") return xbasetool::cmdDelete(args);
+  if (cmd == "pack") return xbasetool::cmdPack(args);
+  if (cmd == "zap") return xbasetool::cmdZap(args);
+  std::fprintf(stderr, "xbase: unknown command \"%s\"\n\n%s", cmd.c_str(), kUsage);
+  return xbasetool::kExitUsage;
+}
