@@ -3,6 +3,7 @@
 // page; literals in the source text (UTF-8) are converted when compiling.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,9 +28,11 @@ class MemoSource {
 
 // What one evaluation looks at.
 struct EvalContext {
-  const uint8_t* record = nullptr;  // record bytes, byte 0 = deletion flag
+  // Record bytes, byte 0 = deletion flag; as long as the record of the field
+  // list the expression was compiled against (only fields' bytes are read).
+  const uint8_t* record = nullptr;
   uint32_t recno = 0;
-  bool exact = false;               // SET EXACT: "=" on text compares whole values
+  bool exact = false;  // SET EXACT: "=" on text compares whole values
   MemoSource* memo = nullptr;
 };
 
@@ -39,6 +42,12 @@ struct Node;  // the parsed tree, see expr_ast.h
 
 class Expression {
  public:
+  // Limits that keep any text from exhausting the stack or memory.
+  static constexpr size_t kMaxTextLength = 65536;  // bytes of source text
+  static constexpr int kMaxDepth = 200;            // nesting of the tree and of parentheses
+  static constexpr uint32_t kMaxWidth = 65535;     // bytes of one character value
+  static constexpr size_t kMaxBuffers = 16 << 20;  // output buffers of all nodes together
+
   // Compiles text. Errors are kSyntax with a message that names the 1-based
   // character position ("Unknown function FOO( at position 7"), or kEncoding for
   // a literal the code page cannot hold. Never crashes whatever the text.
@@ -52,12 +61,21 @@ class Expression {
   ValueType type() const;
   // For character results: the fixed width of the value on every record
   // (index key length); variable-width expressions (TRIM) give their maximum.
-  // For other types: 8 for numbers and dates, 1 for logicals.
+  // A memo field counts as 10 wide, though its text (and values made from
+  // it) can be longer. For other types: 8 for numbers and dates, 1 for logicals.
   uint32_t width() const;
   const std::string& text() const;
+  // The expression in one normalised spelling (see expr::canonicalText), for
+  // comparing it with an index tag's key.
+  std::string canonicalText() const;
 
   // Evaluate on one record. The string_view of evalText points into the
-  // expression's own buffer and stays valid until the next evaluation.
+  // expression's own buffer (or the record) and stays valid until the next
+  // evaluation. Calling the one that does not match type() gives "", 0 or
+  // false. Evaluation never fails: division by zero gives 0 and fields hold
+  // whatever the bytes say (garbage numbers read as far as they are digits,
+  // invalid dates as empty). A null record reads as blank fields. Not
+  // thread-safe: each thread needs its own Expression.
   bool evalLogical(const EvalContext& ctx) const;
   std::string_view evalText(const EvalContext& ctx) const;
   double evalNumber(const EvalContext& ctx) const;
