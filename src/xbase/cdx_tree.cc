@@ -8,7 +8,7 @@ namespace xbase::cdx {
 namespace {
 
 // Decoded nodes kept per tree before clean ones are dropped.
-constexpr size_t kCacheLimit = 4096;
+constexpr size_t kCacheLimit = 1024;
 
 Status corruptTree(const std::string& what) {
   return Status::corrupt("index tree: " + what);

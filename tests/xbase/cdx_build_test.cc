@@ -279,6 +279,82 @@ TEST_F(CdxBuild, LeavesFilledLikeVisualFoxPro) {
   }
 }
 
+// Small VFP files rebuilt from their own entries come out byte for byte the
+// same, except for what VFP writes without documented meaning: tag header
+// bytes 16-35, attribute bit 0x04 and stale bytes in a leaf's free area.
+TEST_F(CdxBuild, RebuiltVfpFilesAreByteIdentical) {
+  struct Fixture {
+    const char* file;
+    KeyKind kind;
+    size_t freeFrom, freeTo;  // the root leaf's free area, file offsets
+  } fixtures[] = {{"foxprodb/setup.CDX", KeyKind::kCharacter, 2560 + 30, 3072 - 18},
+                  {"foxprodb/types.CDX", KeyKind::kBinary, 2560 + 26, 3072 - 5}};
+  for (const Fixture& fx : fixtures) {
+    SCOPED_TRACE(fx.file);
+    std::unique_ptr<IndexFile> f;
+    ASSERT_TRUE(IndexFile::open(Env::posix(), kFixtures + fx.file, false, &f));
+    ASSERT_EQ(f->tagCount(), 1u);
+    Tag* tag = f->tag(0);
+    ASSERT_TRUE(tag->setKeyKind(fx.kind));
+    const TagInfo& info = tag->info();
+    TagSpec spec{info.name, info.keyExpr, info.forExpr, info.keyLength, fx.kind};
+    spec.candidate = info.candidate();
+    TagBuilder b(Env::posix(), dir_.file("x"), spec);
+    for (const auto& [key, recno] : walk(tag)) ASSERT_TRUE(b.add(key, recno));
+    std::string path = dir_.file("rebuilt.cdx");
+    ASSERT_TRUE(IndexFile::create(Env::posix(), path, IndexFormat::kCdx, {&b}));
+    std::string ours = testing::readFile(path);
+    std::string theirs = testing::readFile(kFixtures + fx.file);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+      bool undocumented =
+          (i >= 1536 + 16 && i < 1536 + 36) || i == 2560 || (i >= fx.freeFrom && i < fx.freeTo);
+      if (!undocumented) EXPECT_EQ(ours[i], theirs[i]) << "offset " << i;
+    }
+  }
+}
+
+TEST_F(CdxBuild, OptionsAndFlagsReachTheHeader) {
+  struct Flags {
+    bool unique, candidate, nullable, descending;
+    const char* forExpr;
+    uint8_t options;
+  } table[] = {{false, false, false, false, "", 0x60}, {true, false, false, false, "", 0x61},
+               {false, false, true, false, "", 0x62},  {false, true, false, false, "", 0x64},
+               {false, false, false, true, "", 0x60},  {false, true, false, false, "a", 0x6C}};
+  std::vector<std::unique_ptr<TagBuilder>> owned;
+  std::vector<TagBuilder*> builders;
+  for (size_t i = 0; i < std::size(table); ++i) {
+    TagSpec spec{"T" + std::to_string(i), "k", table[i].forExpr, 3};
+    spec.unique = table[i].unique;
+    spec.candidate = table[i].candidate;
+    spec.nullable = table[i].nullable;
+    spec.descending = table[i].descending;
+    owned.push_back(std::make_unique<TagBuilder>(Env::posix(), dir_.file("o"), spec));
+    builders.push_back(owned.back().get());
+  }
+  std::string path = dir_.file("o.cdx");
+  ASSERT_TRUE(IndexFile::create(Env::posix(), path, IndexFormat::kCdx, builders));
+  std::unique_ptr<IndexFile> f;
+  ASSERT_TRUE(IndexFile::open(Env::posix(), path, false, &f));
+  ASSERT_EQ(f->tagCount(), std::size(table));
+  for (size_t i = 0; i < std::size(table); ++i) {
+    EXPECT_EQ(f->tag(i)->info().options, table[i].options) << i;
+    EXPECT_EQ(f->tag(i)->info().descending, table[i].descending) << i;
+  }
+  TagSpec bad{"TOOLONGNAME1", "k", "", 3};
+  EXPECT_EQ(checkTagSpec(bad).code(), Code::kInvalidArgument);
+  bad = {"K", std::string(600, 'x'), "", 3};
+  EXPECT_EQ(checkTagSpec(bad).code(), Code::kInvalidArgument);
+  bad = {"K", "k", "", 241};
+  EXPECT_EQ(checkTagSpec(bad).code(), Code::kInvalidArgument);
+  TagBuilder dup1(Env::posix(), path, TagSpec{"K", "k", "", 3});
+  TagBuilder dup2(Env::posix(), path, TagSpec{"k", "k", "", 3});
+  EXPECT_EQ(
+      IndexFile::create(Env::posix(), dir_.file("d.cdx"), IndexFormat::kCdx, {&dup1, &dup2}).code(),
+      Code::kInvalidArgument);
+}
+
 TEST_F(CdxBuild, UniqueKeepsFirstRecordOfEachKey) {
   TagSpec spec{"U", "u", "", 5};
   spec.unique = true;
