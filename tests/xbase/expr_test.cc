@@ -210,6 +210,7 @@ const EvalCase kEvalCases[] = {
     {"NOT DELETED() AND !ISDEL", ".T."},
     {"!ISDEL .and. \"C\"$UPPER(CODES)", ".T."},
     {"FLAG .AND. ISDEL", ".F."},
+    {"ISDEL = .F. .AND. FLAG <> ISDEL", ".T."},
 
     // Precedence.
     {".T. .OR. .T. .AND. .F.", ".T."},
