@@ -133,7 +133,15 @@ Status Table::reopen() {
   }
   s = refreshMap();
   if (!s) return s;
+  // A marker left from a session that never closed means the index may
+  // have missed changes.
+  dirtyMarked_ = false;
+  indexTrusted_ = !env_->exists(dirtyMarker()) && !countRepaired_;
+  s = openOrders();
+  if (!s) return s;
   state_ = EditState::kBrowse;
+  s = planView();
+  if (!s) return s;
   return goTop();
 }
 
@@ -157,6 +165,14 @@ Status Table::close() {
   if (!file_) return Status::ok();
   cancel();
   Status s = flush();
+  if (orders_) {
+    Status o = orders_->closeAll();
+    if (s) s = o;
+  }
+  cursor_.reset();
+  // A clean close of a consistent index lifts the marker.
+  if (s && dirtyMarked_ && indexTrusted_) s = env_->remove(dirtyMarker());
+  dirtyMarked_ = false;
   memo_.reset();
   file_.reset();
   map_ = nullptr;
@@ -169,8 +185,9 @@ Status Table::close() {
 Status Table::flush() {
   if (!file_ || readOnly_) return Status::ok();
   if (!touched_) return Status::ok();
-  Status s = file_->sync();
+  Status s = orders_ ? orders_->flush() : Status::ok();
   if (s && memo_) s = memo_->sync();
+  if (s) s = file_->sync();
   return s;
 }
 
@@ -216,6 +233,7 @@ Status Table::load(uint32_t recno) {
     return s;
   }
   recno_ = recno;
+  walk_ = recno;
   eof_ = false;
   return Status::ok();
 }
@@ -230,6 +248,10 @@ std::string_view Table::recordBytes() const {
 }
 
 bool Table::visibleAt(uint32_t recno) {
+  if (viewSet_) {
+    if (!viewSet_->test(recno)) return false;
+    if (viewExact_) return true;
+  }
   const uint8_t* p = recordPtr(recno);
   if (!showDeleted_ && p[0] == dbf::kRecordDeleted) return false;
   if (!query_) return true;
@@ -242,7 +264,11 @@ bool Table::isVisible() {
   return visibleAt(recno_);
 }
 
-void Table::setShowDeleted(bool show) { showDeleted_ = show; }
+void Table::setShowDeleted(bool show) {
+  if (show == showDeleted_) return;
+  showDeleted_ = show;
+  (void)planView();
+}
 
 Status Table::setQuery(std::string_view text) {
   if (state_ != EditState::kBrowse) {
@@ -259,14 +285,22 @@ Status Table::setQuery(std::string_view text) {
   }
   query_ = std::move(e);
   queryText_ = query_ ? std::string(text) : std::string();
+  Status s = planView();
+  if (!s) return s;
   return goTop();
 }
 
 uint32_t Table::queryRecCount() {
   if (!file_) return 0;
+  if (viewSet_ && viewExact_) return viewSet_->count();
   if (!query_ && showDeleted_) return header_.recordCount;
   uint32_t n = 0;
   const uint32_t count = header_.recordCount;
+  if (viewSet_) {
+    for (uint32_t r = viewSet_->next(1); r <= count; r = viewSet_->next(r + 1))
+      if (visibleAt(r)) ++n;
+    return n;
+  }
   const uint32_t len = header_.recordLength;
   uint64_t end = header_.headerLength + uint64_t{count} * len;
   if (map_ && end <= mapLength_) {
@@ -290,6 +324,13 @@ uint32_t Table::queryRecCount() {
   return n;
 }
 
+void Table::setAtEnd() {
+  current_.clear();
+  recno_ = header_.recordCount + 1;
+  eof_ = true;
+  if (cursor_) cursor_.reset(new IndexCursor(orders_->order(order_).tag));
+}
+
 Status Table::goTop() {
   if (!file_) return Status::state("the table is closed");
   if (state_ != EditState::kBrowse) {
@@ -297,12 +338,13 @@ Status Table::goTop() {
     if (!s) return s;
   }
   bof_ = false;
-  for (uint32_t r = 1; r <= header_.recordCount; ++r) {
-    if (visibleAt(r)) return load(r);
-  }
-  current_.clear();
-  recno_ = header_.recordCount + 1;
-  eof_ = bof_ = true;
+  uint32_t r = 0;
+  Status s = entryFirst(&r);
+  while (s && r && !visibleAt(r)) s = entryNext(&r);
+  if (!s) return s;
+  if (r) return load(r);
+  setAtEnd();
+  bof_ = true;
   return Status::ok();
 }
 
@@ -313,12 +355,13 @@ Status Table::goBottom() {
     if (!s) return s;
   }
   bof_ = false;
-  for (uint32_t r = header_.recordCount; r >= 1; --r) {
-    if (visibleAt(r)) return load(r);
-  }
-  current_.clear();
-  recno_ = header_.recordCount + 1;
-  eof_ = bof_ = true;
+  uint32_t r = 0;
+  Status s = entryLast(&r);
+  while (s && r && !visibleAt(r)) s = entryPrev(&r);
+  if (!s) return s;
+  if (r) return load(r);
+  setAtEnd();
+  bof_ = true;
   return Status::ok();
 }
 
@@ -328,44 +371,58 @@ Status Table::skip(int64_t n) {
     Status s = post();
     if (!s) return s;
   }
-  const uint32_t count = header_.recordCount;
   if (n > 0) {
     bof_ = false;
     if (eof_) return Status::ok();
     uint32_t r = recno_;
-    while (n > 0) {
-      ++r;
-      while (r <= count && !visibleAt(r)) ++r;
-      if (r > count) {
-        current_.clear();
-        recno_ = count + 1;
-        eof_ = true;
+    Status s = syncCursor();
+    while (s && n > 0) {
+      s = entryNext(&r);
+      while (s && r && !visibleAt(r)) s = entryNext(&r);
+      if (!s) return s;
+      if (!r) {
+        setAtEnd();
         return Status::ok();
       }
       --n;
     }
+    if (!s) return s;
     return load(r);
   }
   if (n < 0) {
-    uint32_t r = eof_ ? count + 1 : recno_;
     uint32_t lastGood = eof_ ? 0 : recno_;
+    Status s;
+    uint32_t r = 0;
+    if (eof_) {
+      s = entryLast(&r);
+      while (s && r && !visibleAt(r)) s = entryPrev(&r);
+      if (!s) return s;
+      if (!r) {
+        bof_ = true;
+        return Status::ok();
+      }
+      lastGood = r;
+      ++n;
+    } else {
+      s = syncCursor();
+      if (!s) return s;
+    }
     while (n < 0) {
-      uint32_t k = r;
-      do {
-        --k;
-      } while (k >= 1 && !visibleAt(k));
-      if (k < 1) {
+      s = entryPrev(&r);
+      while (s && r && !visibleAt(r)) s = entryPrev(&r);
+      if (!s) return s;
+      if (!r) {
         // Ran off the top: stay on the first visible record with bof set.
         bof_ = true;
-        if (lastGood) return load(lastGood);
-        return goTop();
+        Status l = load(lastGood);
+        if (l) (void)syncCursor();
+        return l;
       }
-      r = k;
-      lastGood = k;
+      lastGood = r;
       ++n;
     }
     bof_ = false;
-    return load(r);
+    return load(lastGood);
   }
   // skip(0) re-reads the current record.
   if (eof_) return Status::ok();
@@ -380,12 +437,12 @@ Status Table::go(uint32_t recno) {
   }
   bof_ = false;
   if (recno < 1 || recno > header_.recordCount) {
-    current_.clear();
-    recno_ = header_.recordCount + 1;
-    eof_ = true;
+    setAtEnd();
     return Status::ok();
   }
-  return load(recno);
+  Status s = load(recno);
+  if (s && cursor_) s = syncCursor();
+  return s;
 }
 
 bool Table::deleted() const {
@@ -543,6 +600,18 @@ Status Table::setEmpty(int field) {
 // The first change of a session stamps the header's date. It is written
 // before anything else changes, so a failure here has touched nothing.
 Status Table::touch() {
+  if (orders_ && orders_->anyReadOnly()) {
+    for (int n = 1; n <= orders_->count(); ++n) {
+      const Order& o = orders_->order(n);
+      if (!o.custom && !o.maintainable())
+        return Status::readOnly("the index tag " + o.name + " cannot be kept up to date (" +
+                                o.readOnlyReason + "); rebuild the index to change the table");
+    }
+  }
+  if (!dirtyMarked_) {
+    Status m = markDirty();
+    if (!m) return m;
+  }
   if (touched_) return Status::ok();
   DbfHeader h = header_;
   h.stampToday();
@@ -607,8 +676,10 @@ Status Table::post() {
     current_ = std::move(editBuffer_);
     editBuffer_.clear();
     recno_ = recno;
+    walk_ = recno;
     eof_ = bof_ = false;
-    return Status::ok();
+    s = afterWrite(nullptr);
+    return s;
   }
 
   uint64_t off = header_.headerLength + uint64_t{recno_ - 1} * len;
@@ -619,9 +690,23 @@ Status Table::post() {
   }
   state_ = EditState::kBrowse;
   pendingMemos_.clear();
+  std::string before = std::move(current_);
   current_ = std::move(editBuffer_);
   editBuffer_.clear();
-  return Status::ok();
+  return afterWrite(&before);
+}
+
+// Keeps the orders and the view in step with the record just written.
+Status Table::afterWrite(const std::string* before) {
+  Status s;
+  if (orders_ && orders_->count() > 0) {
+    s = orders_->maintain(before ? reinterpret_cast<const uint8_t*>(before->data()) : nullptr,
+                          reinterpret_cast<const uint8_t*>(current_.data()), recno_, this);
+    if (!s) indexTrusted_ = false;  // the index no longer matches: offer a rebuild
+  }
+  viewChanged(recno_);
+  if (cursor_ && s) s = syncCursor();
+  return s;
 }
 
 void Table::cancel() {
@@ -644,8 +729,9 @@ Status Table::markDeleted(bool del) {
   uint64_t off = header_.headerLength + uint64_t{recno_ - 1} * header_.recordLength;
   s = file_->write(off, &flag, 1);
   if (!s) return s;
+  std::string before = current_;
   current_[0] = flag;
-  return Status::ok();
+  return afterWrite(&before);
 }
 
 }  // namespace xbase

@@ -25,7 +25,10 @@
 #include "xbase/expr.h"
 #include "xbase/field.h"
 #include "xbase/memo.h"
+#include "xbase/bitmap.h"
+#include "xbase/index_cursor.h"
 #include "xbase/status.h"
+#include "xbase/table_orders.h"
 
 namespace xbase {
 
@@ -83,14 +86,80 @@ class Table : private MemoSource {
   void setExact(bool exact) { exact_ = exact; }
   bool exact() const { return exact_; }
 
+  void setSoftSeek(bool soft) { softSeek_ = soft; }
+  bool softSeek() const { return softSeek_; }
+
   // --- View
   // Restricts navigation to records for which expr is true; empty lifts it.
   // A bad expression leaves the view as it was. The cursor moves to the first
-  // visible record.
+  // visible record. Clauses that index tags answer are worked out from the
+  // tags; only the rest is evaluated, and only on the records the tags left.
   Status setQuery(std::string_view expr);
   const std::string& query() const { return queryText_; }
   // Number of records visible in the view.
   uint32_t queryRecCount();
+  // True when the current view was computed from index tags.
+  bool queryOptimized() const { return viewSet_ != nullptr; }
+
+  // --- Orders (index tags)
+  // Number of orders (structural CDX tags first, then IDX files).
+  int orderCount() const { return orders_ ? orders_->count() : 0; }
+  // Order number of a tag, 0 when there is none.
+  int tagArea(std::string_view tagName) const { return orders_ ? orders_->find(tagName) : 0; }
+  std::string tagName(int order) const;
+  // The current order, 0 = record order.
+  int order() const { return order_; }
+  // Selects an order and keeps the current record (its place in the new order).
+  Status setOrder(int order);
+  // File name of the index holding an order (the current one by default).
+  std::string indexName(int order = -1) const;
+  const Order* orderInfo(int order) const;
+  // Adds (or replaces) a tag in the structural CDX, creating the CDX when the
+  // table has none; returns its order number in *order. Ascending, no FOR
+  // condition, duplicates allowed.
+  Status indexTag(const std::string& tagName, const std::string& keyExpr, int* order,
+                  const ProgressFn& progress = nullptr);
+  // Rebuilds every structural tag from its own expression in one pass over
+  // the table, into a new file that replaces the old one. Progress runs from
+  // 0 to 100 once per tag, in tag order.
+  Status reindex(const ProgressFn& progress = nullptr);
+  // Closes every index file; the table stays in record order.
+  Status closeIndexes();
+  // A new empty single-order IDX with a custom key; the caller adds keys with
+  // keyAdd. It becomes the current order; *order receives its number.
+  Status createCustomIdx(const std::string& path, const std::string& keyExpr, int* order);
+  // Adds the current record's key to the current (custom IDX) order.
+  Status keyAdd();
+  // Closes one IDX order (and deletes its file when remove is set).
+  Status closeIdx(int order, bool remove = false);
+  // False when the index may not match the table: the table was not closed
+  // cleanly since it was last changed. A rebuild (reindex) makes it trusted.
+  bool indexTrusted() const { return indexTrusted_; }
+  // Whether the table's header flags a structural index that is not there.
+  bool structuralIndexMissing() const { return structuralMissing_; }
+
+  // Seeks text on the current order: with exact on the whole key must match
+  // (trailing blanks aside), with exact off the key must start with it. On a
+  // miss the cursor is at end, or with soft seek on the next greater key.
+  Status seek(std::string_view key);
+  bool found() const { return found_; }
+  // Limits the current order to keys from top to bottom (compared over their
+  // own length); empty strings clear the bounds.
+  Status setScope(std::string_view top, std::string_view bottom);
+
+  // --- Positions within the current order and view (for grids)
+  uint32_t positionCount();
+  // Record number at 0-based position pos, 0 when out of range.
+  uint32_t recnoAtPosition(uint32_t pos);
+  // 0-based position of a record, -1 when it is not visible.
+  int64_t positionOf(uint32_t recno);
+
+  // Full consistency check of the structural index and open IDX orders:
+  // every tag complete and ordered, its keys equal to its expression over the
+  // records, no key for a record that is gone. Problems are listed in *report
+  // (one line each); kCorrupt when there are any. Tags that can be walked but
+  // not recomputed here (another collation) are named in *notes instead.
+  Status checkIndexes(std::vector<std::string>* report, std::vector<std::string>* notes = nullptr);
 
   // --- Position
   uint32_t recno() const { return recno_; }
@@ -166,7 +235,7 @@ class Table : private MemoSource {
   bool visibleAt(uint32_t recno);
   const uint8_t* recordPtr(uint32_t recno);
   Status refreshMap();
-  Status finishEdit();
+  Status afterWrite(const std::string* before);
   Status writeHeaderCount(uint32_t count);
   Status touch();
   Status openMemo();
@@ -174,6 +243,25 @@ class Table : private MemoSource {
   void setMemoBlock(uint8_t* record, const FieldDef& f, uint32_t block) const;
   Status rewrite(bool keepLive, const ProgressFn& progress);
   Status reopen();
+  Status openOrders();
+  std::string cdxPath() const;
+  std::string dirtyMarker() const { return path_ + ".dirty"; }
+  Status markDirty();
+  Status setStructuralFlag(bool on);
+  Status buildTags(const std::vector<int>& orders, std::vector<std::unique_ptr<TagBuilder>>* out,
+                   const ProgressFn& progress, const std::string& tempPrefix);
+
+  // Walking the current order without regard to the view: *recno = 0 when
+  // there is no further entry.
+  Status entryFirst(uint32_t* recno);
+  Status entryLast(uint32_t* recno);
+  Status entryNext(uint32_t* recno);
+  Status entryPrev(uint32_t* recno);
+  Status syncCursor();
+  bool inScope(std::string_view key) const;
+  void setAtEnd();
+  Status planView();
+  void viewChanged(uint32_t recno);
 
   Env* env_ = nullptr;
   std::string path_;
@@ -200,6 +288,25 @@ class Table : private MemoSource {
   bool eof_ = true;
   bool bof_ = true;
   std::string current_;  // bytes of the current record (empty at end)
+
+  std::unique_ptr<OrderSet> orders_;
+  int order_ = 0;
+  std::unique_ptr<IndexCursor> cursor_;
+  uint32_t walk_ = 0;  // record-order walking position
+  std::string scopeTop_, scopeBottom_;
+  bool found_ = false;
+  bool softSeek_ = false;
+  bool indexTrusted_ = true;
+  bool structuralMissing_ = false;
+  bool dirtyMarked_ = false;
+
+  // The view worked out from index tags: a superset of the visible records,
+  // or exactly them when viewExact_.
+  std::unique_ptr<Bitmap> viewSet_;
+  bool viewExact_ = false;
+  std::vector<uint32_t> positions_;  // visible records in order, built on demand
+  bool positionsValid_ = false;
+  std::vector<uint32_t> positionIndex_;  // recno -> position + 1
 
   EditState state_ = EditState::kBrowse;
   std::string editBuffer_;

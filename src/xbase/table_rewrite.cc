@@ -3,6 +3,7 @@
 // lists the renames before the first one happens, so a crash between them is
 // rolled forward by the next open instead of leaving a table paired with the
 // wrong memo file.
+#include <algorithm>
 #include <cstring>
 
 #include "xbase/field_value.h"
@@ -48,7 +49,8 @@ constexpr char kMarkerEnd[] = "end\n";
 // is still whole, so they go.
 Status dropUncommitted(Env* env, const std::string& dbfPath) {
   for (const auto& p : {newName(dbfPath), newName(withExtension(dbfPath, "FPT")),
-                        newName(withExtension(dbfPath, "fpt"))}) {
+                        newName(withExtension(dbfPath, "fpt")), newName(withExtension(dbfPath, "CDX")),
+                        newName(withExtension(dbfPath, "cdx"))}) {
     if (env->exists(p)) {
       Status s = env->remove(p);
       if (!s) return s;
@@ -108,6 +110,35 @@ Status Table::rewrite(bool keepLive, const ProgressFn& progress) {
   const uint32_t count = header_.recordCount;
   const std::string dbfNew = newName(path_);
   const std::string memoNew = memoPath_.empty() ? std::string() : newName(memoPath_);
+  const bool withIndex = orders_ && orders_->hasStructural();
+  const std::string cdxFinal = withIndex ? orders_->structuralPath() : std::string();
+  const std::string cdxNew = withIndex ? newName(cdxFinal) : std::string();
+
+  // The structural tags are rebuilt from the records as they are written.
+  std::vector<int> tagOrders;
+  std::vector<std::unique_ptr<TagBuilder>> builders;
+  if (withIndex) {
+    for (int n = 1; n <= orders_->count(); ++n) {
+      Order& o = orders_->order(n);
+      if (!o.structural) continue;
+      if (!o.maintainable())
+        return Status::notSupported("the index tag " + o.name + " cannot be rebuilt here (" +
+                                    o.readOnlyReason + ")");
+      tagOrders.push_back(n);
+      TagSpec spec;
+      spec.name = o.name;
+      spec.keyExpr = o.tag->info().keyExpr;
+      spec.forExpr = o.tag->info().forExpr;
+      spec.keyLength = o.keyLength;
+      spec.kind = o.keyType == ValueType::kCharacter ? KeyKind::kCharacter : KeyKind::kBinary;
+      spec.unique = o.tag->info().unique();
+      spec.candidate = o.tag->info().candidate();
+      spec.descending = o.tag->info().descending;
+      builders.push_back(std::make_unique<TagBuilder>(
+          env_, cdxNew, spec, std::max<size_t>(size_t{4} << 20, (size_t{256} << 20) / 26)));
+    }
+  }
+  std::string key;
 
   DbfHeader h = header_;
   h.recordCount = 0;
@@ -126,6 +157,7 @@ Status Table::rewrite(bool keepLive, const ProgressFn& progress) {
     memoOut.reset();
     (void)env_->remove(dbfNew);
     if (!memoNew.empty()) (void)env_->remove(memoNew);
+    if (!cdxNew.empty()) (void)env_->remove(cdxNew);
     return err;
   };
   if (!s) return abandon(s);
@@ -163,6 +195,15 @@ Status Table::rewrite(bool keepLive, const ProgressFn& progress) {
     }
     chunk.append(record);
     ++kept;
+    if (!builders.empty()) {
+      EvalContext ctx{reinterpret_cast<const uint8_t*>(record.data()), kept, false, nullptr};
+      for (size_t i = 0; i < builders.size(); ++i) {
+        bool included;
+        s = orders_->keyOf(orders_->order(tagOrders[i]), ctx, &key, &included);
+        if (s && included) s = builders[i]->add(key, kept);
+        if (!s) return abandon(s);
+      }
+    }
     if (chunk.size() >= chunkRecords * len) {
       s = out->write(writeAt, chunk.data(), chunk.size());
       if (!s) return abandon(s);
@@ -183,12 +224,18 @@ Status Table::rewrite(bool keepLive, const ProgressFn& progress) {
   s = out->write(0, head.data(), head.size());
   if (s) s = out->sync();
   if (s && memoOut) s = memoOut->sync();
+  if (s && withIndex) {
+    std::vector<TagBuilder*> raw;
+    for (auto& b : builders) raw.push_back(b.get());
+    s = IndexFile::create(env_, cdxNew, IndexFormat::kCdx, raw);
+  }
   if (!s) return abandon(s);
   out.reset();
   memoOut.reset();
 
   std::string list;
   if (!memoNew.empty()) list += memoNew + "\t" + memoPath_ + "\n";
+  if (withIndex) list += cdxNew + "\t" + cdxFinal + "\n";
   list += dbfNew + "\t" + path_ + "\n";
   list += kMarkerEnd;
   s = writeDurably(env_, swapMarker(path_), list);
@@ -197,14 +244,28 @@ Status Table::rewrite(bool keepLive, const ProgressFn& progress) {
     return abandon(s);
   }
   // From here on the new files are the table, whatever happens.
+  std::string keepOrder = tagName(order_);
+  cursor_.reset();
+  order_ = 0;
+  if (orders_) (void)orders_->closeAll();
   memo_.reset();
   file_.reset();
   map_ = nullptr;
   mapLength_ = 0;
   s = completePendingSwap(env_, path_);
+  // The index was rebuilt with the records: whatever made it untrusted is
+  // gone with the old files.
+  bool wasMarked = dirtyMarked_;
   Status r = reopen();
   if (!s) return s;
   if (!r) return r;
+  if (withIndex) indexTrusted_ = true;
+  dirtyMarked_ = wasMarked;
+  if (!keepOrder.empty() && tagArea(keepOrder)) {
+    s = setOrder(tagArea(keepOrder));
+    if (s) s = goTop();
+    if (!s) return s;
+  }
   if (progress) progress(100);
   return Status::ok();
 }

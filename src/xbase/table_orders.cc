@@ -1,0 +1,263 @@
+#include "xbase/table_orders.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "xbase/index_key.h"
+#include "xbase/julian.h"
+
+namespace xbase {
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+void encodeKey(const Expression& e, ValueType type, uint16_t keyLength, const EvalContext& ctx,
+               std::string* key) {
+  switch (type) {
+    case ValueType::kCharacter: {
+      std::string_view v = e.evalText(ctx);
+      key->assign(v.substr(0, std::min<size_t>(v.size(), keyLength)));
+      key->resize(keyLength, ' ');
+      return;
+    }
+    case ValueType::kNumeric: *key = numericKey(e.evalNumber(ctx)); return;
+    case ValueType::kDate: *key = dateKey(e.evalDate(ctx)); return;
+    case ValueType::kLogical: *key = logicalKey(e.evalLogical(ctx)); return;
+  }
+}
+
+Status OrderSet::openStructural(const std::string& path, bool writable) {
+  if (structural_) {
+    Status s = structural_->flush();
+    if (!s) return s;
+  }
+  std::unique_ptr<IndexFile> f;
+  Status s = IndexFile::open(env_, path, writable, &f, IndexFormat::kCdx);
+  if (!s) return s;
+  structural_ = std::move(f);
+  structuralPath_ = path;
+  return reloadOrders();
+}
+
+Status OrderSet::reloadOrders() {
+  orders_.clear();
+  if (structural_) {
+    Status s = addOrders(structural_.get(), true, false);
+    if (!s) return s;
+  }
+  for (auto& i : idx_) {
+    Status s = addOrders(i.file.get(), false, i.custom);
+    if (!s) return s;
+  }
+  return Status::ok();
+}
+
+Status OrderSet::addOrders(IndexFile* file, bool structural, bool custom) {
+  for (size_t i = 0; i < file->tagCount(); ++i) {
+    auto o = std::make_unique<Order>();
+    o->file = file;
+    o->tag = file->tag(i);
+    o->name = o->tag->info().name;
+    o->structural = structural;
+    o->custom = custom;
+    o->keyLength = o->tag->info().keyLength;
+    Status s = prepare(o.get());
+    if (!s) return s;
+    orders_.push_back(std::move(o));
+  }
+  return Status::ok();
+}
+
+Status OrderSet::prepare(Order* o) {
+  const TagInfo& info = o->tag->info();
+  Status s = Expression::compile(info.keyExpr, *fields_, *codePage_, &o->key);
+  if (!s) {
+    o->key.reset();
+    o->readOnlyReason = "its key expression " + info.keyExpr + " cannot be evaluated here";
+    return Status::ok();
+  }
+  o->keyType = o->key->type();
+  uint16_t natural = 0;
+  switch (o->keyType) {
+    case ValueType::kCharacter: natural = static_cast<uint16_t>(o->key->width()); break;
+    case ValueType::kNumeric:
+    case ValueType::kDate: natural = 8; break;
+    case ValueType::kLogical: natural = 1; break;
+  }
+  s = o->tag->setKeyKind(o->keyType == ValueType::kCharacter ? KeyKind::kCharacter
+                                                             : KeyKind::kBinary);
+  if (!s) return s;
+  if (!info.forExpr.empty()) {
+    s = Expression::compile(info.forExpr, *fields_, *codePage_, &o->filter);
+    if (!s || o->filter->type() != ValueType::kLogical) {
+      o->filter.reset();
+      o->readOnlyReason = "its FOR condition " + info.forExpr + " cannot be evaluated here";
+      return Status::ok();
+    }
+  }
+  if (info.foreignCollation())
+    o->readOnlyReason = "it is sorted by the " + info.collation + " collation";
+  else if (info.nullable())
+    o->readOnlyReason = "its keys hold NULL markers";
+  else if (natural != o->keyLength)
+    o->readOnlyReason = "its key length " + std::to_string(o->keyLength) +
+                        " differs from its expression's width " + std::to_string(natural);
+  return Status::ok();
+}
+
+Status OrderSet::openIdx(const std::string& path, bool writable, bool custom, int* order) {
+  std::unique_ptr<IndexFile> f;
+  Status s = IndexFile::open(env_, path, writable, &f, IndexFormat::kIdx);
+  if (!s) return s;
+  idx_.push_back({path, std::move(f), custom});
+  s = addOrders(idx_.back().file.get(), false, custom);
+  if (!s) {
+    idx_.pop_back();
+    (void)reloadOrders();
+    return s;
+  }
+  *order = count();
+  return Status::ok();
+}
+
+Status OrderSet::closeIdx(int order) {
+  if (order < 1 || order > count() || orders_[order - 1]->structural)
+    return Status::invalid("order " + std::to_string(order) + " is not an IDX file");
+  IndexFile* f = orders_[order - 1]->file;
+  auto it = std::find_if(idx_.begin(), idx_.end(), [&](const Idx& i) { return i.file.get() == f; });
+  Status s = it->file->flush();
+  idx_.erase(it);
+  Status r = reloadOrders();
+  return s ? r : s;
+}
+
+Status OrderSet::closeAll() {
+  Status first;
+  if (structural_) first = structural_->flush();
+  for (auto& i : idx_) {
+    Status s = i.file->flush();
+    if (first && !s) first = s;
+  }
+  orders_.clear();
+  idx_.clear();
+  structural_.reset();
+  structuralPath_.clear();
+  return first;
+}
+
+int OrderSet::find(std::string_view name) const {
+  for (size_t i = 0; i < orders_.size(); ++i)
+    if (sameName(orders_[i]->name, name)) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+std::string OrderSet::fileOf(int order) const {
+  if (order < 1 || order > count()) return "";
+  const Order& o = *orders_[order - 1];
+  if (o.structural) return structuralPath_;
+  for (const auto& i : idx_)
+    if (i.file.get() == o.file) return i.path;
+  return "";
+}
+
+Status OrderSet::keyOf(Order& o, const EvalContext& ctx, std::string* key, bool* included) {
+  if (!o.key) return Status::notSupported("order " + o.name + ": " + o.readOnlyReason);
+  *included = !o.filter || o.filter->evalLogical(ctx);
+  encodeKey(*o.key, o.keyType, o.keyLength, ctx, key);
+  return Status::ok();
+}
+
+Status OrderSet::searchKey(const Order& o, std::string_view utf8, std::string* key) const {
+  switch (o.keyType) {
+    case ValueType::kCharacter: {
+      Status s = codePage_->encode(utf8, key);
+      if (!s) return s;
+      if (key->size() > o.keyLength) key->resize(o.keyLength);
+      return Status::ok();
+    }
+    case ValueType::kNumeric: {
+      std::string t(utf8);
+      char* end = nullptr;
+      double v = std::strtod(t.c_str(), &end);
+      if (t.empty() || *end) return Status::invalid("\"" + t + "\" is not a number");
+      *key = numericKey(v);
+      return Status::ok();
+    }
+    case ValueType::kDate: {
+      std::string t(utf8);
+      int y, m, d;
+      if (t.find_first_not_of(' ') == std::string::npos) {
+        *key = dateKey(0);
+        return Status::ok();
+      }
+      if (t.size() != 8 || !parseYmd(t.data(), &y, &m, &d))
+        return Status::invalid("\"" + t + "\" is not a date YYYYMMDD");
+      *key = dateKey(julianDay(y, m, d));
+      return Status::ok();
+    }
+    case ValueType::kLogical: {
+      bool v = !utf8.empty() && (utf8[0] == 'T' || utf8[0] == 't' || utf8[0] == 'Y' ||
+                                 utf8[0] == 'y' || utf8 == ".T." || utf8 == ".t.");
+      *key = logicalKey(v);
+      return Status::ok();
+    }
+  }
+  return Status::ok();
+}
+
+Status OrderSet::maintain(const uint8_t* oldRecord, const uint8_t* newRecord, uint32_t recno,
+                          MemoSource* memo) {
+  for (auto& op : orders_) {
+    Order& o = *op;
+    if (o.custom || !o.maintainable()) continue;
+    bool oldIn = false, newIn = false;
+    EvalContext ctx{newRecord, recno, false, memo};
+    Status s = keyOf(o, ctx, &newKey_, &newIn);
+    if (!s) return s;
+    if (oldRecord) {
+      EvalContext before{oldRecord, recno, false, memo};
+      s = keyOf(o, before, &oldKey_, &oldIn);
+      if (!s) return s;
+      if (oldIn == newIn && (!oldIn || oldKey_ == newKey_)) continue;
+      if (oldIn) {
+        s = o.tag->remove(oldKey_, recno);
+        if (!s && s.code() != Code::kNotFound) return s;
+      }
+    }
+    if (newIn) {
+      s = o.tag->insert(newKey_, recno);
+      if (!s) return s;
+    }
+  }
+  return Status::ok();
+}
+
+bool OrderSet::anyReadOnly() const {
+  for (const auto& o : orders_)
+    if (!o->custom && !o->maintainable()) return true;
+  return false;
+}
+
+Status OrderSet::flush() {
+  if (structural_) {
+    Status s = structural_->flush();
+    if (!s) return s;
+  }
+  for (auto& i : idx_) {
+    Status s = i.file->flush();
+    if (!s) return s;
+  }
+  return Status::ok();
+}
+
+}  // namespace xbase
