@@ -34,6 +34,8 @@ Status TagBuilder::add(std::string_view key, uint32_t recno) {
 }
 
 Status TagBuilder::write(cdx::PageFile* pages, uint32_t headerOffset, uint8_t options) {
+  if (written_) return Status::state("tag builder already written");
+  written_ = true;
   Status s = checkTagSpec(spec_);
   if (!s) return s;
   s = sorter_.finish();

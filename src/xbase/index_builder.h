@@ -50,7 +50,9 @@ class TagBuilder {
   void setProgress(std::function<void(int percent)> progress) { progress_ = std::move(progress); }
 
   // Used by IndexFile: writes the tree and the 1024-byte header at
-  // headerOffset (already allocated) with the given options byte.
+  // headerOffset (already allocated) with the given options byte. A builder
+  // writes once (kState after that, even when the write failed): to retry,
+  // feed a new one.
   Status write(cdx::PageFile* pages, uint32_t headerOffset, uint8_t options);
 
  private:
@@ -58,6 +60,7 @@ class TagBuilder {
   KeySorter sorter_;
   std::string padded_;
   std::function<void(int)> progress_;
+  bool written_ = false;
 };
 
 }  // namespace xbase

@@ -220,6 +220,13 @@ Status IndexFile::loadCdx() {
   }
   if (!s) return Status::corrupt("tag directory: " + s.message());
   std::sort(entries.begin(), entries.end());
+  for (size_t i = 1; i < entries.size(); ++i) {
+    // Two names for one header would be two trees writing the same pages.
+    if (entries[i].first == entries[i - 1].first) {
+      return Status::corrupt("tag directory: two tags share the header at " +
+                             std::to_string(entries[i].first));
+    }
+  }
   for (const auto& [offset, name] : entries) {
     s = addTagObject(name, offset, KeyKind::kCharacter);
     if (!s) return s;
@@ -317,6 +324,12 @@ Status IndexFile::flush() {
     any |= wrote;
   }
   return any ? bumpCounter() : Status::ok();
+}
+
+Status IndexFile::sync() {
+  Status s = flush();
+  if (s && pages_->writable()) s = pages_->sync();
+  return s;
 }
 
 Status IndexFile::addTag(TagBuilder* builder) {

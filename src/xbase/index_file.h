@@ -125,6 +125,8 @@ class IndexFile {
   // Writes every changed node and bumps the change counter when anything
   // was written.
   Status flush();
+  // flush(), then makes the file durable (fsync).
+  Status sync();
   uint32_t changeCounter() const { return counter_; }
 
  private:
