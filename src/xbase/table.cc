@@ -171,7 +171,8 @@ Status Table::close() {
   }
   cursor_.reset();
   // A clean close of a consistent index lifts the marker.
-  if (s && dirtyMarked_ && indexTrusted_) s = env_->remove(dirtyMarker());
+  if (s && !readOnly_ && indexTrusted_ && (dirtyMarked_ || env_->exists(dirtyMarker())))
+    s = env_->remove(dirtyMarker());
   dirtyMarked_ = false;
   memo_.reset();
   file_.reset();
@@ -705,7 +706,11 @@ Status Table::afterWrite(const std::string* before) {
     if (!s) indexTrusted_ = false;  // the index no longer matches: offer a rebuild
   }
   viewChanged(recno_);
-  if (cursor_ && s) s = syncCursor();
+  if (cursor_ && s) {
+    // The record's key may have moved: find its entry afresh.
+    cursor_ = std::make_unique<IndexCursor>(orders_->order(order_).tag);
+    s = syncCursor();
+  }
   return s;
 }
 
