@@ -309,7 +309,9 @@ TEST_F(CdxBuild, RebuiltVfpFilesAreByteIdentical) {
     for (size_t i = 0; i < ours.size(); ++i) {
       bool undocumented =
           (i >= 1536 + 16 && i < 1536 + 36) || i == 2560 || (i >= fx.freeFrom && i < fx.freeTo);
-      if (!undocumented) EXPECT_EQ(ours[i], theirs[i]) << "offset " << i;
+      if (!undocumented) {
+        EXPECT_EQ(ours[i], theirs[i]) << "offset " << i;
+      }
     }
   }
 }
@@ -396,7 +398,9 @@ TEST_F(CdxBuild, CompactIdxHoldsOneOrder) {
   std::unique_ptr<IndexFile> wrong;
   EXPECT_EQ(IndexFile::open(Env::posix(), path, false, &wrong, IndexFormat::kCdx).code(),
             Code::kCorrupt);
-  if (perlXBaseInstalled()) EXPECT_TRUE(perl("--idx '" + path + "' IDX") == lines(sorted(want)));
+  if (perlXBaseInstalled()) {
+    EXPECT_TRUE(perl("--idx '" + path + "' IDX") == lines(sorted(want)));
+  }
 }
 
 TEST_F(CdxBuild, ProgressRunsFromZeroToHundredPerTag) {

@@ -138,7 +138,9 @@ TEST(CdxFixture, EveryTagWalksChecksAndMatchesPerl) {
 
     std::string forward = ourWalk(tag);
     EXPECT_EQ(static_cast<uint64_t>(std::count(forward.begin(), forward.end(), '\n')), ft.entries);
-    if (perl) EXPECT_EQ(forward, perlWalk(kFixtures + ft.file, ft.tag, ft.kind == B));
+    if (perl) {
+      EXPECT_EQ(forward, perlWalk(kFixtures + ft.file, ft.tag, ft.kind == B));
+    }
 
     // The same entries backwards.
     std::vector<std::string> lines;
@@ -278,7 +280,9 @@ TEST(CdxFixture, KeyEncodings) {
     double back;
     ASSERT_TRUE(decodeNumericKey(numericKey(values[i]), &back));
     EXPECT_EQ(back, values[i]);
-    if (i > 0) EXPECT_LT(numericKey(values[i - 1]), numericKey(values[i]));
+    if (i > 0) {
+      EXPECT_LT(numericKey(values[i - 1]), numericKey(values[i]));
+    }
   }
   EXPECT_EQ(integerKey(1), std::string("\x80\0\0\x01", 4));
   const int32_t ints[] = {INT32_MIN, -70000, -1, 0, 1, 70000, INT32_MAX};
@@ -286,7 +290,9 @@ TEST(CdxFixture, KeyEncodings) {
     int32_t back;
     ASSERT_TRUE(decodeIntegerKey(integerKey(ints[i]), &back));
     EXPECT_EQ(back, ints[i]);
-    if (i > 0) EXPECT_LT(integerKey(ints[i - 1]), integerKey(ints[i]));
+    if (i > 0) {
+      EXPECT_LT(integerKey(ints[i - 1]), integerKey(ints[i]));
+    }
   }
   EXPECT_EQ(characterKey("AB", 4), "AB  ");
   EXPECT_EQ(characterKey("ABCDEF", 4), "ABCD");
