@@ -40,19 +40,29 @@ int usage(const std::string& message) {
   return kExitUsage;
 }
 
-// Parsed "FILE [--flag value]..." arguments.
+// Parsed "FILE [more positional] [--flag value]..." arguments.
 struct Options {
   std::string file;
   std::string where;
   std::string format = "csv";
   std::string csv;
   std::string encoding;
+  std::string order;  // --order TAG
   bool deleted = false;
-  std::string spec;  // create's field list
+  bool soft = false;
+  bool exact = false;
+  bool recno = false;
+  std::vector<std::string> rest;  // positional values after FILE
 };
 
+bool isSwitch(const std::string& flag) {
+  return flag == "--deleted" || flag == "--soft" || flag == "--exact" || flag == "--recno";
+}
+
+// want: positional values expected (FILE included); what names them in the
+// message when the count is wrong.
 bool parse(const Args& args, const std::vector<std::string>& allowed, Options* o,
-           std::string* error, bool wantSpec = false) {
+           std::string* error, size_t want = 1, const char* what = "one FILE") {
   auto allowedFlag = [&](const std::string& f) {
     for (const auto& a : allowed)
       if (a == f) return true;
@@ -66,8 +76,11 @@ bool parse(const Args& args, const std::vector<std::string>& allowed, Options* o
         *error = "unknown option " + a;
         return false;
       }
-      if (a == "--deleted") {
-        o->deleted = true;
+      if (isSwitch(a)) {
+        if (a == "--deleted") o->deleted = true;
+        else if (a == "--soft") o->soft = true;
+        else if (a == "--exact") o->exact = true;
+        else o->recno = true;
         continue;
       }
       if (i + 1 >= args.size()) {
@@ -79,17 +92,17 @@ bool parse(const Args& args, const std::vector<std::string>& allowed, Options* o
       else if (a == "--format") o->format = v;
       else if (a == "--csv") o->csv = v;
       else if (a == "--encoding") o->encoding = v;
+      else if (a == "--order") o->order = v;
     } else {
       positional.push_back(a);
     }
   }
-  size_t want = wantSpec ? 2 : 1;
   if (positional.size() != want) {
-    *error = wantSpec ? "expected FILE and a field list" : "expected one FILE";
+    *error = std::string("expected ") + what;
     return false;
   }
   o->file = positional[0];
-  if (wantSpec) o->spec = positional[1];
+  o->rest.assign(positional.begin() + 1, positional.end());
   return true;
 }
 
@@ -112,6 +125,53 @@ const char* versionName(uint8_t v) {
     case 0xF5: return "FoxPro 2.x with FPT memo";
     default: return "other xBase";
   }
+}
+
+// What an order is besides its expressions: "unique, candidate", "" for none.
+std::string tagFlags(const xbase::TagInfo& info) {
+  std::string flags;
+  auto add = [&](const std::string& f) { flags += (flags.empty() ? "" : ", ") + f; };
+  if (info.unique()) add("unique");
+  if (info.candidate()) add("candidate");
+  if (info.descending) add("descending");
+  if (info.nullable()) add("nullable");
+  if (info.foreignCollation()) add("collation " + info.collation);
+  return flags;
+}
+
+void printTags(Table& t) {
+  if (t.structuralIndexMissing()) std::printf("structural index missing\n");
+  if (!t.indexTrusted()) std::printf("index: not trusted (not closed cleanly)\n");
+  if (t.orderCount() == 0) {
+    if (!t.structuralIndexMissing()) std::printf("index: (none)\n");
+    return;
+  }
+  std::printf("index: %s\ntags: %d\n", t.indexName(1).c_str(), t.orderCount());
+  for (int n = 1; n <= t.orderCount(); ++n) {
+    const xbase::Order* o = t.orderInfo(n);
+    const xbase::TagInfo& info = o->tag->info();
+    std::printf("  %d %s\n", n, o->name.c_str());
+    std::printf("    key: %s\n", info.keyExpr.c_str());
+    if (!info.forExpr.empty()) std::printf("    for: %s\n", info.forExpr.c_str());
+    std::printf("    key length: %u\n", info.keyLength);
+    std::string flags = tagFlags(info);
+    if (!flags.empty()) std::printf("    flags: %s\n", flags.c_str());
+    if (!o->maintainable())
+      std::printf("    cannot be kept up to date: %s\n", o->readOnlyReason.c_str());
+  }
+}
+
+// Selects the order --order names; exit code, kExitOk when selected.
+int selectOrder(Table& t, const Options& o) {
+  if (o.order.empty()) return kExitOk;
+  int n = t.tagArea(o.order);
+  if (n == 0) {
+    std::fprintf(stderr, "xbase: %s has no tag \"%s\"%s\n", o.file.c_str(), o.order.c_str(),
+                 t.structuralIndexMissing() ? " (its structural index is missing)" : "");
+    return kExitBadInput;
+  }
+  Status s = t.setOrder(n);
+  return s ? kExitOk : fail(s);
 }
 
 }  // namespace
@@ -139,42 +199,55 @@ int cmdInfo(const Args& args) {
     if (f.decimals) std::printf(" %u", f.decimals);
     std::printf("\n");
   }
+  printTags(*t);
   return kExitOk;
 }
 
 static int dumpOrCount(const Args& args, bool dump) {
   Options o;
   std::string err;
-  std::vector<std::string> flags = {"--where", "--deleted"};
-  if (dump) flags.push_back("--format");
+  std::vector<std::string> flags = {"--where", "--deleted", "--order"};
+  if (dump) {
+    flags.push_back("--format");
+    flags.push_back("--recno");
+  }
   if (!parse(args, flags, &o, &err)) return usage(err);
   if (o.format != "csv" && o.format != "tsv") return usage("--format is csv or tsv");
   std::unique_ptr<Table> t;
   Status s = openTable(o, true, &t);
   if (!s) return fail(s);
   t->setShowDeleted(o.deleted);
+  if (int e = selectOrder(*t, o)) return e;
   if (!o.where.empty()) {
     s = t->setQuery(o.where);
     if (!s) return fail(s);
   }
   if (!dump) {
-    std::printf("%u\n", t->queryRecCount());
+    // In an order only the records its tag holds count (a FOR tag has fewer).
+    std::printf("%u\n", o.order.empty() ? t->queryRecCount() : t->positionCount());
     return kExitOk;
   }
   const char sep = o.format == "tsv" ? '\t' : ',';
   std::string line, value;
-  if (o.deleted) line = "_DELETED";
+  // Leading columns in this order: _RECNO, _DELETED, then the fields.
+  auto addColumn = [&](const std::string& v) {
+    if (!line.empty()) line.push_back(sep);
+    line += v;
+  };
+  if (o.recno) line = "_RECNO";
+  if (o.deleted) addColumn("_DELETED");
   for (const auto& f : t->fields()) {
-    if (!line.empty() || &f != &t->fields().front()) line.push_back(sep);
+    if (&f != &t->fields().front() || o.recno || o.deleted) line.push_back(sep);
     line += f.name;
   }
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stdout);
   for (s = t->goTop(); s && !t->eof(); s = t->skip(1)) {
     line.clear();
-    if (o.deleted) line = t->deleted() ? "T" : "F";
+    if (o.recno) line = std::to_string(t->recno());
+    if (o.deleted) addColumn(t->deleted() ? "T" : "F");
     for (int i = 0; i < static_cast<int>(t->fields().size()); ++i) {
-      if (i > 0 || o.deleted) line.push_back(sep);
+      if (i > 0 || o.recno || o.deleted) line.push_back(sep);
       s = t->getText(i, &value, true);
       if (!s) return fail(Status(s.code(), "record " + std::to_string(t->recno()) + ": " +
                                                s.message()));
@@ -193,9 +266,9 @@ int cmdCount(const Args& args) { return dumpOrCount(args, false); }
 int cmdCreate(const Args& args) {
   Options o;
   std::string err;
-  if (!parse(args, {}, &o, &err, true)) return usage(err);
+  if (!parse(args, {}, &o, &err, 2, "FILE and a field list")) return usage(err);
   xbase::FieldList fields;
-  std::stringstream all(o.spec);
+  std::stringstream all(o.rest[0]);
   std::string item;
   while (std::getline(all, item, ',')) {
     std::stringstream words(item);
@@ -337,6 +410,92 @@ int cmdZap(const Args& args) {
   if (!s) return fail(s);
   s = t->zap();
   return s ? kExitOk : fail(s);
+}
+
+int cmdIndex(const Args& args) {
+  Options o;
+  std::string err;
+  if (!parse(args, {}, &o, &err, 3, "FILE, a tag name and a key expression")) return usage(err);
+  std::unique_ptr<Table> t;
+  Status s = openTable(o, false, &t);
+  if (!s) return fail(s);
+  const std::string& tag = o.rest[0];
+  bool replacing = t->tagArea(tag) != 0;
+  int order = 0;
+  s = t->indexTag(tag, o.rest[1], &order);
+  std::string name = t->tagName(order);
+  if (s) s = t->close();
+  if (!s) return fail(s);
+  std::printf("tag %s %s: order %d\n", name.c_str(), replacing ? "replaced" : "created", order);
+  return kExitOk;
+}
+
+int cmdReindex(const Args& args) {
+  Options o;
+  std::string err;
+  if (!parse(args, {}, &o, &err)) return usage(err);
+  std::unique_ptr<Table> t;
+  Status s = openTable(o, false, &t);
+  if (!s) return fail(s);
+  // The tag expressions live in the index itself: without it there is
+  // nothing to rebuild from.
+  if (t->structuralIndexMissing()) {
+    std::fprintf(stderr,
+                 "xbase: the structural index of %s is missing or unreadable; "
+                 "create its tags again with xbase index\n",
+                 o.file.c_str());
+    return kExitBadFile;
+  }
+  s = t->reindex();
+  int tags = t->orderCount();
+  if (s) s = t->close();
+  if (!s) return fail(s);
+  std::printf("%d tags rebuilt\n", tags);
+  return kExitOk;
+}
+
+int cmdCheck(const Args& args) {
+  Options o;
+  std::string err;
+  if (!parse(args, {}, &o, &err)) return usage(err);
+  std::unique_ptr<Table> t;
+  Status s = openTable(o, true, &t);
+  if (!s) return fail(s);
+  std::vector<std::string> report, notes;
+  s = t->checkIndexes(&report, &notes);
+  for (const auto& n : notes) std::printf("note: %s\n", n.c_str());
+  if (!s && report.empty()) return fail(s);  // failed without saying why
+  if (!report.empty()) {
+    for (const auto& line : report) std::printf("%s\n", line.c_str());
+    std::printf("check failed\n");
+    return std::fflush(stdout) == 0 ? kExitCheckFailed : kExitIo;
+  }
+  std::printf("ok: %d tags\n", t->orderCount());
+  return std::fflush(stdout) == 0 ? kExitOk : kExitIo;
+}
+
+int cmdSeek(const Args& args) {
+  Options o;
+  std::string err;
+  if (!parse(args, {"--soft", "--exact", "--deleted"}, &o, &err, 3, "FILE, a tag name and a key"))
+    return usage(err);
+  std::unique_ptr<Table> t;
+  Status s = openTable(o, true, &t);
+  if (!s) return fail(s);
+  o.order = o.rest[0];
+  t->setShowDeleted(o.deleted);
+  if (int e = selectOrder(*t, o)) return e;
+  t->setSoftSeek(o.soft);
+  t->setExact(o.exact);
+  s = t->seek(o.rest[1]);
+  if (!s) return fail(s);
+  if (t->found())
+    std::printf("found %u\n", t->recno());
+  else if (!t->eof())
+    std::printf("not found, next %u\n", t->recno());
+  else
+    std::printf("not found\n");
+  return std::fflush(stdout) == 0 ? kExitOk : kExitIo;
 }
 
 }  // namespace xbasetool

@@ -27,5 +27,9 @@ int cmdAppend(const Args& args);
 int cmdDelete(const Args& args);
 int cmdPack(const Args& args);
 int cmdZap(const Args& args);
+int cmdIndex(const Args& args);
+int cmdReindex(const Args& args);
+int cmdCheck(const Args& args);
+int cmdSeek(const Args& args);
 
 }  // namespace xbasetool
