@@ -43,7 +43,7 @@ while [[ $# -gt 0 ]]; do
     --rounds|--repetitions) reps="$2"; shift 2 ;;
     --rounds=*|--repetitions=*) reps="${1#*=}"; shift ;;
     --keep) keep=1; shift ;;
-    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "peers.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done

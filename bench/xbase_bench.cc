@@ -1,11 +1,12 @@
 // Benchmarks of the table engine on an address file.
 //
 //   xbase_bench [--records=N] [--input=FILE.dbf|FILE.csv] [--dir=DIR] [--seed=S]
-//               [Google Benchmark flags]
+//               [--query=FILTER] [Google Benchmark flags]
 //
 // The same settings come from the environment: QP_BENCH_RECORDS (default
 // 100000), QP_BENCH_INPUT, QP_BENCH_DIR (scratch folder, default a new one
-// under $TMPDIR, removed at exit), QP_BENCH_SEED (default 1).
+// under $TMPDIR, removed at exit), QP_BENCH_SEED (default 1), QP_BENCH_QUERY
+// (an extra filter timed as scan_query).
 //
 // Without an input the records come from the address generator. A CSV input
 // (22 values, Windows-1252, as gen_addresses writes) supplies the records to
@@ -21,6 +22,7 @@
 //   scan_live  setQuery("!ISDEL") + queryRecCount() with deleted records shown
 //   first_scan open the table, then as scan_live once, then close
 //   scan_codes setQuery("\"C\"$UPPER(CODES).and. !ISDEL") + queryRecCount()
+//   scan_query (with a filter given) the same for that filter
 //   walk       goTop, then skip(1) to the end
 //   memo_read  walk every record and getMemo on MEMO
 #include <benchmark/benchmark.h>
@@ -51,6 +53,7 @@ struct Config {
   uint64_t seed = 1;
   std::string input;  // .dbf or .csv; empty = generated
   std::string dir;
+  std::string query;  // an extra filter to time as scan_query
   bool ownDir = false;
 };
 
@@ -359,6 +362,8 @@ void BM_FirstScan(benchmark::State& state) {
   setRate(state, records);
 }
 void BM_ScanCodes(benchmark::State& state) { scanCount(state, "\"C\"$UPPER(CODES).and. !ISDEL"); }
+// Any filter, from QP_BENCH_QUERY or --query=, to try one out.
+void BM_ScanQuery(benchmark::State& state) { scanCount(state, config().query.c_str()); }
 
 void BM_Walk(benchmark::State& state) {
   auto t = openForScan();
@@ -420,6 +425,7 @@ void readSettings(int* argc, char** argv) {
   if (const char* v = std::getenv("QP_BENCH_SEED")) c.seed = number("QP_BENCH_SEED", v);
   if (const char* v = std::getenv("QP_BENCH_INPUT")) c.input = v;
   if (const char* v = std::getenv("QP_BENCH_DIR")) c.dir = v;
+  if (const char* v = std::getenv("QP_BENCH_QUERY")) c.query = v;
   int out = 1;
   for (int i = 1; i < *argc; ++i) {
     std::string a = argv[i];
@@ -431,6 +437,7 @@ void readSettings(int* argc, char** argv) {
     else if (const char* v2 = value("--seed=")) c.seed = number("--seed", v2);
     else if (const char* v3 = value("--input=")) c.input = v3;
     else if (const char* v4 = value("--dir=")) c.dir = v4;
+    else if (const char* v5 = value("--query=")) c.query = v5;
     else argv[out++] = argv[i];
   }
   *argc = out;
@@ -472,6 +479,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("scan_live", BM_ScanLive)->UseRealTime()->Unit(kMillisecond);
   benchmark::RegisterBenchmark("first_scan", BM_FirstScan)->UseRealTime()->Unit(kMillisecond);
   benchmark::RegisterBenchmark("scan_codes", BM_ScanCodes)->UseRealTime()->Unit(kMillisecond);
+  if (!c.query.empty())
+    benchmark::RegisterBenchmark("scan_query", BM_ScanQuery)->UseRealTime()->Unit(kMillisecond);
   benchmark::RegisterBenchmark("walk", BM_Walk)->UseRealTime()->Unit(kMillisecond);
   benchmark::RegisterBenchmark("memo_read", BM_MemoRead)->UseRealTime()->Unit(kMillisecond);
 
