@@ -38,7 +38,9 @@ class Rng {
   uint32_t below(uint32_t n) { return static_cast<uint32_t>(((next() >> 32) * n) >> 32); }
   uint64_t below64(uint64_t n) { return next() % n; }
   // Uniform in [lo, hi].
-  int range(int lo, int hi) { return lo + static_cast<int>(below(static_cast<uint32_t>(hi - lo + 1))); }
+  int range(int lo, int hi) {
+    return lo + static_cast<int>(below(static_cast<uint32_t>(hi - lo + 1)));
+  }
   double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
   bool chance(double p) { return unit() < p; }
   template <typename T, size_t N>
@@ -75,6 +77,7 @@ class Skewed {
   std::vector<double> cum_;
 };
 
+// clang-format off
 // --- Word lists
 
 // Common US surnames, most frequent first; they carry about 42% of people.
@@ -321,6 +324,8 @@ constexpr const char* kComments[] = {
     "Account on hold", "Paid through June", "Ask for \"Doc\"", "Sponsor, gold level",
     "Moved, no forwarding address", "Café – wholesale", "Spanish speaker"};
 
+// clang-format on
+
 // --- Text helpers
 
 // Cuts s to at most width characters, then drops trailing blanks.
@@ -360,10 +365,8 @@ void changeCase(std::string* s, bool upper) {
     } else if (c == 0xC3 && i + 1 < s->size()) {
       unsigned char d = static_cast<unsigned char>((*s)[i + 1]);
       // U+00E0..U+00FE (not U+00F7) <-> U+00C0..U+00DE (not U+00D7)
-      if (upper && d >= 0xA0 && d <= 0xBE && d != 0xB7)
-        (*s)[i + 1] = static_cast<char>(d - 0x20);
-      if (!upper && d >= 0x80 && d <= 0x9E && d != 0x97)
-        (*s)[i + 1] = static_cast<char>(d + 0x20);
+      if (upper && d >= 0xA0 && d <= 0xBE && d != 0xB7) (*s)[i + 1] = static_cast<char>(d - 0x20);
+      if (!upper && d >= 0x80 && d <= 0x9E && d != 0x97) (*s)[i + 1] = static_cast<char>(d + 0x20);
       ++i;
     }
   }
@@ -372,7 +375,8 @@ void changeCase(std::string* s, bool upper) {
 // Lower-case ASCII letters and digits of s, accents folded (for e-mail names).
 std::string asciiFold(std::string_view s) {
   // U+00C0..U+00FF folded to a base letter; '-' drops the character.
-  static constexpr char kFold[] = "AAAAAAACEEEEIIIIDNOOOOO-OUUUUY-saaaaaaaceeeeiiiidnooooo-ouuuuy-y";
+  static constexpr char kFold[] =
+      "AAAAAAACEEEEIIIIDNOOOOO-OUUUUY-saaaaaaaceeeeiiiidnooooo-ouuuuy-y";
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -538,10 +542,9 @@ std::string organisation(Rng& r, const std::string& city) {
       break;
     }
     case 7: {
-      static constexpr const char* kNamed[] = {"A–Z Movers", "Café Lumière", "The \"Corner\" Shop",
-                                               "Müller Bäckerei", "Peña & Hijos",
-                                               "Smith’s Garage", "Crème de la Crème Catering",
-                                               "Señor Taco"};
+      static constexpr const char* kNamed[] = {
+          "A–Z Movers",   "Café Lumière",   "The \"Corner\" Shop",        "Müller Bäckerei",
+          "Peña & Hijos", "Smith’s Garage", "Crème de la Crème Catering", "Señor Taco"};
       s = r.pick(kNamed);
       break;
     }
@@ -636,8 +639,8 @@ void malformZip(Rng& r, std::string* zip) {
 std::string comment(Rng& r, Rng& names) {
   switch (r.below(6)) {
     case 0:
-      return "Spouse: " + std::string(names.chance(0.5) ? names.pick(kMaleNames)
-                                                        : names.pick(kFemaleNames));
+      return "Spouse: " +
+             std::string(names.chance(0.5) ? names.pick(kMaleNames) : names.pick(kFemaleNames));
     case 1:
       return "Referred by " + std::string(names.pick(kMaleNames)) + " " + surname(names);
     case 2: {
@@ -667,19 +670,18 @@ const xbase::FieldList& addressFields() {
       uint16_t width;
     };
     using T = xbase::FieldType;
-    static constexpr Def kDefs[] = {
-        {"LNAME", T::kCharacter, 30},   {"FNAME", T::kCharacter, 30},
-        {"MIDDLE", T::kCharacter, 1},   {"PREFIX", T::kCharacter, 12},
-        {"TITLE", T::kCharacter, 30},   {"ORG", T::kCharacter, 30},
-        {"STREET", T::kCharacter, 40},  {"STREET2", T::kCharacter, 40},
-        {"CITY", T::kCharacter, 30},    {"STATE", T::kCharacter, 20},
-        {"ZIP", T::kCharacter, 10},     {"COUNTRY", T::kCharacter, 30},
-        {"DATE", T::kCharacter, 15},    {"PHONE", T::kCharacter, 30},
-        {"PHONE2", T::kCharacter, 30},  {"FAX", T::kCharacter, 40},
-        {"EMAIL", T::kCharacter, 40},   {"CODES", T::kCharacter, 30},
-        {"USER1", T::kCharacter, 40},   {"USER2", T::kCharacter, 40},
-        {"ISDEL", T::kLogical, 1},      {"TAG", T::kCharacter, 8},
-        {"MEMO", T::kMemo, 10}};
+    static constexpr Def kDefs[] = {{"LNAME", T::kCharacter, 30},  {"FNAME", T::kCharacter, 30},
+                                    {"MIDDLE", T::kCharacter, 1},  {"PREFIX", T::kCharacter, 12},
+                                    {"TITLE", T::kCharacter, 30},  {"ORG", T::kCharacter, 30},
+                                    {"STREET", T::kCharacter, 40}, {"STREET2", T::kCharacter, 40},
+                                    {"CITY", T::kCharacter, 30},   {"STATE", T::kCharacter, 20},
+                                    {"ZIP", T::kCharacter, 10},    {"COUNTRY", T::kCharacter, 30},
+                                    {"DATE", T::kCharacter, 15},   {"PHONE", T::kCharacter, 30},
+                                    {"PHONE2", T::kCharacter, 30}, {"FAX", T::kCharacter, 40},
+                                    {"EMAIL", T::kCharacter, 40},  {"CODES", T::kCharacter, 30},
+                                    {"USER1", T::kCharacter, 40},  {"USER2", T::kCharacter, 40},
+                                    {"ISDEL", T::kLogical, 1},     {"TAG", T::kCharacter, 8},
+                                    {"MEMO", T::kMemo, 10}};
     xbase::FieldList list;
     for (const auto& d : kDefs) {
       xbase::FieldDef f;
@@ -695,7 +697,9 @@ const xbase::FieldList& addressFields() {
 
 // --- The generator
 
-Generator::Generator(uint64_t seed) : seed_(seed) { (void)tables(); }
+Generator::Generator(uint64_t seed) : seed_(seed) {
+  (void)tables();
+}
 
 bool Generator::isDuplicate(uint64_t i, uint64_t* original, bool* caseOnly) const {
   uint64_t cur = i;
@@ -735,7 +739,8 @@ void Generator::person(uint64_t i, Record* out) const {
     const Province& p = kProvinces[t.pickProvince(r)];
     std::string& z = v[kZip];
     static constexpr char kPostal[] = "ABCEGHJKLMNPRSTVWXYZ";
-    z.push_back(p.letters[r.below(static_cast<uint32_t>(std::char_traits<char>::length(p.letters)))]);
+    z.push_back(
+        p.letters[r.below(static_cast<uint32_t>(std::char_traits<char>::length(p.letters)))]);
     z.push_back(static_cast<char>('0' + r.below(10)));
     z.push_back(kPostal[r.below(20)]);
     z.push_back(' ');
@@ -824,9 +829,15 @@ void Generator::person(uint64_t i, Record* out) const {
     if (!orgOnly) {
       std::string f = asciiFold(first), l = asciiFold(v[kLname]);
       switch (r.below(4)) {
-        case 0: local = f + "." + l; break;
-        case 1: local = f.substr(0, 1) + l; break;
-        case 2: local = f + l.substr(0, 1); break;
+        case 0:
+          local = f + "." + l;
+          break;
+        case 1:
+          local = f.substr(0, 1) + l;
+          break;
+        case 2:
+          local = f + l.substr(0, 1);
+          break;
         default:
           local = f + "_" + l;
           appendNumber(&local, r.below(100));

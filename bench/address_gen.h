@@ -128,8 +128,7 @@ xbase::Status createAddressTable(const std::string& path);
 xbase::Status appendRecord(xbase::Table* table, const FieldMap& map, const Record& r);
 
 // Appends records first..first+n-1 of gen.
-xbase::Status fillTable(xbase::Table* table, const Generator& gen, uint64_t n,
-                        uint64_t first = 0);
+xbase::Status fillTable(xbase::Table* table, const Generator& gen, uint64_t n, uint64_t first = 0);
 
 // Creates path as an address table holding records 0..n-1, closed when done.
 xbase::Status writeDbf(const std::string& path, const Generator& gen, uint64_t n);

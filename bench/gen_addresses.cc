@@ -56,18 +56,24 @@ void stats(const addrgen::Generator& gen, uint64_t n) {
     if (r[kLname].empty() && r[kFname].empty()) ++orgOnly;
     if (r.deleted()) ++deleted;
     const std::string& z = r[kZip];
-    if (z.empty()) ++blankZip;
-    else if (z.size() == 5 && isDigits(z, 0, 5)) ++zip5;
-    else if (z.size() == 10 && isDigits(z, 0, 5) && z[5] == '-' && isDigits(z, 6, 4)) ++zip9;
+    if (z.empty())
+      ++blankZip;
+    else if (z.size() == 5 && isDigits(z, 0, 5))
+      ++zip5;
+    else if (z.size() == 10 && isDigits(z, 0, 5) && z[5] == '-' && isDigits(z, 6, 4))
+      ++zip9;
     if (r[kCountry] == "Canada" || r[kCountry] == "CANADA") ++canada;
     if (!r[kDate].empty()) ++dated;
     if (!r[kCodes].empty()) ++codes;
     if (r[kCodes].find_first_of("Cc") != std::string::npos && !r.deleted()) ++codesC;
     const std::string& m = r[kMemo];
     memoBytes += m.size();
-    if (m.empty()) ++memoEmpty;
-    else if (m.size() >= 2048) ++memoBig;
-    else ++memoLines;
+    if (m.empty())
+      ++memoEmpty;
+    else if (m.size() >= 2048)
+      ++memoBig;
+    else
+      ++memoLines;
     bool hasComma = false, hasQuote = false, hasHigh = false;
     for (int f = 0; f < kCsvFieldCount; ++f) {
       const std::string& v = r[f];
@@ -82,7 +88,9 @@ void stats(const addrgen::Generator& gen, uint64_t n) {
     if (!r[kLname].empty()) ++surnames[r[kLname]];
     if (z.size() >= 5) ++zips[z.substr(0, 5)];
   }
-  auto pct = [n](uint64_t k) { return n ? 100.0 * static_cast<double>(k) / static_cast<double>(n) : 0.0; };
+  auto pct = [n](uint64_t k) {
+    return n ? 100.0 * static_cast<double>(k) / static_cast<double>(n) : 0.0;
+  };
   std::printf("records            %llu\n", static_cast<unsigned long long>(n));
   std::printf("organisation only  %6.2f%%\n", pct(orgOnly));
   std::printf("duplicates         %6.2f%% (case only %6.2f%%)\n", pct(dup), pct(dupCase));
@@ -147,7 +155,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (out.empty() || (format != "csv" && format != "dbf")) return usage();
-  xbase::Status s = format == "csv" ? addrgen::writeCsv(out, gen, n) : addrgen::writeDbf(out, gen, n);
+  xbase::Status s =
+      format == "csv" ? addrgen::writeCsv(out, gen, n) : addrgen::writeDbf(out, gen, n);
   if (!s) {
     std::fprintf(stderr, "gen_addresses: %s\n", s.toString().c_str());
     return 1;

@@ -211,7 +211,8 @@ int main(int argc, char** argv) {
     if (fstat(t.fd, &st) != 0) fail("cannot stat", path);
     map_length = (size_t)st.st_size;
     /* Trust only the records that are in the file. */
-    uint64_t room = map_length > t.header_length ? (map_length - t.header_length) / t.record_length : 0;
+    uint64_t room =
+        map_length > t.header_length ? (map_length - t.header_length) / t.record_length : 0;
     if (t.count > room) t.count = (uint32_t)room;
   }
   uint32_t n = 0;

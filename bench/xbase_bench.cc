@@ -75,7 +75,9 @@ bool endsWithNoCase(const std::string& s, const char* suffix) {
   return true;
 }
 
-bool inputIsDbf() { return endsWithNoCase(config().input, ".dbf"); }
+bool inputIsDbf() {
+  return endsWithNoCase(config().input, ".dbf");
+}
 
 // --- Where the records to append come from.
 
@@ -296,8 +298,8 @@ void addMemoryCounters(benchmark::State& state) {
 
 void setRate(benchmark::State& state, uint64_t records) {
   state.SetItemsProcessed(static_cast<int64_t>(records) * static_cast<int64_t>(state.iterations()));
-  state.counters["records/s"] =
-      benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["records/s"] = benchmark::Counter(static_cast<double>(records),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void appendBenchmark(benchmark::State& state, bool pauseSource) {
@@ -319,9 +321,13 @@ void appendBenchmark(benchmark::State& state, bool pauseSource) {
   setRate(state, n);
 }
 
-void BM_Append(benchmark::State& state) { appendBenchmark(state, true); }
+void BM_Append(benchmark::State& state) {
+  appendBenchmark(state, true);
+}
 // Reading, splitting and decoding the CSV counts too: what an import costs.
-void BM_ImportCsv(benchmark::State& state) { appendBenchmark(state, false); }
+void BM_ImportCsv(benchmark::State& state) {
+  appendBenchmark(state, false);
+}
 
 void scanCount(benchmark::State& state, const char* query) {
   auto t = openForScan();
@@ -337,7 +343,9 @@ void scanCount(benchmark::State& state, const char* query) {
   setRate(state, t->recordCount());
 }
 
-void BM_ScanLive(benchmark::State& state) { scanCount(state, "!ISDEL"); }
+void BM_ScanLive(benchmark::State& state) {
+  scanCount(state, "!ISDEL");
+}
 
 // Open the table, count !ISDEL once, close: the first query on a table just
 // opened, whose mapping starts empty (the file itself is in the page cache).
@@ -361,9 +369,13 @@ void BM_FirstScan(benchmark::State& state) {
   state.counters["count"] = count;
   setRate(state, records);
 }
-void BM_ScanCodes(benchmark::State& state) { scanCount(state, "\"C\"$UPPER(CODES).and. !ISDEL"); }
+void BM_ScanCodes(benchmark::State& state) {
+  scanCount(state, "\"C\"$UPPER(CODES).and. !ISDEL");
+}
 // Any filter, from QP_BENCH_QUERY or --query=, to try one out.
-void BM_ScanQuery(benchmark::State& state) { scanCount(state, config().query.c_str()); }
+void BM_ScanQuery(benchmark::State& state) {
+  scanCount(state, config().query.c_str());
+}
 
 void BM_Walk(benchmark::State& state) {
   auto t = openForScan();
@@ -433,12 +445,18 @@ void readSettings(int* argc, char** argv) {
       size_t n = std::strlen(flag);
       return a.compare(0, n, flag) == 0 ? argv[i] + n : nullptr;
     };
-    if (const char* v = value("--records=")) c.records = number("--records", v);
-    else if (const char* v2 = value("--seed=")) c.seed = number("--seed", v2);
-    else if (const char* v3 = value("--input=")) c.input = v3;
-    else if (const char* v4 = value("--dir=")) c.dir = v4;
-    else if (const char* v5 = value("--query=")) c.query = v5;
-    else argv[out++] = argv[i];
+    if (const char* v = value("--records="))
+      c.records = number("--records", v);
+    else if (const char* v2 = value("--seed="))
+      c.seed = number("--seed", v2);
+    else if (const char* v3 = value("--input="))
+      c.input = v3;
+    else if (const char* v4 = value("--dir="))
+      c.dir = v4;
+    else if (const char* v5 = value("--query="))
+      c.query = v5;
+    else
+      argv[out++] = argv[i];
   }
   *argc = out;
   argv[out] = nullptr;
@@ -448,13 +466,15 @@ void readSettings(int* argc, char** argv) {
   }
   if (c.dir.empty()) {
     const char* tmp = std::getenv("TMPDIR");
-    c.dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillpost-bench-" + std::to_string(getpid());
+    c.dir =
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/quillpost-bench-" + std::to_string(getpid());
     c.ownDir = true;
   }
   std::error_code ec;
   fs::create_directories(c.dir, ec);
   if (ec) {
-    std::fprintf(stderr, "xbase_bench: cannot create %s: %s\n", c.dir.c_str(), ec.message().c_str());
+    std::fprintf(stderr, "xbase_bench: cannot create %s: %s\n", c.dir.c_str(),
+                 ec.message().c_str());
     std::exit(2);
   }
 }
@@ -464,13 +484,17 @@ void readSettings(int* argc, char** argv) {
 int main(int argc, char** argv) {
   readSettings(&argc, argv);
   const Config& c = config();
-  benchmark::AddCustomContext("records", c.input.empty() ? std::to_string(c.records) : "from input");
-  benchmark::AddCustomContext("input", c.input.empty() ? "generated, seed " + std::to_string(c.seed)
-                                                       : c.input);
+  benchmark::AddCustomContext("records",
+                              c.input.empty() ? std::to_string(c.records) : "from input");
+  benchmark::AddCustomContext(
+      "input", c.input.empty() ? "generated, seed " + std::to_string(c.seed) : c.input);
 
   using benchmark::kMillisecond;
   // One append per iteration is long enough to time; repetitions give spread.
-  benchmark::RegisterBenchmark("append", BM_Append)->UseRealTime()->Unit(kMillisecond)->Iterations(1);
+  benchmark::RegisterBenchmark("append", BM_Append)
+      ->UseRealTime()
+      ->Unit(kMillisecond)
+      ->Iterations(1);
   if (!c.input.empty() && !inputIsDbf())
     benchmark::RegisterBenchmark("import_csv", BM_ImportCsv)
         ->UseRealTime()
