@@ -13,8 +13,10 @@
 //   c.seek("SMITH");
 //   s = cdx->flush();
 //
-// Changes are kept in memory until flush() (the destructor flushes too, but
-// only flush() reports a failure).
+// Changes are kept in memory until flush() (or earlier, once a tag holds
+// about a thousand changed nodes); the destructor flushes too, but only
+// flush() reports a failure. Pages freed by removes or tag deletion are left
+// unused rather than put on the free list.
 #pragma once
 
 #include <cstdint>
@@ -42,9 +44,9 @@ struct TagInfo {
   std::string keyExpr;
   std::string forExpr;  // empty: none
   uint16_t keyLength = 0;
-  uint8_t options = 0;  // the raw options byte
-  bool descending = false;
-  std::string collation;  // non-empty: a foreign collation, read and walk only
+  uint8_t options = 0;      // the raw options byte
+  bool descending = false;  // entries are stored ascending all the same; walk it last to first
+  std::string collation;    // non-empty: a foreign collation, read and walk only
   uint32_t headerOffset = 0;
 
   bool unique() const { return options & 0x01; }
