@@ -27,13 +27,13 @@ class FixedMemo : public xbase::MemoSource {
 };
 
 FieldList makeFields() {
-  struct Spec {
+  struct FieldShape {
     const char* name;
     FieldType type;
     uint16_t length;
     uint8_t decimals;
   };
-  static constexpr Spec kSpecs[] = {
+  static constexpr FieldShape kFieldShapes[] = {
       {"LNAME", FieldType::kCharacter, 30, 0}, {"FNAME", FieldType::kCharacter, 30, 0},
       {"STATE", FieldType::kCharacter, 20, 0}, {"ZIP", FieldType::kCharacter, 10, 0},
       {"CODES", FieldType::kCharacter, 30, 0}, {"ISDEL", FieldType::kLogical, 1, 0},
@@ -42,7 +42,7 @@ FieldList makeFields() {
   };
   FieldList fields;
   uint32_t offset = 1;
-  for (const Spec& s : kSpecs) {
+  for (const FieldShape& s : kFieldShapes) {
     FieldDef f;
     f.name = s.name;
     f.type = s.type;

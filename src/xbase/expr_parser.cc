@@ -19,14 +19,14 @@ char upperAscii(char c) {
 }
 
 int lookupField(const FieldList& fields, std::string_view name) {
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const std::string& f = fields[i].name;
-    if (f.size() != name.size()) continue;
-    bool same = true;
-    for (size_t k = 0; same && k < f.size(); ++k) same = upperAscii(f[k]) == upperAscii(name[k]);
-    if (same) return static_cast<int>(i);
+  int index = findField(fields, name);
+  // A table's field names stop at 10 characters while expressions written
+  // against a database's long names (an index key, say) keep them whole.
+  if (index < 0 && name.size() > 10) {
+    index = findField(fields, name.substr(0, 10));
+    if (index >= 0 && fields[index].name.size() != 10) index = -1;
   }
-  return -1;
+  return index;
 }
 
 // Binding strength of the binary operators, loosest first; 0 for other

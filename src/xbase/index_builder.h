@@ -21,7 +21,7 @@ namespace cdx {
 class PageFile;
 }
 
-struct TagSpec {
+struct TagDef {
   std::string name;        // 1-10 characters, stored upper case
   std::string keyExpr;     // stored as given
   std::string forExpr;     // empty: no FOR clause
@@ -34,15 +34,15 @@ struct TagSpec {
 };
 
 // kInvalidArgument when the name, key length or expressions cannot be stored.
-Status checkTagSpec(const TagSpec& spec);
+Status checkTagDef(const TagDef& def);
 
 class TagBuilder {
  public:
   // Temporary sort runs are named tempPrefix + "." + name + ".<n>.tmp".
-  TagBuilder(Env* env, const std::string& tempPrefix, TagSpec spec,
+  TagBuilder(Env* env, const std::string& tempPrefix, TagDef def,
              size_t memoryBudget = kDefaultSortBudget);
 
-  const TagSpec& spec() const { return spec_; }
+  const TagDef& def() const { return def_; }
   // A key of at most keyLength bytes (padded with the kind's pad byte).
   Status add(std::string_view key, uint32_t recno);
   uint64_t added() const { return sorter_.count(); }
@@ -56,7 +56,7 @@ class TagBuilder {
   Status write(cdx::PageFile* pages, uint32_t headerOffset, uint8_t options);
 
  private:
-  TagSpec spec_;
+  TagDef def_;
   KeySorter sorter_;
   std::string padded_;
   std::function<void(int)> progress_;

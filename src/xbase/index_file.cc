@@ -33,13 +33,13 @@ cdx::NodeFormat directoryFormat(uint16_t keyLength) {
   return {keyLength, ' ', 3};
 }
 
-uint8_t tagOptions(const TagSpec& spec, IndexFormat format) {
+uint8_t tagOptions(const TagDef& def, IndexFormat format) {
   uint8_t o = cdx::kOptCompact;
   if (format == IndexFormat::kCdx) o |= cdx::kOptCompound;
-  if (spec.unique) o |= cdx::kOptUnique;
-  if (spec.nullable) o |= cdx::kOptNullable;
-  if (spec.candidate) o |= cdx::kOptCandidate;
-  if (!spec.forExpr.empty()) o |= cdx::kOptFor;
+  if (def.unique) o |= cdx::kOptUnique;
+  if (def.nullable) o |= cdx::kOptNullable;
+  if (def.candidate) o |= cdx::kOptCandidate;
+  if (!def.forExpr.empty()) o |= cdx::kOptFor;
   return o;
 }
 
@@ -256,11 +256,11 @@ Status IndexFile::create(Env* env, const std::string& path, IndexFormat format,
     return Status::invalid("an IDX holds exactly one order");
   }
   for (size_t i = 0; i < builders.size(); ++i) {
-    Status s = checkTagSpec(builders[i]->spec());
+    Status s = checkTagDef(builders[i]->def());
     if (!s) return s;
     for (size_t j = 0; j < i; ++j) {
-      if (upper(builders[j]->spec().name) == upper(builders[i]->spec().name)) {
-        return Status::invalid("two tags named " + builders[i]->spec().name);
+      if (upper(builders[j]->def().name) == upper(builders[i]->def().name)) {
+        return Status::invalid("two tags named " + builders[i]->def().name);
       }
     }
   }
@@ -276,7 +276,7 @@ Status IndexFile::create(Env* env, const std::string& path, IndexFormat format,
   s = pages.allocate(&header, 2);
   if (!s) return fail(s);
   if (format == IndexFormat::kIdx) {
-    s = builders[0]->write(&pages, header, tagOptions(builders[0]->spec(), format));
+    s = builders[0]->write(&pages, header, tagOptions(builders[0]->def(), format));
     if (s) s = pages.sync();
     return s ? s : fail(s);
   }
@@ -290,8 +290,8 @@ Status IndexFile::create(Env* env, const std::string& path, IndexFormat format,
   for (TagBuilder* b : builders) {
     uint32_t offset;
     s = pages.allocate(&offset, 2);
-    if (s) s = b->write(&pages, offset, tagOptions(b->spec(), format));
-    if (s) s = dir.insert(directoryKey(b->spec().name), offset);
+    if (s) s = b->write(&pages, offset, tagOptions(b->def(), format));
+    if (s) s = dir.insert(directoryKey(b->def().name), offset);
     if (!s) return fail(s);
   }
   s = dir.flush();
@@ -335,14 +335,14 @@ Status IndexFile::sync() {
 Status IndexFile::addTag(TagBuilder* builder) {
   if (format_ != IndexFormat::kCdx) return Status::notSupported("tags can be added to a CDX only");
   if (!pages_->writable()) return Status::readOnly("index file opened read-only");
-  const TagSpec& spec = builder->spec();
-  Status s = checkTagSpec(spec);
+  const TagDef& def = builder->def();
+  Status s = checkTagDef(def);
   if (!s) return s;
   uint32_t offset;
   s = pages_->allocate(&offset, 2);
-  if (s) s = builder->write(pages_.get(), offset, tagOptions(spec, format_));
+  if (s) s = builder->write(pages_.get(), offset, tagOptions(def, format_));
   if (!s) return s;
-  std::string name = upper(spec.name);
+  std::string name = upper(def.name);
   auto old = std::find_if(tags_.begin(), tags_.end(),
                           [&](const auto& t) { return t->info().name == name; });
   if (old != tags_.end()) {
@@ -352,7 +352,7 @@ Status IndexFile::addTag(TagBuilder* builder) {
     tags_.erase(old);
   }
   s = directory_->insert(directoryKey(name), offset);
-  if (s) s = addTagObject(name, offset, spec.kind);
+  if (s) s = addTagObject(name, offset, def.kind);
   if (s) s = directory_->flush();
   if (s) s = bumpCounter();
   return s;

@@ -125,18 +125,41 @@ Status Table::reopen() {
     h.recordCount = static_cast<uint32_t>(onDisk);
     countRepaired_ = true;
   }
+  const bool fixCount = countRepaired_ && !readOnly_;
+  recovered_ = 0;
+  headerDirty_ = false;
+  if (h.recordCount < onDisk && onDisk <= 0xFFFFFFFEu) {
+    // Appends write the record at once and the count later, so after a crash
+    // the file can hold records the count does not: take them back, as far
+    // as they look like records.
+    uint32_t n = h.recordCount;
+    while (n < onDisk) {
+      uint8_t flag = 0;
+      size_t got = 0;
+      uint64_t off = h.headerLength + uint64_t{n} * h.recordLength;
+      if (!file_->read(off, &flag, 1, &got) || got != 1 ||
+          (flag != dbf::kRecordLive && flag != dbf::kRecordDeleted))
+        break;
+      ++n;
+    }
+    recovered_ = n - h.recordCount;
+    h.recordCount = n;
+    headerDirty_ = recovered_ > 0 && !readOnly_;
+  }
+  if (fixCount) headerDirty_ = true;  // the corrected count goes to disk at the next flush
   header_ = std::move(h);
   s = openMemo();
   if (!s) {
     file_.reset();
     return s;
   }
+  if (memo_ && !readOnly_) memo_->setDeferHeader(true);
   s = refreshMap();
   if (!s) return s;
   // A marker left from a session that never closed means the index may
   // have missed changes.
   dirtyMarked_ = false;
-  indexTrusted_ = !env_->exists(dirtyMarker()) && !countRepaired_;
+  indexTrusted_ = !env_->exists(dirtyMarker()) && !countRepaired_ && recovered_ == 0;
   s = openOrders();
   if (!s) return s;
   state_ = EditState::kBrowse;
@@ -185,9 +208,13 @@ Status Table::close() {
 
 Status Table::flush() {
   if (!file_ || readOnly_) return Status::ok();
-  if (!touched_) return Status::ok();
+  if (!touched_ && !headerDirty_) return Status::ok();
   Status s = orders_ ? orders_->flush() : Status::ok();
   if (s && memo_) s = memo_->sync();
+  if (s && headerDirty_) {
+    s = writeHeaderCount(header_.recordCount);
+    if (s) headerDirty_ = false;
+  }
   if (s) s = file_->sync();
   return s;
 }
@@ -293,6 +320,7 @@ Status Table::setQuery(std::string_view text) {
 
 uint32_t Table::queryRecCount() {
   if (!file_) return 0;
+  (void)refreshMap();
   if (viewSet_ && viewExact_) return viewSet_->count();
   if (!query_ && showDeleted_) return header_.recordCount;
   uint32_t n = 0;
@@ -334,6 +362,7 @@ void Table::setAtEnd() {
 
 Status Table::goTop() {
   if (!file_) return Status::state("the table is closed");
+  (void)refreshMap();
   if (state_ != EditState::kBrowse) {
     Status s = post();
     if (!s) return s;
@@ -658,20 +687,23 @@ Status Table::post() {
   if (state_ == EditState::kAppend) {
     const uint32_t recno = header_.recordCount + 1;
     uint64_t off = header_.headerLength + uint64_t{recno - 1} * len;
-    std::string bytes = editBuffer_;
+    std::string& bytes = appendBuffer_;
+    bytes.assign(editBuffer_);
     bytes.push_back(static_cast<char>(dbf::kEndOfFile));
+    // One write makes the record durable against a crash of the program:
+    // the next open counts it from the file size. The header's count
+    // follows at the next flush or close.
     s = file_->write(off, bytes.data(), bytes.size());
-    if (!s) return s;
-    // Only now does the record count; a crash before this line leaves the
-    // new bytes past the counted records, where every reader ignores them.
-    s = writeHeaderCount(recno);
     if (!s) {
-      (void)writeHeaderCount(header_.recordCount);  // undo a torn count
+      (void)file_->truncate(off + 1);  // undo a torn record; the old end mark stays
+      uint8_t eof = dbf::kEndOfFile;
+      (void)file_->write(off, &eof, 1);
       return s;
     }
+    headerDirty_ = true;
+    // The mapping is not grown here (that would remap per append): records
+    // past it are read with read() until the next scan maps them.
     header_.recordCount = recno;
-    s = refreshMap();
-    if (!s) return s;
     state_ = EditState::kBrowse;
     pendingMemos_.clear();
     current_ = std::move(editBuffer_);

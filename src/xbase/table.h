@@ -78,6 +78,9 @@ class Table : private MemoSource {
   // True when the header's record count disagreed with the file size at open
   // (the table was not closed cleanly by some program); the smaller wins.
   bool countWasRepaired() const { return countRepaired_; }
+  // Records found past the header's count at open (written by appends whose
+  // count update a crash prevented) and taken back.
+  uint32_t recoveredRecords() const { return recovered_; }
   Env* env() const { return env_; }
 
   // --- Settings
@@ -270,6 +273,9 @@ class Table : private MemoSource {
   bool readOnly_ = false;
   bool countRepaired_ = false;
   bool touched_ = false;
+  bool headerDirty_ = false;  // the record count on disk lags behind
+  uint32_t recovered_ = 0;
+  std::string appendBuffer_;
   DbfHeader header_;
   const CodePage* codePage_ = nullptr;
   std::unique_ptr<File> file_;

@@ -164,8 +164,11 @@ Status Table::syncCursor() {
   std::string key;
   bool included;
   Status s = orders_->keyOf(o, context(), &key, &included);
-  if (!s) return s;
-  return cursor_->seek(key, recno_);
+  if (s && key.size() == o.keyLength) return cursor_->seek(key, recno_);
+  // A key this engine cannot compute: find the record's entry by walking.
+  for (s = cursor_->first(); s && cursor_->valid(); s = cursor_->next())
+    if (cursor_->recno() == recno_) return Status::ok();
+  return s;
 }
 
 Status Table::seek(std::string_view text) {
@@ -228,6 +231,7 @@ Status Table::setScope(std::string_view top, std::string_view bottom) {
 
 uint32_t Table::positionCount() {
   if (!positionsValid_) {
+    (void)refreshMap();
     positions_.clear();
     positionIndex_.clear();
     uint32_t savedWalk = walk_;
@@ -268,6 +272,7 @@ int64_t Table::positionOf(uint32_t recno) {
 // --- The view
 
 Status Table::planView() {
+  (void)refreshMap();
   viewSet_.reset();
   viewExact_ = false;
   positionsValid_ = false;
@@ -301,22 +306,23 @@ Status Table::buildTags(const std::vector<int>& which,
                         std::vector<std::unique_ptr<TagBuilder>>* out,
                         const ProgressFn& progress, const std::string& tempPrefix) {
   out->clear();
+  (void)refreshMap();
   for (int n : which) {
     Order& o = orders_->order(n);
     if (!o.maintainable())
       return Status::notSupported("tag " + o.name + " cannot be rebuilt here: " +
                                   o.readOnlyReason);
-    TagSpec spec;
-    spec.name = o.name;
-    spec.keyExpr = o.tag->info().keyExpr;
-    spec.forExpr = o.tag->info().forExpr;
-    spec.keyLength = o.keyLength;
-    spec.kind = o.keyType == ValueType::kCharacter ? KeyKind::kCharacter : KeyKind::kBinary;
-    spec.unique = o.tag->info().unique();
-    spec.candidate = o.tag->info().candidate();
-    spec.descending = o.tag->info().descending;
+    TagDef def;
+    def.name = o.name;
+    def.keyExpr = o.tag->info().keyExpr;
+    def.forExpr = o.tag->info().forExpr;
+    def.keyLength = o.keyLength;
+    def.kind = o.keyType == ValueType::kCharacter ? KeyKind::kCharacter : KeyKind::kBinary;
+    def.unique = o.tag->info().unique();
+    def.candidate = o.tag->info().candidate();
+    def.descending = o.tag->info().descending;
     size_t budget = std::max<size_t>(size_t{4} << 20, (size_t{256} << 20) / which.size());
-    out->push_back(std::make_unique<TagBuilder>(env_, tempPrefix, spec, budget));
+    out->push_back(std::make_unique<TagBuilder>(env_, tempPrefix, def, budget));
   }
   const uint32_t count = header_.recordCount;
   std::string key;
@@ -386,27 +392,28 @@ Status Table::indexTag(const std::string& name, const std::string& keyExpr, int*
   std::unique_ptr<Expression> e;
   Status s = compile(keyExpr, &e);
   if (!s) return s;
-  TagSpec spec;
-  spec.name = name;
-  for (auto& c : spec.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  spec.keyExpr = keyExpr;
+  TagDef def;
+  def.name = name;
+  for (auto& c : def.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  def.keyExpr = keyExpr;
   switch (e->type()) {
-    case ValueType::kCharacter: spec.keyLength = static_cast<uint16_t>(std::min(e->width(), 65535u)); break;
+    case ValueType::kCharacter: def.keyLength = static_cast<uint16_t>(std::min(e->width(), 65535u)); break;
     case ValueType::kNumeric:
-    case ValueType::kDate: spec.keyLength = 8; break;
-    case ValueType::kLogical: spec.keyLength = 1; break;
+    case ValueType::kDate: def.keyLength = 8; break;
+    case ValueType::kLogical: def.keyLength = 1; break;
   }
-  spec.kind = e->type() == ValueType::kCharacter ? KeyKind::kCharacter : KeyKind::kBinary;
-  s = checkTagSpec(spec);
+  def.kind = e->type() == ValueType::kCharacter ? KeyKind::kCharacter : KeyKind::kBinary;
+  s = checkTagDef(def);
   if (!s) return s;
-  TagBuilder builder(env_, cdxPath(), spec);
+  TagBuilder builder(env_, cdxPath(), def);
+  (void)refreshMap();
   const uint32_t count = header_.recordCount;
   std::string key;
   int last = -1;
   if (progress) progress(0);
   for (uint32_t r = 1; r <= count; ++r) {
     EvalContext ctx{recordPtr(r), r, false, this};
-    encodeKey(*e, e->type(), spec.keyLength, ctx, &key);
+    encodeKey(*e, e->type(), def.keyLength, ctx, &key);
     s = builder.add(key, r);
     if (!s) return s;
     int p = static_cast<int>(uint64_t{r} * 90 / count);
@@ -432,7 +439,7 @@ Status Table::indexTag(const std::string& name, const std::string& keyExpr, int*
     if (s) structuralMissing_ = false;
   }
   if (!s) return s;
-  *order = tagArea(spec.name);
+  *order = tagArea(def.name);
   (void)planView();
   if (!keepName.empty() && tagArea(keepName)) (void)setOrder(tagArea(keepName));
   (void)keepOrder;
@@ -491,15 +498,15 @@ Status Table::createCustomIdx(const std::string& path, const std::string& keyExp
   std::unique_ptr<Expression> e;
   Status s = compile(keyExpr, &e);
   if (!s) return s;
-  TagSpec spec;
-  spec.name = baseName(path).substr(0, baseName(path).find('.')).substr(0, 10);
-  for (auto& c : spec.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (spec.name.empty()) spec.name = "IDX";
-  spec.keyExpr = keyExpr;
-  spec.keyLength = e->type() == ValueType::kCharacter ? static_cast<uint16_t>(e->width())
+  TagDef def;
+  def.name = baseName(path).substr(0, baseName(path).find('.')).substr(0, 10);
+  for (auto& c : def.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (def.name.empty()) def.name = "IDX";
+  def.keyExpr = keyExpr;
+  def.keyLength = e->type() == ValueType::kCharacter ? static_cast<uint16_t>(e->width())
                    : e->type() == ValueType::kLogical ? 1 : 8;
-  spec.kind = e->type() == ValueType::kCharacter ? KeyKind::kCharacter : KeyKind::kBinary;
-  TagBuilder builder(env_, path, spec);
+  def.kind = e->type() == ValueType::kCharacter ? KeyKind::kCharacter : KeyKind::kBinary;
+  TagBuilder builder(env_, path, def);
   s = IndexFile::create(env_, path, IndexFormat::kIdx, {&builder});
   if (!s) return s;
   s = orders_->openIdx(path, true, true, order);
@@ -548,11 +555,16 @@ Status Table::checkIndexes(std::vector<std::string>* report, std::vector<std::st
     Order& o = orders_->order(n);
     uint64_t entries = 0;
     s = o.tag->check(&entries);
+    if (!s && !o.key && o.tag->keyKind() == KeyKind::kCharacter) {
+      // Without its expression the key type is a guess: binary keys pad
+      // with zero bytes, which the structure check has to know.
+      if (o.tag->setKeyKind(KeyKind::kBinary)) s = o.tag->check(&entries);
+    }
     if (!s) {
-      report->push_back("tag " + o.name + ": " + s.message());
+      report->push_back(s.message());
       continue;
     }
-    if (!o.key || o.tag->info().foreignCollation()) {
+    if (!o.key || !o.maintainable()) {
       notes->push_back("tag " + o.name + " is ordered but was not compared with the records: " +
                        o.readOnlyReason);
       continue;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "xbase/expr_ast.h"
 #include "xbase/index_key.h"
 #include "xbase/julian.h"
 
@@ -34,6 +35,17 @@ void encodeKey(const Expression& e, ValueType type, uint16_t keyLength, const Ev
     case ValueType::kDate: *key = dateKey(e.evalDate(ctx)); return;
     case ValueType::kLogical: *key = logicalKey(e.evalLogical(ctx)); return;
   }
+}
+
+void encodeKey(const Order& o, const EvalContext& ctx, std::string* key) {
+  if (o.integerKey) {
+    double v = o.key->evalNumber(ctx);
+    *key = integerKey(static_cast<int32_t>(v));
+  } else {
+    encodeKey(*o.key, o.keyType, static_cast<uint16_t>(o.keyLength - (o.nullMarker ? 1 : 0)), ctx,
+              key);
+  }
+  if (o.nullMarker) key->insert(key->begin(), static_cast<char>(0x80));
 }
 
 Status OrderSet::openStructural(const std::string& path, bool writable) {
@@ -97,6 +109,15 @@ Status OrderSet::prepare(Order* o) {
   s = o->tag->setKeyKind(o->keyType == ValueType::kCharacter ? KeyKind::kCharacter
                                                              : KeyKind::kBinary);
   if (!s) return s;
+  const expr::Node* root = o->key->root();
+  o->nullMarker = info.nullable() && o->keyLength == natural + 1;
+  if (o->keyType == ValueType::kNumeric && root->kind == expr::Kind::kField &&
+      root->fieldType == FieldType::kInteger && o->keyLength == 4 + (o->nullMarker ? 1 : 0)) {
+    o->integerKey = true;
+    natural = 4;
+    o->nullMarker = info.nullable() && o->keyLength == natural + 1;
+  }
+  if (o->nullMarker) ++natural;
   if (!info.forExpr.empty()) {
     s = Expression::compile(info.forExpr, *fields_, *codePage_, &o->filter);
     if (!s || o->filter->type() != ValueType::kLogical) {
@@ -173,11 +194,21 @@ std::string OrderSet::fileOf(int order) const {
 Status OrderSet::keyOf(Order& o, const EvalContext& ctx, std::string* key, bool* included) {
   if (!o.key) return Status::notSupported("order " + o.name + ": " + o.readOnlyReason);
   *included = !o.filter || o.filter->evalLogical(ctx);
-  encodeKey(*o.key, o.keyType, o.keyLength, ctx, key);
+  encodeKey(o, ctx, key);
   return Status::ok();
 }
 
 Status OrderSet::searchKey(const Order& o, std::string_view utf8, std::string* key) const {
+  Status s = plainSearchKey(o, utf8, key);
+  if (s && o.integerKey) {
+    double v;
+    if (decodeNumericKey(*key, &v)) *key = integerKey(static_cast<int32_t>(v));
+  }
+  if (s && o.nullMarker) key->insert(key->begin(), static_cast<char>(0x80));
+  return s;
+}
+
+Status OrderSet::plainSearchKey(const Order& o, std::string_view utf8, std::string* key) const {
   switch (o.keyType) {
     case ValueType::kCharacter: {
       Status s = codePage_->encode(utf8, key);

@@ -32,6 +32,10 @@ struct Order {
   std::unique_ptr<Expression> filter;  // the FOR condition, when there is one
   ValueType keyType = ValueType::kCharacter;
   uint16_t keyLength = 0;
+  // Visual FoxPro forms: integer fields keyed as 4 bytes, keys of columns
+  // that may be NULL led by a marker byte.
+  bool integerKey = false;
+  bool nullMarker = false;
   // Why writes cannot keep this order up to date ("" when they can).
   std::string readOnlyReason;
 
@@ -83,6 +87,7 @@ class OrderSet {
  private:
   Status addOrders(IndexFile* file, bool structural, bool custom);
   Status prepare(Order* o);
+  Status plainSearchKey(const Order& o, std::string_view utf8, std::string* key) const;
 
   Env* env_;
   const FieldList* fields_;
@@ -103,5 +108,6 @@ class OrderSet {
 // padded with blanks; the others in their index encodings).
 void encodeKey(const Expression& e, ValueType type, uint16_t keyLength, const EvalContext& ctx,
                std::string* key);
+void encodeKey(const Order& o, const EvalContext& ctx, std::string* key);
 
 }  // namespace xbase

@@ -106,6 +106,7 @@ Status Table::rewrite(bool keepLive, const ProgressFn& progress) {
   if (memo_ && memo_->kind() != MemoKind::kFpt)
     return Status::readOnly("tables with dBASE memo files cannot be rewritten");
   cancel();
+  (void)refreshMap();
   const uint32_t len = header_.recordLength;
   const uint32_t count = header_.recordCount;
   const std::string dbfNew = newName(path_);
@@ -125,17 +126,17 @@ Status Table::rewrite(bool keepLive, const ProgressFn& progress) {
         return Status::notSupported("the index tag " + o.name + " cannot be rebuilt here (" +
                                     o.readOnlyReason + ")");
       tagOrders.push_back(n);
-      TagSpec spec;
-      spec.name = o.name;
-      spec.keyExpr = o.tag->info().keyExpr;
-      spec.forExpr = o.tag->info().forExpr;
-      spec.keyLength = o.keyLength;
-      spec.kind = o.keyType == ValueType::kCharacter ? KeyKind::kCharacter : KeyKind::kBinary;
-      spec.unique = o.tag->info().unique();
-      spec.candidate = o.tag->info().candidate();
-      spec.descending = o.tag->info().descending;
+      TagDef def;
+      def.name = o.name;
+      def.keyExpr = o.tag->info().keyExpr;
+      def.forExpr = o.tag->info().forExpr;
+      def.keyLength = o.keyLength;
+      def.kind = o.keyType == ValueType::kCharacter ? KeyKind::kCharacter : KeyKind::kBinary;
+      def.unique = o.tag->info().unique();
+      def.candidate = o.tag->info().candidate();
+      def.descending = o.tag->info().descending;
       builders.push_back(std::make_unique<TagBuilder>(
-          env_, cdxNew, spec, std::max<size_t>(size_t{4} << 20, (size_t{256} << 20) / 26)));
+          env_, cdxNew, def, std::max<size_t>(size_t{4} << 20, (size_t{256} << 20) / 26)));
     }
   }
   std::string key;

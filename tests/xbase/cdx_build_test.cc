@@ -78,7 +78,7 @@ Entries sorted(Entries e) {
 
 // A tag to build and the entries it gets, in the (unsorted) order fed.
 struct Case {
-  TagSpec spec;
+  TagDef def;
   Entries input;
 };
 
@@ -169,7 +169,7 @@ class CdxBuild : public ::testing::Test {
     std::vector<std::unique_ptr<TagBuilder>> owned;
     std::vector<TagBuilder*> builders;
     for (const Case& c : cases) {
-      owned.push_back(std::make_unique<TagBuilder>(env, path, c.spec, budget));
+      owned.push_back(std::make_unique<TagBuilder>(env, path, c.def, budget));
       builders.push_back(owned.back().get());
     }
     size_t most = 0;
@@ -196,13 +196,13 @@ TEST_F(CdxBuild, TagsHoldSortedInputAndReadTheSameInPerl) {
   ASSERT_EQ(f->tagCount(), cases.size());
   for (size_t t = 0; t < cases.size(); ++t) {
     const Case& c = cases[t];
-    SCOPED_TRACE(c.spec.name);
+    SCOPED_TRACE(c.def.name);
     Tag* tag = f->tag(t);  // creation order = build order
-    EXPECT_EQ(tag->info().name, c.spec.name);
-    EXPECT_EQ(tag->info().keyExpr, c.spec.keyExpr);
-    EXPECT_EQ(tag->info().forExpr, c.spec.forExpr);
-    EXPECT_EQ(tag->info().options, c.spec.forExpr.empty() ? 0x60 : 0x68);
-    ASSERT_TRUE(tag->setKeyKind(c.spec.kind));
+    EXPECT_EQ(tag->info().name, c.def.name);
+    EXPECT_EQ(tag->info().keyExpr, c.def.keyExpr);
+    EXPECT_EQ(tag->info().forExpr, c.def.forExpr);
+    EXPECT_EQ(tag->info().options, c.def.forExpr.empty() ? 0x60 : 0x68);
+    ASSERT_TRUE(tag->setKeyKind(c.def.kind));
     uint64_t n;
     Status s = tag->check(&n);
     ASSERT_TRUE(s) << s.toString();
@@ -210,10 +210,10 @@ TEST_F(CdxBuild, TagsHoldSortedInputAndReadTheSameInPerl) {
     Entries want = sorted(c.input);
     EXPECT_TRUE(walk(tag) == want);
     if (!perlXBaseInstalled()) continue;
-    std::string kind = c.spec.kind == KeyKind::kBinary ? "--binary " : "";
-    EXPECT_TRUE(perl(kind + "'" + path + "' " + c.spec.name) == lines(want));
+    std::string kind = c.def.kind == KeyKind::kBinary ? "--binary " : "";
+    EXPECT_TRUE(perl(kind + "'" + path + "' " + c.def.name) == lines(want));
     int rc;
-    std::string out = perl("--check " + kind + "'" + path + "' " + c.spec.name, &rc);
+    std::string out = perl("--check " + kind + "'" + path + "' " + c.def.name, &rc);
     EXPECT_EQ(rc, 0) << out;
   }
   if (perlXBaseInstalled()) {
@@ -270,8 +270,8 @@ TEST_F(CdxBuild, LeavesFilledLikeVisualFoxPro) {
     ASSERT_TRUE(IndexFile::open(Env::posix(), kFixtures + fx.file, false, &f));
     Tag* tag = f->findTag(fx.tag);
     ASSERT_TRUE(tag->setKeyKind(fx.kind));
-    TagSpec spec{fx.tag, tag->info().keyExpr, "", tag->info().keyLength, fx.kind};
-    TagBuilder b(Env::posix(), dir_.file("x"), spec);
+    TagDef def{fx.tag, tag->info().keyExpr, "", tag->info().keyLength, fx.kind};
+    TagBuilder b(Env::posix(), dir_.file("x"), def);
     for (const auto& [key, recno] : walk(tag)) ASSERT_TRUE(b.add(key, recno));
     std::string path = dir_.file(std::string(fx.tag) + ".cdx");
     ASSERT_TRUE(IndexFile::create(Env::posix(), path, IndexFormat::kCdx, {&b}));
@@ -297,9 +297,9 @@ TEST_F(CdxBuild, RebuiltVfpFilesAreByteIdentical) {
     Tag* tag = f->tag(0);
     ASSERT_TRUE(tag->setKeyKind(fx.kind));
     const TagInfo& info = tag->info();
-    TagSpec spec{info.name, info.keyExpr, info.forExpr, info.keyLength, fx.kind};
-    spec.candidate = info.candidate();
-    TagBuilder b(Env::posix(), dir_.file("x"), spec);
+    TagDef def{info.name, info.keyExpr, info.forExpr, info.keyLength, fx.kind};
+    def.candidate = info.candidate();
+    TagBuilder b(Env::posix(), dir_.file("x"), def);
     for (const auto& [key, recno] : walk(tag)) ASSERT_TRUE(b.add(key, recno));
     std::string path = dir_.file("rebuilt.cdx");
     ASSERT_TRUE(IndexFile::create(Env::posix(), path, IndexFormat::kCdx, {&b}));
@@ -327,12 +327,12 @@ TEST_F(CdxBuild, OptionsAndFlagsReachTheHeader) {
   std::vector<std::unique_ptr<TagBuilder>> owned;
   std::vector<TagBuilder*> builders;
   for (size_t i = 0; i < std::size(table); ++i) {
-    TagSpec spec{"T" + std::to_string(i), "k", table[i].forExpr, 3};
-    spec.unique = table[i].unique;
-    spec.candidate = table[i].candidate;
-    spec.nullable = table[i].nullable;
-    spec.descending = table[i].descending;
-    owned.push_back(std::make_unique<TagBuilder>(Env::posix(), dir_.file("o"), spec));
+    TagDef def{"T" + std::to_string(i), "k", table[i].forExpr, 3};
+    def.unique = table[i].unique;
+    def.candidate = table[i].candidate;
+    def.nullable = table[i].nullable;
+    def.descending = table[i].descending;
+    owned.push_back(std::make_unique<TagBuilder>(Env::posix(), dir_.file("o"), def));
     builders.push_back(owned.back().get());
   }
   std::string path = dir_.file("o.cdx");
@@ -344,23 +344,23 @@ TEST_F(CdxBuild, OptionsAndFlagsReachTheHeader) {
     EXPECT_EQ(f->tag(i)->info().options, table[i].options) << i;
     EXPECT_EQ(f->tag(i)->info().descending, table[i].descending) << i;
   }
-  TagSpec bad{"TOOLONGNAME1", "k", "", 3};
-  EXPECT_EQ(checkTagSpec(bad).code(), Code::kInvalidArgument);
+  TagDef bad{"TOOLONGNAME1", "k", "", 3};
+  EXPECT_EQ(checkTagDef(bad).code(), Code::kInvalidArgument);
   bad = {"K", std::string(600, 'x'), "", 3};
-  EXPECT_EQ(checkTagSpec(bad).code(), Code::kInvalidArgument);
+  EXPECT_EQ(checkTagDef(bad).code(), Code::kInvalidArgument);
   bad = {"K", "k", "", 241};
-  EXPECT_EQ(checkTagSpec(bad).code(), Code::kInvalidArgument);
-  TagBuilder dup1(Env::posix(), path, TagSpec{"K", "k", "", 3});
-  TagBuilder dup2(Env::posix(), path, TagSpec{"k", "k", "", 3});
+  EXPECT_EQ(checkTagDef(bad).code(), Code::kInvalidArgument);
+  TagBuilder dup1(Env::posix(), path, TagDef{"K", "k", "", 3});
+  TagBuilder dup2(Env::posix(), path, TagDef{"k", "k", "", 3});
   EXPECT_EQ(
       IndexFile::create(Env::posix(), dir_.file("d.cdx"), IndexFormat::kCdx, {&dup1, &dup2}).code(),
       Code::kInvalidArgument);
 }
 
 TEST_F(CdxBuild, UniqueKeepsFirstRecordOfEachKey) {
-  TagSpec spec{"U", "u", "", 5};
-  spec.unique = true;
-  TagBuilder b(Env::posix(), dir_.file("u.cdx"), spec);
+  TagDef def{"U", "u", "", 5};
+  def.unique = true;
+  TagBuilder b(Env::posix(), dir_.file("u.cdx"), def);
   Entries input = {{"B", 9}, {"A", 7}, {"B", 2}, {"A", 3}, {"C", 1}, {"A", 5}};
   for (const auto& [k, r] : input) ASSERT_TRUE(b.add(k, r));
   ASSERT_TRUE(IndexFile::create(Env::posix(), dir_.file("u.cdx"), IndexFormat::kCdx, {&b}));
@@ -376,8 +376,8 @@ TEST_F(CdxBuild, UniqueKeepsFirstRecordOfEachKey) {
 }
 
 TEST_F(CdxBuild, CompactIdxHoldsOneOrder) {
-  TagSpec spec{"ZIP", "zip", "", 10};
-  TagBuilder b(Env::posix(), dir_.file("zip.idx"), spec);
+  TagDef def{"ZIP", "zip", "", 10};
+  TagBuilder b(Env::posix(), dir_.file("zip.idx"), def);
   Entries want;
   for (uint32_t i = 1; i <= 3000; ++i) {
     std::string k = characterKey(std::to_string(i * 7919 % 100000), 10);
@@ -410,7 +410,7 @@ TEST_F(CdxBuild, ProgressRunsFromZeroToHundredPerTag) {
   std::vector<TagBuilder*> builders;
   std::vector<std::pair<size_t, int>> reports;
   for (size_t t = 0; t < cases.size(); ++t) {
-    owned.push_back(std::make_unique<TagBuilder>(Env::posix(), dir_.file("p"), cases[t].spec));
+    owned.push_back(std::make_unique<TagBuilder>(Env::posix(), dir_.file("p"), cases[t].def));
     owned.back()->setProgress([&reports, t](int pct) { reports.emplace_back(t, pct); });
     for (const auto& [k, r] : cases[t].input) ASSERT_TRUE(owned.back()->add(k, r));
     builders.push_back(owned.back().get());
@@ -439,12 +439,12 @@ TEST_F(CdxBuild, AddReplaceAndDeleteTags) {
   ASSERT_TRUE(IndexFile::open(Env::posix(), path, true, &f));
   uint32_t counter = f->changeCounter();
 
-  TagSpec spec{"ZIP", "zip", "", 6};
-  TagBuilder zip(Env::posix(), path, spec);
+  TagDef def{"ZIP", "zip", "", 6};
+  TagBuilder zip(Env::posix(), path, def);
   for (uint32_t i = 1; i <= 500; ++i) ASSERT_TRUE(zip.add(std::to_string(i % 50), i));
   ASSERT_TRUE(f->addTag(&zip));
   // Replacing NAME moves it to the end of the creation order.
-  TagSpec name{"name", "LOWER(name)", "", 8};
+  TagDef name{"name", "LOWER(name)", "", 8};
   TagBuilder again(Env::posix(), path, name);
   ASSERT_TRUE(again.add("x", 1));
   ASSERT_TRUE(f->addTag(&again));

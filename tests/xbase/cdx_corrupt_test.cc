@@ -46,8 +46,8 @@ class CdxCorrupt : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = dir_.file("t.cdx");
-    TagSpec spec{"NAME", "name", "", 20};
-    TagBuilder b(Env::posix(), path_, spec);
+    TagDef def{"NAME", "name", "", 20};
+    TagBuilder b(Env::posix(), path_, def);
     for (uint32_t i = 1; i <= 800; ++i) {  // two levels
       ASSERT_TRUE(b.add("N" + std::to_string(i * 7919 % 100000), i));
     }

@@ -61,8 +61,8 @@ void expectMatches(Tag* tag, const Model& model) {
 }
 
 // Creates a CDX with one empty tag.
-void createEmpty(const std::string& path, const TagSpec& spec) {
-  TagBuilder b(Env::posix(), path, spec);
+void createEmpty(const std::string& path, const TagDef& def) {
+  TagBuilder b(Env::posix(), path, def);
   ASSERT_TRUE(IndexFile::create(Env::posix(), path, IndexFormat::kCdx, {&b}));
 }
 
@@ -81,8 +81,8 @@ class CdxUpdate : public ::testing::TestWithParam<Shape> {
 TEST_P(CdxUpdate, RandomInsertsAndRemovesMatchSortedModel) {
   const Shape shape = GetParam();
   std::string path = dir_.file("u.cdx");
-  TagSpec spec{"T", "t", "", shape.keyLength, shape.kind};
-  createEmpty(path, spec);
+  TagDef def{"T", "t", "", shape.keyLength, shape.kind};
+  createEmpty(path, def);
   std::unique_ptr<IndexFile> f;
   ASSERT_TRUE(IndexFile::open(Env::posix(), path, true, &f));
   Tag* tag = f->findTag("T");
@@ -156,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(CdxShapes, CdxUpdate,
 TEST(CdxUpdateBasics, AppendsFillNodesAndEmptyingLeavesAnEmptyRoot) {
   TestDir dir;
   std::string path = dir.file("a.cdx");
-  TagSpec spec{"SEQ", "seq", "", 10};
-  createEmpty(path, spec);
+  TagDef def{"SEQ", "seq", "", 10};
+  createEmpty(path, def);
   std::unique_ptr<IndexFile> f;
   ASSERT_TRUE(IndexFile::open(Env::posix(), path, true, &f));
   Tag* tag = f->findTag("SEQ");
@@ -171,7 +171,7 @@ TEST(CdxUpdateBasics, AppendsFillNodesAndEmptyingLeavesAnEmptyRoot) {
   ASSERT_TRUE(f->flush());
   expectMatches(tag, model);
   // In-order appends leave full nodes, as a bulk build does.
-  TagBuilder bulk(Env::posix(), path, spec);
+  TagBuilder bulk(Env::posix(), path, def);
   for (const auto& [k, r] : model) ASSERT_TRUE(bulk.add(k, r));
   std::string bulkPath = dir.file("bulk.cdx");
   ASSERT_TRUE(IndexFile::create(Env::posix(), bulkPath, IndexFormat::kCdx, {&bulk}));
@@ -194,7 +194,7 @@ TEST(CdxUpdateBasics, AppendsFillNodesAndEmptyingLeavesAnEmptyRoot) {
 TEST(CdxUpdateBasics, ArgumentsAndStates) {
   TestDir dir;
   std::string path = dir.file("a.cdx");
-  createEmpty(path, TagSpec{"K", "k", "", 4});
+  createEmpty(path, TagDef{"K", "k", "", 4});
   std::unique_ptr<IndexFile> f;
   ASSERT_TRUE(IndexFile::open(Env::posix(), path, true, &f));
   Tag* tag = f->findTag("K");
@@ -215,7 +215,7 @@ TEST(CdxUpdateBasics, ArgumentsAndStates) {
 TEST(CdxUpdateBasics, CursorFindsItsPlaceAfterChanges) {
   TestDir dir;
   std::string path = dir.file("c.cdx");
-  createEmpty(path, TagSpec{"K", "k", "", 6});
+  createEmpty(path, TagDef{"K", "k", "", 6});
   std::unique_ptr<IndexFile> f;
   ASSERT_TRUE(IndexFile::open(Env::posix(), path, true, &f));
   Tag* tag = f->findTag("K");
@@ -273,7 +273,7 @@ TEST(CdxUpdateBasics, InsertIntoFoxProFileStaysReadable) {
 TEST(CdxUpdateBasics, FailedFlushIsReportedAndCanBeRetried) {
   TestDir dir;
   std::string path = dir.file("f.cdx");
-  createEmpty(path, TagSpec{"K", "k", "", 30});
+  createEmpty(path, TagDef{"K", "k", "", 30});
   const std::string pristine = testing::readFile(path);
   auto fill = [](Tag* tag, Model* model) {
     for (uint32_t i = 1; i <= 2000; ++i) {
