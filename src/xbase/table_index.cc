@@ -312,17 +312,8 @@ Status Table::buildTags(const std::vector<int>& which,
     if (!o.maintainable())
       return Status::notSupported("tag " + o.name + " cannot be rebuilt here: " +
                                   o.readOnlyReason);
-    TagDef def;
-    def.name = o.name;
-    def.keyExpr = o.tag->info().keyExpr;
-    def.forExpr = o.tag->info().forExpr;
-    def.keyLength = o.keyLength;
-    def.kind = o.keyType == ValueType::kCharacter ? KeyKind::kCharacter : KeyKind::kBinary;
-    def.unique = o.tag->info().unique();
-    def.candidate = o.tag->info().candidate();
-    def.descending = o.tag->info().descending;
     size_t budget = std::max<size_t>(size_t{4} << 20, (size_t{256} << 20) / which.size());
-    out->push_back(std::make_unique<TagBuilder>(env_, tempPrefix, def, budget));
+    out->push_back(std::make_unique<TagBuilder>(env_, tempPrefix, o.rebuildDef(), budget));
   }
   const uint32_t count = header_.recordCount;
   std::string key;

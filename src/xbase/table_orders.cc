@@ -37,6 +37,20 @@ void encodeKey(const Expression& e, ValueType type, uint16_t keyLength, const Ev
   }
 }
 
+TagDef Order::rebuildDef() const {
+  const TagInfo& info = tag->info();
+  TagDef def;
+  def.name = name;
+  def.keyExpr = info.keyExpr;
+  def.forExpr = info.forExpr;
+  def.keyLength = keyLength;
+  def.kind = keyType == ValueType::kCharacter ? KeyKind::kCharacter : KeyKind::kBinary;
+  def.unique = info.unique();
+  def.candidate = info.candidate();
+  def.descending = info.descending;
+  return def;
+}
+
 void encodeKey(const Order& o, const EvalContext& ctx, std::string* key) {
   if (o.integerKey) {
     double v = o.key->evalNumber(ctx);

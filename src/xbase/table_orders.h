@@ -15,6 +15,7 @@
 #include "xbase/env.h"
 #include "xbase/expr.h"
 #include "xbase/field.h"
+#include "xbase/index_builder.h"
 #include "xbase/index_file.h"
 #include "xbase/status.h"
 
@@ -40,6 +41,8 @@ struct Order {
   std::string readOnlyReason;
 
   bool maintainable() const { return readOnlyReason.empty(); }
+  // What a rebuild of this order writes: its name, expressions and options.
+  TagDef rebuildDef() const;
 };
 
 class OrderSet {

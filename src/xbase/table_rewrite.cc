@@ -126,17 +126,8 @@ Status Table::rewrite(bool keepLive, const ProgressFn& progress) {
         return Status::notSupported("the index tag " + o.name + " cannot be rebuilt here (" +
                                     o.readOnlyReason + ")");
       tagOrders.push_back(n);
-      TagDef def;
-      def.name = o.name;
-      def.keyExpr = o.tag->info().keyExpr;
-      def.forExpr = o.tag->info().forExpr;
-      def.keyLength = o.keyLength;
-      def.kind = o.keyType == ValueType::kCharacter ? KeyKind::kCharacter : KeyKind::kBinary;
-      def.unique = o.tag->info().unique();
-      def.candidate = o.tag->info().candidate();
-      def.descending = o.tag->info().descending;
       builders.push_back(std::make_unique<TagBuilder>(
-          env_, cdxNew, def, std::max<size_t>(size_t{4} << 20, (size_t{256} << 20) / 26)));
+          env_, cdxNew, o.rebuildDef(), std::max<size_t>(size_t{4} << 20, (size_t{256} << 20) / 26)));
     }
   }
   std::string key;
