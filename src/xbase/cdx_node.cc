@@ -172,7 +172,6 @@ void encodeNode(const Node& n, const NodeFormat& f, uint8_t* p) {
   const int e = entryBytes(maxRecno(n), f);
   const int b = countBits(f.keyLength);
   const int r = 8 * e - 2 * b;
-  putLe16(p + 12, static_cast<uint16_t>(kLeafArea - leafBytes(n, f)));
   putLe32(p + 14, static_cast<uint32_t>((uint64_t{1} << r) - 1));
   p[18] = static_cast<uint8_t>((1u << b) - 1);
   p[19] = static_cast<uint8_t>((1u << b) - 1);
@@ -196,6 +195,9 @@ void encodeNode(const Node& n, const NodeFormat& f, uint8_t* p) {
     std::memcpy(p + keyEnd, k.data() + dup, stored);
     prevTrail = trail;
   }
+  // The free space of what was written, not of the node as it was read: a
+  // leaf another program compressed less tightly shrinks when rewritten.
+  putLe16(p + 12, static_cast<uint16_t>(kLeafArea - n.count() * e - (512 - keyEnd)));
 }
 
 }  // namespace xbase::cdx
