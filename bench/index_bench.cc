@@ -27,7 +27,7 @@
 //                 of the table, one in 50 a miss), exact off
 //   zip_groups    ZIP order, setQuery("!ISDEL") with deleted records shown,
 //                 goTop and skip(1) to the end counting records per first
-//                 five characters of ZIP
+//                 five characters of ZIP (trailing blanks of the field aside)
 // The counts carry "optimized" (1 when the view came from the tags). With
 // --keys-out the seek keys are written one a line (UTF-8), with --groups-out
 // the ZIP groups as "prefix|count" lines, so a peer can run the same work and
@@ -403,16 +403,14 @@ void BM_SeekLname(benchmark::State& state) {
   addMemoryCounters(state);
 }
 
-// The first n characters of UTF-8 text, trailing blanks dropped.
+// The first n characters of UTF-8 text.
 std::string_view firstChars(std::string_view s, size_t n) {
   size_t i = 0;
   for (size_t chars = 0; i < s.size() && chars < n; ++chars) {
     ++i;
     while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
   }
-  std::string_view p = s.substr(0, i);
-  while (!p.empty() && p.back() == ' ') p.remove_suffix(1);
-  return p;
+  return s.substr(0, i);
 }
 
 void BM_ZipGroups(benchmark::State& state) {
@@ -432,7 +430,9 @@ void BM_ZipGroups(benchmark::State& state) {
     optimized = t->queryOptimized();
     check(t->goTop(), "goTop");
     while (!t->eof()) {
-      check(t->getText(zip, &text), "getText");
+      // The value without the field's padding, as a table of variable-width
+      // text has it, then its first five characters.
+      check(t->getText(zip, &text, true), "getText");
       std::string_view p = firstChars(text, 5);
       if (groups.empty() || groups.back().first != p) groups.emplace_back(p, 0);
       ++groups.back().second;
