@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The engine next to its peers on the same address data, in one run:
 #
-#   bench/peers.sh [--records N] [--seed S] [--rounds R] [--keep]
+#   bench/peers.sh [--records N] [--seed S] [--rounds R] [--keep] [--no-index]
 #
 # Generates N address records (default 100000) as CSV and as a DBF table,
 # then times
@@ -14,7 +14,8 @@
 #     table just opened, next to the floor mapping the file afresh,
 #   - our record walk and memo reads,
 # and prints the figures with the ratios (bench/peers_report.py), in elapsed
-# and in CPU time. The measurements run in R rounds (default 3; 1 from
+# and in CPU time. Then bench/peers_index.sh compares the index with
+# SQLite's on the same files (unless --no-index). The measurements run in R rounds (default 3; 1 from
 # 500,000 records on), each round running every contender once; a figure is
 # the median over the rounds. Only ratios from one run mean anything: other
 # work on the machine moves all the figures.
@@ -34,6 +35,7 @@ records=100000
 seed=1
 reps=""
 keep=0
+index=1
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --records) records="$2"; shift 2 ;;
@@ -43,6 +45,7 @@ while [[ $# -gt 0 ]]; do
     --rounds|--repetitions) reps="$2"; shift 2 ;;
     --rounds=*|--repetitions=*) reps="${1#*=}"; shift ;;
     --keep) keep=1; shift ;;
+    --no-index) index=0; shift ;;
     -h|--help) sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "peers.sh: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -151,3 +154,14 @@ done
 uptime >"$WORK/load.txt" 2>/dev/null || true
 
 python3 "$ROOT/bench/peers_report.py" "$WORK" "$records" "$reps"
+
+# --- The index comparison, on the same files.
+if [[ $index -eq 1 ]]; then
+  if [[ -x "$BIN/index_bench" ]]; then
+    index_args=(--records "$records" --seed "$seed" --rounds "$reps" --data "$WORK")
+    if [[ $keep -eq 1 ]]; then index_args+=(--keep); fi
+    BUILD="$BUILD" "$ROOT/bench/peers_index.sh" "${index_args[@]}"
+  else
+    note "peers.sh: $BIN/index_bench is missing; no index comparison"
+  fi
+fi
