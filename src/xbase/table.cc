@@ -112,6 +112,9 @@ Status Table::reopen() {
     return Status::corrupt(baseName(path_) + ": " + s.message());
   }
   codePage_ = CodePage::fromMark(h.codePageMark);
+  codePageKnown_ = codePage_ != nullptr;
+  if (!codePage_ && readOnly_ && options_.unknownCodePageAsBytes)
+    codePage_ = &CodePage::windows1252();
   if (!codePage_) {
     file_.reset();
     return Status::notSupported(baseName(path_) + ": code page mark " +

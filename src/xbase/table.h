@@ -40,6 +40,10 @@ struct OpenOptions {
   bool exclusive = true;  // advisory lock; a second exclusive open anywhere fails with kInUse
   bool readOnly = false;
   Env* env = nullptr;  // nullptr = Env::posix()
+  // For looking at files: a read-only table whose code page this engine does
+  // not know opens anyway, its text shown as Windows-1252 bytes and its
+  // character tags walked but not recomputed.
+  bool unknownCodePageAsBytes = false;
 };
 
 struct CreateOptions {
@@ -73,6 +77,9 @@ class Table : private MemoSource {
   const FieldList& fields() const { return header_.fields; }
   int fieldIndex(std::string_view name) const { return findField(header_.fields, name); }
   const CodePage& codePage() const { return *codePage_; }
+  // False when the file's code page mark is one this engine cannot convert
+  // (opened with unknownCodePageAsBytes).
+  bool codePageKnown() const { return codePageKnown_; }
   uint32_t recordCount() const { return header_.recordCount; }
   bool readOnly() const { return readOnly_; }
   // True when the header's record count disagreed with the file size at open
@@ -272,6 +279,7 @@ class Table : private MemoSource {
   OpenOptions options_;
   bool readOnly_ = false;
   bool countRepaired_ = false;
+  bool codePageKnown_ = true;
   bool touched_ = false;
   bool headerDirty_ = false;  // the record count on disk lags behind
   uint32_t recovered_ = 0;

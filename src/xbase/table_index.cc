@@ -1,6 +1,7 @@
 // The index side of Table: orders, seeks, scopes, positions, tag builds and
 // the marker that tells whether the index can be trusted after a crash.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "xbase/field_value.h"
@@ -49,6 +50,15 @@ Status Table::openOrders() {
     structuralMissing_ = true;
     indexTrusted_ = false;
     return Status::ok();  // a damaged index must not keep the table from opening
+  }
+  if (!codePageKnown_) {
+    char mark[8];
+    std::snprintf(mark, sizeof mark, "0x%02X", header_.codePageMark);
+    for (int n = 1; n <= orders_->count(); ++n) {
+      Order& o = orders_->order(n);
+      if (o.keyType == ValueType::kCharacter && o.readOnlyReason.empty())
+        o.readOnlyReason = std::string("the table's code page (mark ") + mark + ") is not supported";
+    }
   }
   return Status::ok();
 }

@@ -140,8 +140,12 @@ Status OrderSet::prepare(Order* o) {
       return Status::ok();
     }
   }
-  if (info.foreignCollation())
+  if (info.foreignCollation()) {
+    // Keys of another collation are sort weights, not text: zero-padded.
+    s = o->tag->setKeyKind(KeyKind::kBinary);
+    if (!s) return s;
     o->readOnlyReason = "it is sorted by the " + info.collation + " collation";
+  }
   else if (info.nullable())
     o->readOnlyReason = "its keys hold NULL markers";
   else if (natural != o->keyLength)

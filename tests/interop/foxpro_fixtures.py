@@ -59,10 +59,10 @@ def check_table(rep, tool, path, encoding=None):
         print(f"note {label}: not compared: {', '.join(sorted(skipped))}")
 
 
-# Tables the engine declines, on purpose.
+# Tables whose text the engine cannot convert, on purpose: read-only looks
+# show their bytes with a note; writing them is refused.
 REFUSED = {
-    # Mark 0x7A, code page 936 (GBK): a multi-byte code page, which the
-    # engine does not read (its text would come out wrong, not just odd).
+    # Mark 0x7A, code page 936 (GBK): a multi-byte code page.
     os.path.join("coverage", "SavedCovLog.dbf"): "multi-byte code page 936",
 }
 
@@ -189,7 +189,10 @@ def main():
         label = os.path.relpath(path, WORK)
         if label in REFUSED:
             p = tool.run("dump", path, expect=None)
-            rep.check(f"{label}: refused ({REFUSED[label]})",
+            rep.check(f"{label}: dump with a note ({REFUSED[label]})",
+                      p.returncode == 0 and b"not supported" in p.stderr, p.stderr.decode())
+            p = tool.run("pack", path, expect=None)
+            rep.check(f"{label}: writing refused ({REFUSED[label]})",
                       p.returncode == 3 and b"code page" in p.stderr, p.stderr.decode())
             continue
         try:

@@ -34,27 +34,6 @@ MISMATCHED = {
     os.path.join("issue115", "issue115.dbf"): {"DENUMIRE", "COD"},
 }
 
-# Engine bug (reported): checkIndexes compares with the records tags that it
-# knows it cannot compute keys for (NULL-marker keys, 4-byte integer keys,
-# key expressions it cannot evaluate) and calls their entries stale; for a
-# tag whose expression it cannot evaluate it also pads leaf keys with blanks
-# where the tree's keys are binary, and calls the tree damaged.
-UNCOMPUTABLE_CHECKED = ("checkIndexes reports problems in tags marked \"cannot be kept up "
-                        "to date\" instead of naming them in its notes")
-
-# Engine bug (reported): Table::setOrder places the current record in the new
-# order by computing its key, also for orders whose keys it knows it cannot
-# compute; a computed key longer than the tag's (8 bytes for an integer field
-# whose tag holds 4) makes it fail.
-ORDER_KEY_TOO_LONG = ("setOrder fails with \"key longer than the tag's key length\" on a tag "
-                      "of 4-byte integer keys (or NULL-marker keys) while a record is current")
-
-# Engine bug (reported): a table whose header counts a record more than the
-# file holds opens with the index untrusted; reindex rebuilds the index but
-# leaves the header's count as it was, so the next open distrusts it again.
-REINDEX_KEEPS_COUNT = ("after reindex of a table with a repaired record count the header "
-                       "count is not rewritten, so the index is untrusted at the next open")
-
 FLAG_BITS = {"unique": 0x01, "nullable": 0x02, "candidate": 0x04}
 
 
@@ -90,8 +69,8 @@ def check_check(rep, tool, label, path, tags):
     rc, lines, err = index_common.check_lines(tool, path)
     problems = [l for l in lines if not l.startswith("note: ") and l != "check failed"]
     notes = [l for l in lines if l.startswith("note: ")]
-    # Every note must name a tag the engine cannot compute.
     readonly = {t["name"] for t in tags if t["readonly"]}
+    # Every note must name a tag the engine cannot compute.
     rep.check(f"{label}: check notes only name tags that cannot be kept up to date",
               all(any(f"tag {n} " in l for n in readonly) for l in notes), "\n".join(notes))
     if label in MISMATCHED:
@@ -107,12 +86,7 @@ def check_check(rep, tool, label, path, tags):
         return
     # Failing lines all about tags the engine says it cannot compute: the
     # known engine bug. Any other line is a real failure.
-    about = {l.split(":")[0][4:] for l in problems if l.startswith("tag ")}
-    if rc == 7 and problems and all(l.startswith("tag ") for l in problems) and about <= readonly:
-        rep.known_bug(f"{label}: check", False, UNCOMPUTABLE_CHECKED,
-                      "; ".join(problems[:4]) + (" ..." if len(problems) > 4 else ""))
-    else:
-        rep.check(f"{label}: check", False, f"exit {rc}:\n" + "\n".join(lines) + err)
+    rep.check(f"{label}: check", False, f"exit {rc}:\n" + "\n".join(lines) + err)
 
 
 def check_orders(rep, tool, label, path, cdx, tags):
@@ -125,9 +99,6 @@ def check_orders(rep, tool, label, path, cdx, tags):
             # it could not find a record's place in it.
             rep.check(f"{label}: dump --order {name} refused (exit 3)",
                       rc == 3 and "cannot be evaluated" in err, f"exit {rc}: {err}")
-            continue
-        if rc != 0 and t["readonly"] and "key longer than the tag's key length" in err:
-            rep.known_bug(f"{label}: dump --order {name}", False, ORDER_KEY_TOO_LONG, err.strip())
             continue
         if not rep.check(f"{label}: dump --order {name}", rc == 0, err):
             continue
@@ -188,13 +159,22 @@ def check_seeks(rep, tool):
 
 
 def check_refused(rep, tool, label, path, why):
-    for cmd in (["info"], ["check"], ["dump", "--order", "CODE"], ["seek", "CODE", "x"],
-                ["reindex"]):
-        args = [cmd[0], path] + cmd[1:]
-        p = tool.run(*args, expect=None)
+    """A table whose code page the engine cannot convert: the read-only
+    commands look at it anyway (text as bytes, tags walked, PINYIN tags named
+    as not comparable); anything that would write refuses it."""
+    p = tool.run("check", path, expect=None)
+    out = p.stdout.decode("utf-8", "replace")
+    rep.check(f"{label}: check passes, PINYIN tags only noted", p.returncode == 0 and
+              "PINYIN" in out and "ok:" in out, f"exit {p.returncode}: {out[-300:]}")
+    for cmd in (["info"], ["dump", "--order", "CODE"], ["seek", "CODE", "x"]):
+        p = tool.run(cmd[0], path, *cmd[1:], expect=None)
         err = p.stderr.decode("utf-8", "replace")
-        rep.check(f"{label}: {cmd[0]} refuses the table (exit 3, {why})",
-                  p.returncode == 3 and why in err, f"exit {p.returncode}: {err}")
+        rep.check(f"{label}: {cmd[0]} reads the table with a note ({why})",
+                  p.returncode == 0 and "not supported" in err, f"exit {p.returncode}: {err}")
+    p = tool.run("reindex", path, expect=None)
+    err = p.stderr.decode("utf-8", "replace")
+    rep.check(f"{label}: reindex refuses the table (exit 3, {why})",
+              p.returncode == 3 and why in err, f"exit {p.returncode}: {err}")
 
 
 def copy_set(folder, name, new_name):
@@ -251,12 +231,11 @@ def check_missing_and_untrusted(rep, tool):
     out = tool.out("reindex", path)
     rep.check("after a crash: reindex", out.strip() == "5 tags rebuilt", out)
     rc, lines, _ = index_common.check_lines(tool, path)
-    rep.known_bug("after a crash: check after reindex", rc == 0 and lines == ["ok: 5 tags"],
-                  REINDEX_KEEPS_COUNT, f"exit {rc}: {lines}")
+    rep.check("after a crash: check after reindex", rc == 0 and lines == ["ok: 5 tags"],
+              f"exit {rc}: {lines}")
     header, _ = index_common.info_tags(tool, path)
-    rep.known_bug("after a crash: trusted after reindex",
-                  not any("not trusted" in l for l in header), REINDEX_KEEPS_COUNT,
-                  "; ".join(header))
+    rep.check("after a crash: trusted after reindex",
+              not any("not trusted" in l for l in header), "; ".join(header))
     # A pack writes the header afresh; with it the table is whole again.
     tool.out("pack", path)
     rc, lines, _ = index_common.check_lines(tool, path)

@@ -110,7 +110,12 @@ Status openTable(const Options& o, bool readOnly, std::unique_ptr<Table>* t) {
   xbase::OpenOptions oo;
   oo.readOnly = readOnly;
   oo.exclusive = !readOnly;
-  return Table::open(o.file, oo, t);
+  oo.unknownCodePageAsBytes = readOnly;
+  Status s = Table::open(o.file, oo, t);
+  if (s && !(*t)->codePageKnown())
+    std::fprintf(stderr, "xbase: note: code page mark 0x%02X is not supported; text is shown as "
+                 "Windows-1252 bytes\n", (*t)->header().codePageMark);
+  return s;
 }
 
 const char* versionName(uint8_t v) {
