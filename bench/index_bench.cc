@@ -15,7 +15,8 @@
 // copy carrying the 26 address tags, which every benchmark but the builds
 // reads.
 //
-// Benchmarks, all in real time:
+// Benchmarks, all in real time (the builds also report their peak resident
+// memory, heap and heap + mapped files, sampled while they run):
 //   index_tags    26 indexTag calls on a table without an index, then close
 //   reindex       reindex() of the table carrying the 26 tags, then close
 //   count_live    setQuery("!ISDEL") + queryRecCount() (deleted records shown)
@@ -34,13 +35,16 @@
 // its results can be compared.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -232,6 +236,57 @@ void addMemoryCounters(benchmark::State& state) {
   std::fclose(f);
 }
 
+// The largest resident heap and mapped-file memory while a build runs,
+// sampled every 5 ms by a thread of its own (VmHWM alone cannot tell the
+// mapped table pages, shared with the page cache, from the heap).
+class PeakSampler {
+ public:
+  PeakSampler() {
+    thread_ = std::thread([this] {
+      while (!stop_.load()) {
+        sample();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      sample();
+    });
+  }
+  ~PeakSampler() { stop(); }
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  // At the largest total, and the largest heap on its own.
+  double totalMiB() const { return (anonKb_ + fileKb_) / 1024.0; }
+  double anonMaxMiB() const { return anonMaxKb_ / 1024.0; }
+
+ private:
+  void sample() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return;
+    char line[256];
+    unsigned long anon = 0, file = 0;
+    while (std::fgets(line, sizeof line, f)) {
+      (void)std::sscanf(line, "RssAnon: %lu", &anon);
+      (void)std::sscanf(line, "RssFile: %lu", &file);
+    }
+    std::fclose(f);
+    if (anon + file > anonKb_ + fileKb_) {
+      anonKb_ = anon;
+      fileKb_ = file;
+    }
+    anonMaxKb_ = std::max(anonMaxKb_, anon);
+  }
+  unsigned long anonKb_ = 0, fileKb_ = 0, anonMaxKb_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;  // last: starts once the rest is ready
+};
+
+void addPeakCounters(benchmark::State& state, PeakSampler& peak) {
+  peak.stop();
+  state.counters["peak_total_MiB"] = peak.totalMiB();
+  state.counters["peak_anon_MiB"] = peak.anonMaxMiB();
+}
+
 double fileMB(const std::string& dbf, const char* ext) {
   std::error_code ec;
   auto n = fs::file_size(fs::path(dbf).replace_extension(ext), ec);
@@ -243,6 +298,7 @@ double fileMB(const std::string& dbf, const char* ext) {
 void BM_IndexTags(benchmark::State& state) {
   const std::string path = config().dir + "/build.dbf";
   uint32_t records = 0;
+  PeakSampler peak;
   for (auto _ : state) {
     state.PauseTiming();
     copyTable(plainTable(), path, false);
@@ -252,6 +308,7 @@ void BM_IndexTags(benchmark::State& state) {
     addAllTags(t.get());
     check(t->close(), "close " + path);
   }
+  addPeakCounters(state, peak);
   state.counters["tags"] = kTagCount;
   state.counters["cdx_MB"] = fileMB(path, ".cdx");
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(records),
@@ -263,6 +320,8 @@ void BM_IndexTags(benchmark::State& state) {
 void BM_Reindex(benchmark::State& state) {
   const std::string path = config().dir + "/rebuild.dbf";
   uint32_t records = 0;
+  copyTable(indexedTable(), path, true);  // builds the indexed table before the sampling
+  PeakSampler peak;
   for (auto _ : state) {
     state.PauseTiming();
     copyTable(indexedTable(), path, true);
@@ -273,6 +332,7 @@ void BM_Reindex(benchmark::State& state) {
     check(t->reindex(), "reindex " + path);
     check(t->close(), "close " + path);
   }
+  addPeakCounters(state, peak);
   state.counters["tags"] = kTagCount;
   state.counters["cdx_MB"] = fileMB(path, ".cdx");
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(records),

@@ -287,10 +287,12 @@ def index_report():
            ("sqlite3 ZIP groups", peak_mib("sqlite_groups")), ("sqlite3 seeks", peak_mib("sqlite_seeks"))]
     if any(v is not None for _, v in mem):
         print("peak RSS " + ", ".join(f"{n} {v:,.0f} MiB" for n, v in mem if v is not None))
-    if "index_tags" in ours:
-        c = ours["index_tags"][2]
-        print(f"index_tags ended with heap {c.get('rss_anon_MiB', 0):,.0f} MiB, mapped files "
-              f"{c.get('rss_file_MiB', 0):,.0f} MiB, peak {c.get('rss_peak_MiB', 0):,.0f} MiB")
+    for name in ("index_tags", "reindex"):
+        if name in ours:
+            c = ours[name][2]
+            print(f"{name:10} at its largest: heap {c.get('peak_anon_MiB', 0):,.0f} MiB, heap + "
+                  f"mapped files {c.get('peak_total_MiB', 0):,.0f} MiB (table pages are shared "
+                  "with the page cache)")
 
     print()
     print("Aims:")
