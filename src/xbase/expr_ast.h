@@ -8,6 +8,7 @@
 // returned.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,6 +93,34 @@ enum class Func : uint8_t {
   kYear,
 };
 
+struct Node;
+
+// Signature of a node's direct evaluator (Node::direct).
+using LogicalFn = bool (*)(const Node&, const EvalContext&);
+
+// What a direct evaluator needs besides the node itself.
+struct Shortcut {
+  // kAnd/kOr: the operands in the order they are tried, cheapest first.
+  std::vector<const Node*> order;
+  // A text or logical field tested against a literal: where its bytes are.
+  uint32_t offset = 0;
+  uint16_t length = 0;
+  // Text: bytes go through this table (UPPER/LOWER, or the identity) before
+  // they are compared with literal, which is in code page bytes.
+  const uint8_t* caseTable = nullptr;
+  std::string literal;
+  // Comparisons: bit c+1 is the answer when the comparison gives c (-1, 0, 1).
+  uint8_t answers = 0;
+  Op op = Op::kNone;
+  // Logical tests: the answer when the field (or the deletion flag) is true.
+  bool want = true;
+  // $: firstHit[b] when byte b maps to literal[0]; patterns are those bytes
+  // repeated over a word (patternCount of them, when at most three).
+  std::array<bool, 256> firstHit{};
+  uint64_t patterns[3] = {};
+  int patternCount = 0;
+};
+
 struct Node {
   Kind kind = Kind::kLiteral;
   Op op = Op::kNone;
@@ -133,7 +162,20 @@ struct Node {
   const uint8_t* caseTable = nullptr;
   // Output buffer of nodes that build text, sized at compile time.
   mutable std::string scratch;
+
+  // Logical nodes of a compiled Expression: how evalLogical evaluates this
+  // node, either the walk below it or a direct test of the record bytes for a
+  // common shape. Null in a tree straight from parse(), which is walked node
+  // by node; both give the same answers.
+  LogicalFn direct = nullptr;
+  std::unique_ptr<Shortcut> shortcut;
 };
+
+// Gives every logical node of a parsed tree its direct evaluator (Node::direct).
+void attachEvaluators(Node& root);
+
+// evalLogical by walking the node's own operator, whatever Node::direct says.
+bool evalLogicalTree(const Node& node, const EvalContext& ctx);
 
 // The subtree in one spelling: upper-case names, function names in full, no
 // blanks outside literals, operators as .AND. .OR. ! = == <> < <= > >= $ + - * / % ^,

@@ -76,6 +76,7 @@ Status Expression::compile(std::string_view text, const FieldList& fields, const
     return Status::syntax("Expression needs more than " + std::to_string(kMaxBuffers >> 20) +
                           " MiB of text buffers at position 1");
   reserveBuffers(*impl->root);
+  expr::attachEvaluators(*impl->root);
   impl->text = std::string(text);
   *out = std::make_unique<Expression>(std::move(impl));
   return Status::ok();
@@ -101,7 +102,8 @@ const expr::Node* Expression::root() const {
 }
 
 bool Expression::evalLogical(const EvalContext& ctx) const {
-  return expr::evalLogical(*impl_->root, ctx);
+  const Node& root = *impl_->root;
+  return root.direct ? root.direct(root, ctx) : false;
 }
 std::string_view Expression::evalText(const EvalContext& ctx) const {
   return expr::evalText(*impl_->root, ctx);

@@ -424,6 +424,10 @@ int32_t evalDate(const Node& n, const EvalContext& ctx) {
 }
 
 bool evalLogical(const Node& n, const EvalContext& ctx) {
+  return n.direct ? n.direct(n, ctx) : evalLogicalTree(n, ctx);
+}
+
+bool evalLogicalTree(const Node& n, const EvalContext& ctx) {
   if (n.type != ValueType::kLogical) return false;
   switch (n.kind) {
     case Kind::kLiteral:

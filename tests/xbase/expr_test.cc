@@ -10,6 +10,7 @@
 
 #include "xbase/codepage.h"
 #include "xbase/expr_ast.h"
+#include "xbase/expr_parser.h"
 #include "xbase/expr_value.h"
 
 namespace xbase {
@@ -781,6 +782,175 @@ TEST(ExprCompile, RandomTextAndRecordsAreSafe) {
     }
   }
   EXPECT_GT(compiled, 2000);
+}
+
+
+// The same text as a tree straight from the parser, evaluated node by node:
+// what the direct evaluators a compiled expression uses must agree with.
+std::unique_ptr<expr::Node> treeOf(const std::string& text, const FieldList& fields) {
+  std::unique_ptr<expr::Node> n;
+  Status s = expr::parse(text, fields, cp1252(), &n);
+  EXPECT_TRUE(s) << text << ": " << s.toString();
+  return n;
+}
+
+Record shortcutRecord() {
+  Record r;
+  r.add("LNAME", FieldType::kCharacter, 10)
+      .add("CODES", FieldType::kCharacter, 6)
+      .add("ONE", FieldType::kCharacter, 1)
+      .add("LONG", FieldType::kCharacter, 21)
+      .add("ISDEL", FieldType::kLogical, 1)
+      .add("FLAG", FieldType::kLogical, 1)
+      .add("QTY", FieldType::kNumeric, 5);
+  return r;
+}
+
+// Bytes the direct tests must treat as the tree does: both letter cases,
+// Windows-1252 accented letters (with their case pairs and the caseless ß µ),
+// blanks, bytes below and above the blank, logical spellings.
+const char kShortcutBytes[] = "aAbBcCzZ   \t\x01\x7F" "09.-"
+                              "\xE9\xC9\xFF\x9F\xDF\xB5\x9A\x8A\xE0\xC0"
+                              "TtYyFfNn?*";
+
+std::string randomBytes(std::mt19937& rng, size_t len) {
+  std::string out;
+  for (size_t i = 0; i < len; ++i) out += kShortcutBytes[rng() % (sizeof kShortcutBytes - 1)];
+  return out;
+}
+
+// Fill the record with random bytes, often blank-padded text as a DBF holds it.
+void randomizeRecord(std::mt19937& rng, Record& r) {
+  std::string& b = r.bytes();
+  for (size_t i = 0; i < b.size(); ++i) b[i] = kShortcutBytes[rng() % (sizeof kShortcutBytes - 1)];
+  if (rng() % 2) {
+    for (const FieldDef& f : r.fields()) {
+      if (f.type != FieldType::kCharacter) continue;
+      size_t keep = rng() % (f.length + 1);
+      for (size_t i = keep; i < f.length; ++i) b[f.offset + i] = ' ';
+    }
+  }
+  b[0] = rng() % 3 == 0 ? '*' : ' ';
+}
+
+// Compares a compiled expression with the tree walk over random records,
+// with SET EXACT on and off and without a record.
+void expectAgreement(const std::string& text, const Record& shape, std::mt19937& rng,
+                     int records) {
+  auto e = compileOk(text, shape.fields());
+  auto tree = treeOf(text, shape.fields());
+  if (!e || !tree) return;
+  ASSERT_EQ(e->type(), ValueType::kLogical) << text;
+  Record r = shape;
+  for (int i = 0; i <= records; ++i) {
+    EvalContext ctx;
+    if (i < records) {
+      randomizeRecord(rng, r);
+      ctx.record = r.data();
+    }
+    for (bool exact : {false, true}) {
+      ctx.exact = exact;
+      ASSERT_EQ(e->evalLogical(ctx), expr::evalLogical(*tree, ctx))
+          << text << (exact ? " (exact)" : "") << " record [" << r.bytes() << "]"
+          << (ctx.record ? "" : " (none)");
+    }
+  }
+}
+
+TEST(ExprShortcut, CommonShapesAgreeWithTheTreeWalk) {
+  const Record shape = shortcutRecord();
+  std::mt19937 rng(777);
+  const std::vector<std::string> fixed = {
+      "ISDEL", "!ISDEL", "!!ISDEL", "NOT ISDEL", "ISDEL = .F.", "ISDEL == .T.", "ISDEL <> .F.",
+      ".T. = ISDEL", ".F. # !ISDEL", "DELETED()", "!DELETED()", "DELETED() = .F.",
+      "!ISDEL .AND. FLAG", "FLAG .OR. !ISDEL", "!ISDEL .AND. !DELETED() .AND. FLAG",
+      "\"C\" $ UPPER(CODES) .AND. !ISDEL", "\"C\" $ UPPER(CODES) .OR. ISDEL",
+      "!ISDEL .AND. (\"A\" $ UPPER(LNAME) .OR. \"z\" $ LOWER(LONG) .OR. FLAG)",
+      "QTY > 3 .AND. !ISDEL", "IIF(!ISDEL, \"c\" $ CODES, FLAG)",
+      "EMPTY(LNAME) .OR. !ISDEL", "! (\"C\" $ UPPER(CODES) .AND. !ISDEL)",
+      "\" \" $ LNAME", "\" \" $ UPPER(ONE)", "\"c\" $ UPPER(CODES)", "\"C\" $ LOWER(CODES)",
+      "\"\xC3\x89\" $ UPPER(LONG)", "\"\xC3\xBF\" $ LOWER(LONG)", "\"\xC3\x9F\" $ UPPER(LONG)"};
+  for (const std::string& text : fixed) expectAgreement(text, shape, rng, 300);
+
+  // Random literals against each text field, through UPPER, LOWER or as stored.
+  const char* fields[] = {"LNAME", "CODES", "ONE", "LONG"};
+  const char* wraps[] = {"UPPER(%s)", "LOWER(%s)", "%s"};
+  const char* ops[] = {"=", "==", "<>", "<", "<=", ">", ">="};
+  for (int i = 0; i < 1500; ++i) {
+    std::string field = fields[rng() % 4];
+    char side[32];
+    std::snprintf(side, sizeof side, wraps[rng() % 3], field.c_str());
+    size_t len = rng() % 4 == 0 ? rng() % 24 : rng() % 4;
+    std::string lit = cp1252().decode(randomBytes(rng, len));
+    std::string text = rng() % 2 ? "\"" + lit + "\" $ " + side
+                                 : std::string(side) + " " + ops[rng() % 7] + " \"" + lit + "\"";
+    expectAgreement(text, shape, rng, 40);
+  }
+}
+
+TEST(ExprShortcut, LiteralsFoundInTheFieldAgreeWithTheTreeWalk) {
+  // Needles cut from the record itself, so that $ and = answer true often.
+  const Record shape = shortcutRecord();
+  std::mt19937 rng(4242);
+  Record r = shape;
+  const FieldDef* text[] = {&shape.fields()[0], &shape.fields()[1], &shape.fields()[2],
+                            &shape.fields()[3]};
+  for (int i = 0; i < 3000; ++i) {
+    randomizeRecord(rng, r);
+    const FieldDef& f = *text[rng() % 4];
+    size_t from = rng() % f.length;
+    size_t len = 1 + rng() % (f.length - from);
+    std::string piece = r.bytes().substr(f.offset + from, len);
+    if (rng() % 3 == 0)
+      for (char& c : piece) c = static_cast<char>(cp1252().upper(static_cast<uint8_t>(c)));
+    std::string lit = cp1252().decode(piece);
+    if (lit.find('"') != std::string::npos) continue;
+    const char* wrap = rng() % 3 == 0 ? "UPPER" : rng() % 2 ? "LOWER" : "";
+    std::string side = std::string(wrap) + (*wrap ? "(" : "") + f.name + (*wrap ? ")" : "");
+    std::string textExpr =
+        rng() % 2 ? "\"" + lit + "\" $ " + side : side + (rng() % 2 ? " = \"" : " == \"") + lit + "\"";
+    auto e = compileOk(textExpr, shape.fields());
+    auto tree = treeOf(textExpr, shape.fields());
+    if (!e || !tree) continue;
+    for (bool exact : {false, true}) {
+      EvalContext ctx;
+      ctx.record = r.data();
+      ctx.exact = exact;
+      ASSERT_EQ(e->evalLogical(ctx), expr::evalLogical(*tree, ctx))
+          << textExpr << (exact ? " (exact)" : "") << " record [" << r.bytes() << "]";
+    }
+  }
+}
+
+// Random expressions of every shape: a compiled expression answers as the walk
+// of its parsed tree does.
+TEST(ExprShortcut, RandomExpressionsAgreeWithTheTreeWalk) {
+  Record r = sampleRecord();
+  std::mt19937 rng(9876);
+  FixedMemo memo("Hello memo abC");
+  int compared = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = randomText(rng, 4);
+    std::unique_ptr<Expression> e;
+    if (!Expression::compile(text, r.fields(), cp1252(), &e)) continue;
+    if (e->type() != ValueType::kLogical) continue;
+    auto tree = treeOf(text, r.fields());
+    if (!tree) continue;
+    ++compared;
+    std::string saved = r.bytes();
+    for (int k = 0; k < 4; ++k) {
+      if (k > 0)
+        for (char& b : r.bytes()) b = kShortcutBytes[rng() % (sizeof kShortcutBytes - 1)];
+      EvalContext ctx;
+      ctx.record = r.data();
+      ctx.recno = 42;
+      ctx.memo = &memo;
+      ctx.exact = k % 2;
+      ASSERT_EQ(e->evalLogical(ctx), expr::evalLogical(*tree, ctx)) << text;
+    }
+    r.bytes() = saved;
+  }
+  EXPECT_GT(compared, 500);
 }
 
 }  // namespace
