@@ -1,38 +1,48 @@
 #include "xbase/cdx_node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace xbase::cdx {
 
 namespace {
 
+static_assert(std::endian::native == std::endian::little,
+              "word-wise key scans assume little endian");
+
+// Both run once or more per inserted key, so they go a word at a time.
 size_t trailingCount(std::string_view key, char pad) {
+  const char* p = key.data();
   size_t n = key.size();
-  while (n > 0 && key[n - 1] == pad) --n;
+  const uint64_t pads = 0x0101010101010101ull * static_cast<uint8_t>(pad);
+  while (n >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p + n - 8, 8);
+    uint64_t x = w ^ pads;
+    if (x) return key.size() - n + static_cast<size_t>(std::countl_zero(x) / 8);
+    n -= 8;
+  }
+  while (n > 0 && p[n - 1] == pad) --n;
   return key.size() - n;
 }
 
 size_t commonPrefix(std::string_view a, std::string_view b) {
   size_t n = std::min(a.size(), b.size());
   size_t i = 0;
+  while (i + 8 <= n) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return i + static_cast<size_t>(std::countr_zero(x ^ y) / 8);
+    i += 8;
+  }
   while (i < n && a[i] == b[i]) ++i;
   return i;
 }
 
-uint32_t maxRecno(const Node& n) {
-  uint32_t m = 0;
-  for (uint32_t r : n.recnos) m = std::max(m, r);
-  return m;
-}
-
 int bitsFor(uint32_t v) {
-  int b = 0;
-  while (v) {
-    ++b;
-    v >>= 1;
-  }
-  return b;
+  return static_cast<int>(std::bit_width(v));
 }
 
 Status corrupt(uint32_t offset, const std::string& what) {
@@ -65,14 +75,21 @@ size_t storedAt(const Node& n, size_t i, const NodeFormat& f) {
   return storedLength(prev, n.key(i, f.keyLength), f.pad);
 }
 
+uint32_t maxRecno(const Node& n) {
+  uint32_t m = 0;
+  for (uint32_t r : n.recnos) m = std::max(m, r);
+  return m;
+}
+
 void restoreStoredBytes(Node* n, const NodeFormat& f) {
   uint32_t sum = 0;
   for (size_t i = 0; i < n->count(); ++i) sum += static_cast<uint32_t>(storedAt(*n, i, f));
   n->storedBytes = sum;
+  n->topRecno = maxRecno(*n);
 }
 
 size_t leafBytes(const Node& n, const NodeFormat& f) {
-  return n.count() * entryBytes(maxRecno(n), f) + n.storedBytes;
+  return n.count() * entryBytes(n.topRecno, f) + n.storedBytes;
 }
 
 bool fits(const Node& n, const NodeFormat& f) {
@@ -92,7 +109,10 @@ Status decodeNode(const uint8_t* p, uint32_t offset, const NodeFormat& f, Node* 
   n->keys.clear();
   n->recnos.clear();
   n->children.clear();
+  n->kids.clear();
+  n->kidsEpoch = ~uint64_t{0};
   n->storedBytes = 0;
+  n->topRecno = 0;
   n->dirty = false;
 
   if (!n->leaf()) {
@@ -148,6 +168,7 @@ Status decodeNode(const uint8_t* p, uint32_t offset, const NodeFormat& f, Node* 
     std::memcpy(k + dup, p + keyEnd, stored);
     std::memset(k + dup + stored, f.pad, trail);
     n->recnos[i] = recno;
+    n->topRecno = std::max(n->topRecno, recno);
     n->storedBytes += static_cast<uint32_t>(stored);
   }
   return Status::ok();

@@ -37,9 +37,15 @@ struct Node {
   std::string keys;  // count() keys of keyLength bytes each
   std::vector<uint32_t> recnos;
   std::vector<uint32_t> children;  // interior only
-  uint32_t storedBytes = 0;        // leaf: sum of the key bytes kept after compression
-  uint16_t diskFree = 0;           // leaf: free-space field as read
-  uint8_t diskEntryBytes = 0;      // leaf: bytes per entry as read (may exceed the minimum)
+  // Interior: the cached child nodes, kept by the tree so a descent need not
+  // look each level up by offset; only meaningful while kidsEpoch matches the
+  // tree's epoch (any cached node dropped since makes them stale).
+  std::vector<Node*> kids;
+  uint64_t kidsEpoch = ~uint64_t{0};
+  uint32_t topRecno = 0;       // leaf: largest record number held, for the entry width
+  uint32_t storedBytes = 0;    // leaf: sum of the key bytes kept after compression
+  uint16_t diskFree = 0;       // leaf: free-space field as read
+  uint8_t diskEntryBytes = 0;  // leaf: bytes per entry as read (may exceed the minimum)
   bool dirty = false;
 
   bool leaf() const { return attributes & kAttrLeaf; }
@@ -64,7 +70,9 @@ int entryBytes(uint32_t maxRecno, const NodeFormat& f);
 size_t storedLength(std::string_view prev, std::string_view key, char pad);
 // storedLength of entry i of a leaf against its predecessor.
 size_t storedAt(const Node& n, size_t i, const NodeFormat& f);
-// Recomputes n.storedBytes from scratch.
+// Largest record number of a node's entries, counted afresh.
+uint32_t maxRecno(const Node& n);
+// Recomputes n.storedBytes and n.topRecno from scratch.
 void restoreStoredBytes(Node* n, const NodeFormat& f);
 // Bytes a leaf needs: entries * entryBytes + storedBytes.
 size_t leafBytes(const Node& n, const NodeFormat& f);

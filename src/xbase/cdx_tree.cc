@@ -21,6 +21,7 @@ Status Tree::setPad(char pad) {
   Status s = flush();
   if (!s) return s;
   cache_.clear();
+  dropped();
   format_.pad = pad;
   ++version_;
   return Status::ok();
@@ -31,6 +32,7 @@ void Tree::initEmpty(uint32_t offset) {
   n->offset = offset;
   n->attributes = kAttrRoot | kAttrLeaf;
   n->dirty = true;
+  if (cache_.count(offset)) dropped();
   cache_[offset] = std::move(n);
   root_ = offset;
   rootDirty_ = true;
@@ -39,6 +41,7 @@ void Tree::initEmpty(uint32_t offset) {
 
 Status Tree::evictIfLarge() {
   if (updating_ || cache_.size() < kCacheLimit) return Status::ok();
+  dropped();
   std::erase_if(cache_, [](const auto& kv) { return !kv.second->dirty; });
   if (cache_.size() < kCacheLimit / 2) return Status::ok();
   Status s = flush();
@@ -71,6 +74,35 @@ Status Tree::loadLeaf(uint32_t offset, Node** out) {
   return s;
 }
 
+Status Tree::rootNode(Node** out) {
+  if (rootEpoch_ == epoch_ && rootNode_->offset == root_) {
+    *out = rootNode_;
+    return Status::ok();
+  }
+  Status s = load(root_, out);
+  if (!s) return s;
+  rootNode_ = *out;
+  rootEpoch_ = epoch_;
+  return Status::ok();
+}
+
+Status Tree::child(Node* n, size_t i, Node** out) {
+  if (n->kidsEpoch != epoch_) {
+    n->kids.assign(n->count(), nullptr);
+    n->kidsEpoch = epoch_;
+  }
+  if (Node* k = n->kids[i]) {
+    *out = k;
+    return Status::ok();
+  }
+  const uint64_t before = epoch_;
+  Status s = load(n->children[i], out);
+  if (!s) return s;
+  // A load that evicted may have taken n with it: only remember when not.
+  if (epoch_ == before) n->kids[i] = *out;
+  return Status::ok();
+}
+
 int Tree::compare(std::string_view key, uint32_t recno, const Node& n, size_t i) const {
   int c = std::memcmp(key.data(), n.keys.data() + i * format_.keyLength, format_.keyLength);
   if (c != 0) return c;
@@ -93,19 +125,19 @@ size_t Tree::lowerIndex(const Node& n, std::string_view key, uint32_t recno) con
 
 Status Tree::lowerBound(std::string_view key, uint32_t recno, Position* out) {
   *out = Position{};
-  uint32_t offset = root_;
+  Node* n;
+  Status s = rootNode(&n);
+  if (!s) return s;
   for (int depth = 0; depth < kMaxDepth; ++depth) {
-    Node* n;
-    Status s = load(offset, &n);
-    if (!s) return s;
     size_t i = lowerIndex(*n, key, recno);
     if (!n->leaf()) {
       if (i == n->count()) return Status::ok();
-      offset = n->children[i];
+      s = child(n, i, &n);
+      if (!s) return s;
       continue;
     }
     if (i < n->count()) {
-      *out = Position{offset, i};
+      *out = Position{n->offset, i};
       return Status::ok();
     }
     // Only an empty leaf (or a parent key that is too high) gets here.
@@ -125,12 +157,13 @@ Status Tree::lowerBound(std::string_view key, uint32_t recno, Position* out) {
 }
 
 Status Tree::edgeLeaf(bool last, Node** leaf) {
-  uint32_t offset = root_;
+  Status s = rootNode(leaf);
+  if (!s) return s;
   for (int depth = 0; depth < kMaxDepth; ++depth) {
-    Status s = load(offset, leaf);
-    if (!s) return s;
     if ((*leaf)->leaf()) return Status::ok();
-    offset = last ? (*leaf)->children.back() : (*leaf)->children.front();
+    Node* n = *leaf;
+    s = child(n, last ? n->count() - 1 : 0, leaf);
+    if (!s) return s;
   }
   return corruptTree("deeper than " + std::to_string(kMaxDepth) + " levels");
 }
@@ -167,22 +200,23 @@ Status Tree::last(Position* out) {
   return s;
 }
 
-Status Tree::descend(std::string_view key, uint32_t recno, std::vector<Step>* path, Node** leaf) {
-  uint32_t offset = root_;
+Status Tree::descend(std::string_view key, uint32_t recno, Node** leaf) {
+  path_.clear();
+  Node* n;
+  Status s = rootNode(&n);
+  if (!s) return s;
   for (int depth = 0; depth < kMaxDepth; ++depth) {
-    for (const Step& step : *path) {
-      if (step.node->offset == offset) return corruptTree("child pointers form a cycle");
+    for (const Step& step : path_) {
+      if (step.node == n) return corruptTree("child pointers form a cycle");
     }
-    Node* n;
-    Status s = load(offset, &n);
-    if (!s) return s;
     if (n->leaf()) {
       *leaf = n;
       return Status::ok();
     }
     size_t i = std::min(lowerIndex(*n, key, recno), n->count() - 1);
-    path->push_back({n, i});
-    offset = n->children[i];
+    path_.push_back({n, i});
+    s = child(n, i, &n);
+    if (!s) return s;
   }
   return corruptTree("deeper than " + std::to_string(kMaxDepth) + " levels");
 }

@@ -35,6 +35,9 @@ class Tree {
   uint32_t headerOffset() const { return headerOffset_; }
   // Bumped by every change, so cursors know to find their place again.
   uint64_t version() const { return version_; }
+  // Bumped whenever a cached node is dropped: a Node* kept from an earlier
+  // load stays usable while this has not moved.
+  uint64_t epoch() const { return epoch_; }
   // Changes the pad byte keys are decoded with; flushes and drops the cache.
   Status setPad(char pad);
 
@@ -73,17 +76,22 @@ class Tree {
   };
   class Updating;
 
+  Status rootNode(Node** out);
+  // Child i of an interior node, through the node's cached child pointers.
+  Status child(Node* n, size_t i, Node** out);
+  void dropped() { ++epoch_; }
   int compare(std::string_view key, uint32_t recno, const Node& n, size_t i) const;
   size_t lowerIndex(const Node& n, std::string_view key, uint32_t recno) const;
-  Status descend(std::string_view key, uint32_t recno, std::vector<Step>* path, Node** leaf);
+  Status descend(std::string_view key, uint32_t recno, Node** leaf);
   Status edgeLeaf(bool last, Node** leaf);
-  void insertAt(Node* n, size_t i, std::string_view key, uint32_t recno, uint32_t child);
+  void insertAt(Node* n, size_t i, std::string_view key, uint32_t recno, uint32_t child,
+                Node* kid = nullptr);
   void eraseAt(Node* n, size_t i);
   bool setEntry(Node* parent, size_t i, const Node& child);
   Status newNode(uint16_t attributes, Node** out);
   Status split(Node* n, bool append, std::vector<Node*>* pieces);
   Status unlink(Node* n);
-  Status settle(std::vector<Step>& path, Node* changed, bool append);
+  Status settle(Node* changed, bool append);
   Status evictIfLarge();
 
   PageFile* pages_;
@@ -93,7 +101,13 @@ class Tree {
   NodeFormat format_;
   uint64_t version_ = 0;
   bool updating_ = false;
+  uint64_t epoch_ = 0;
   std::unordered_map<uint32_t, std::unique_ptr<Node>> cache_;
+  Node* rootNode_ = nullptr;  // valid while rootEpoch_ == epoch_
+  uint64_t rootEpoch_ = ~uint64_t{0};
+  // Reused by every insert and remove, so a change allocates nothing.
+  std::vector<Step> path_;
+  std::vector<Node*> pieces_;
   uint64_t countVersion_ = ~uint64_t{0};
   uint64_t count_ = 0;
 };

@@ -17,7 +17,8 @@ class Tree::Updating {
   Tree* t_;
 };
 
-void Tree::insertAt(Node* n, size_t i, std::string_view key, uint32_t recno, uint32_t child) {
+void Tree::insertAt(Node* n, size_t i, std::string_view key, uint32_t recno, uint32_t child,
+                    Node* kid) {
   const size_t len = format_.keyLength;
   size_t oldNext = (n->leaf() && i < n->count()) ? storedAt(*n, i, format_) : 0;
   n->keys.insert(i * len, key.data(), len);
@@ -25,8 +26,10 @@ void Tree::insertAt(Node* n, size_t i, std::string_view key, uint32_t recno, uin
   if (n->leaf()) {
     n->storedBytes += storedAt(*n, i, format_);
     if (i + 1 < n->count()) n->storedBytes += storedAt(*n, i + 1, format_) - oldNext;
+    n->topRecno = std::max(n->topRecno, recno);
   } else {
     n->children.insert(n->children.begin() + i, child);
+    if (n->kidsEpoch == epoch_) n->kids.insert(n->kids.begin() + i, kid);
   }
   n->dirty = true;
 }
@@ -37,13 +40,16 @@ void Tree::eraseAt(Node* n, size_t i) {
   if (n->leaf()) {
     old = storedAt(*n, i, format_) + (i + 1 < n->count() ? storedAt(*n, i + 1, format_) : 0);
   }
+  const uint32_t gone = n->recnos[i];
   n->keys.erase(i * len, len);
   n->recnos.erase(n->recnos.begin() + i);
   if (n->leaf()) {
     n->storedBytes -= static_cast<uint32_t>(old);
     if (i < n->count()) n->storedBytes += storedAt(*n, i, format_);
+    if (gone == n->topRecno) n->topRecno = maxRecno(*n);
   } else {
     n->children.erase(n->children.begin() + i);
+    if (n->kidsEpoch == epoch_) n->kids.erase(n->kids.begin() + i);
   }
   n->dirty = true;
 }
@@ -66,6 +72,7 @@ Status Tree::newNode(uint16_t attributes, Node** out) {
   auto n = std::make_unique<Node>();
   n->offset = offset;
   n->attributes = attributes;
+  n->kidsEpoch = epoch_;  // no children yet, so none to look up
   n->dirty = true;
   *out = n.get();
   cache_[offset] = std::move(n);
@@ -127,7 +134,14 @@ Status Tree::split(Node* n, bool append, std::vector<Node*>* pieces) {
     if (!s) return s;
     p->keys.assign(n->keys, a * len, (b - a) * len);
     p->recnos.assign(n->recnos.begin() + a, n->recnos.begin() + b);
-    if (!n->leaf()) p->children.assign(n->children.begin() + a, n->children.begin() + b);
+    if (!n->leaf()) {
+      p->children.assign(n->children.begin() + a, n->children.begin() + b);
+      if (n->kidsEpoch == epoch_) {
+        p->kids.assign(n->kids.begin() + a, n->kids.begin() + b);
+      } else {
+        p->kidsEpoch = ~uint64_t{0};
+      }
+    }
     Node* prev = pieces->back();
     prev->right = p->offset;
     p->left = prev->offset;
@@ -136,7 +150,10 @@ Status Tree::split(Node* n, bool append, std::vector<Node*>* pieces) {
   size_t keep = cuts.front();
   n->keys.resize(keep * len);
   n->recnos.resize(keep);
-  if (!n->leaf()) n->children.resize(keep);
+  if (!n->leaf()) {
+    n->children.resize(keep);
+    if (n->kidsEpoch == epoch_) n->kids.resize(keep);
+  }
   n->dirty = true;
   Node* lastPiece = pieces->back();
   lastPiece->right = oldRight;
@@ -172,8 +189,10 @@ Status Tree::unlink(Node* n) {
 
 // After a leaf changed: splits overfull nodes, drops emptied ones and keeps
 // every parent entry equal to its child's last entry, up to the root.
-Status Tree::settle(std::vector<Step>& path, Node* child, bool append) {
+Status Tree::settle(Node* child, bool append) {
   const size_t len = format_.keyLength;
+  std::vector<Step>& path = path_;
+  std::vector<Node*>& pieces = pieces_;
   size_t level = path.size();
   for (;;) {
     Node* parent = level ? path[level - 1].node : nullptr;
@@ -183,7 +202,9 @@ Status Tree::settle(std::vector<Step>& path, Node* child, bool append) {
         if (!child->leaf()) {
           child->attributes = kAttrRoot | kAttrLeaf;
           child->children.clear();
+          child->kids.clear();
           child->storedBytes = 0;
+          child->topRecno = 0;
           child->dirty = true;
         }
         return Status::ok();
@@ -191,13 +212,14 @@ Status Tree::settle(std::vector<Step>& path, Node* child, bool append) {
       Status s = unlink(child);
       if (!s) return s;
       cache_.erase(child->offset);  // the page is abandoned
+      dropped();
       eraseAt(parent, idx);
       child = parent;
       --level;
       append = false;
       continue;
     }
-    std::vector<Node*> pieces{child};
+    pieces.assign(1, child);
     if (!fits(*child, format_)) {
       Status s = split(child, append, &pieces);
       if (!s) return s;
@@ -210,7 +232,7 @@ Status Tree::settle(std::vector<Step>& path, Node* child, bool append) {
       child->attributes &= ~kAttrRoot;
       child->dirty = true;
       for (Node* p : pieces) {
-        insertAt(r, r->count(), p->key(p->count() - 1, len), p->recnos.back(), p->offset);
+        insertAt(r, r->count(), p->key(p->count() - 1, len), p->recnos.back(), p->offset, p);
       }
       root_ = r->offset;
       rootDirty_ = true;
@@ -221,7 +243,7 @@ Status Tree::settle(std::vector<Step>& path, Node* child, bool append) {
     bool changed = setEntry(parent, idx, *pieces[0]);
     for (size_t k = 1; k < pieces.size(); ++k) {
       Node* p = pieces[k];
-      insertAt(parent, idx + k, p->key(p->count() - 1, len), p->recnos.back(), p->offset);
+      insertAt(parent, idx + k, p->key(p->count() - 1, len), p->recnos.back(), p->offset, p);
     }
     if (pieces.size() == 1 && !changed) return Status::ok();
     append = pieces.size() > 1 && idx + pieces.size() == parent->count();
@@ -233,31 +255,29 @@ Status Tree::settle(std::vector<Step>& path, Node* child, bool append) {
 Status Tree::insert(std::string_view key, uint32_t recno) {
   if (!pages_->writable()) return Status::readOnly("index file opened read-only");
   Updating guard(this);
-  std::vector<Step> path;
   Node* leaf;
-  Status s = descend(key, recno, &path, &leaf);
+  Status s = descend(key, recno, &leaf);
   if (!s) return s;
   size_t i = lowerIndex(*leaf, key, recno);
   if (i < leaf->count() && compare(key, recno, *leaf, i) == 0) return Status::ok();
   insertAt(leaf, i, key, recno, 0);
   ++version_;
-  return settle(path, leaf, i + 1 == leaf->count());
+  return settle(leaf, i + 1 == leaf->count());
 }
 
 Status Tree::remove(std::string_view key, uint32_t recno, bool* found) {
   *found = false;
   if (!pages_->writable()) return Status::readOnly("index file opened read-only");
   Updating guard(this);
-  std::vector<Step> path;
   Node* leaf;
-  Status s = descend(key, recno, &path, &leaf);
+  Status s = descend(key, recno, &leaf);
   if (!s) return s;
   size_t i = lowerIndex(*leaf, key, recno);
   if (i == leaf->count() || compare(key, recno, *leaf, i) != 0) return Status::ok();
   *found = true;
   eraseAt(leaf, i);
   ++version_;
-  return settle(path, leaf, false);
+  return settle(leaf, false);
 }
 
 }  // namespace xbase::cdx

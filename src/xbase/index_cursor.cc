@@ -20,13 +20,28 @@ Status IndexCursor::take(const cdx::Position& p) {
   cdx::Node* n;
   Status s = tree()->loadLeaf(p.leaf, &n);
   if (!s) return s;
-  if (p.index >= n->count()) return Status::corrupt("index tree: entry outside its leaf");
-  key_.assign(n->key(p.index, tree()->format().keyLength));
-  recno_ = n->recnos[p.index];
-  pos_ = p;
+  return take(n, p.index);
+}
+
+Status IndexCursor::take(cdx::Node* n, size_t index) {
+  valid_ = false;
+  if (index >= n->count()) return Status::corrupt("index tree: entry outside its leaf");
+  key_.assign(n->key(index, tree()->format().keyLength));
+  recno_ = n->recnos[index];
+  pos_ = {n->offset, index};
   valid_ = true;
   version_ = tree()->version();
+  leaf_ = n;
+  epoch_ = tree()->epoch();
   return Status::ok();
+}
+
+Status IndexCursor::currentLeaf(cdx::Node** out) {
+  if (leaf_ && epoch_ == tree()->epoch() && leaf_->offset == pos_.leaf) {
+    *out = leaf_;
+    return Status::ok();
+  }
+  return tree()->loadLeaf(pos_.leaf, out);
 }
 
 Status IndexCursor::first() {
@@ -46,11 +61,10 @@ Status IndexCursor::last() {
 Status IndexCursor::seek(std::string_view key, uint32_t recno) {
   hops_ = 0;
   valid_ = false;
-  std::string full;
-  Status s = tag_->fullKey(key, &full);
+  Status s = tag_->fullKey(key, &full_);
   if (!s) return s;
   cdx::Position p;
-  s = tree()->lowerBound(full, recno, &p);
+  s = tree()->lowerBound(full_, recno, &p);
   return s ? take(p) : s;
 }
 
@@ -60,10 +74,10 @@ Status IndexCursor::seekPrefix(std::string_view prefix) {
   size_t len = tree()->format().keyLength;
   if (prefix.size() > len) return Status::invalid("seek prefix longer than the key");
   // Zero bytes sort first, so the lowest key with this prefix is prefix + zeros.
-  std::string full(prefix);
-  full.resize(len, '\0');
+  full_.assign(prefix);
+  full_.resize(len, '\0');
   cdx::Position p;
-  Status s = tree()->lowerBound(full, 0, &p);
+  Status s = tree()->lowerBound(full_, 0, &p);
   return s ? take(p) : s;
 }
 
@@ -71,14 +85,15 @@ Status IndexCursor::forward(cdx::Position p) {
   if (backwards_) hops_ = 0;
   backwards_ = false;
   cdx::Node* n;
-  Status s = tree()->loadLeaf(p.leaf, &n);
+  pos_ = p;
+  Status s = currentLeaf(&n);
   if (!s) return s;
-  if (p.index + 1 < n->count()) return take({p.leaf, p.index + 1});
+  if (p.index + 1 < n->count()) return take(n, p.index + 1);
   for (uint32_t r = n->right; r != cdx::kNoPage; r = n->right) {
     if (++hops_ > tree()->maxHops()) return loops();
     s = tree()->loadLeaf(r, &n);
     if (!s) return s;
-    if (n->count() > 0) return take({r, 0});
+    if (n->count() > 0) return take(n, 0);
   }
   valid_ = false;
   return Status::ok();
@@ -88,14 +103,15 @@ Status IndexCursor::backward(cdx::Position p) {
   if (!backwards_) hops_ = 0;
   backwards_ = true;
   cdx::Node* n;
-  Status s = tree()->loadLeaf(p.leaf, &n);
+  pos_ = p;
+  Status s = currentLeaf(&n);
   if (!s) return s;
-  if (p.index > 0) return take({p.leaf, p.index - 1});
+  if (p.index > 0) return take(n, p.index - 1);
   for (uint32_t l = n->left; l != cdx::kNoPage; l = n->left) {
     if (++hops_ > tree()->maxHops()) return loops();
     s = tree()->loadLeaf(l, &n);
     if (!s) return s;
-    if (n->count() > 0) return take({l, n->count() - 1});
+    if (n->count() > 0) return take(n, n->count() - 1);
   }
   valid_ = false;
   return Status::ok();

@@ -34,6 +34,9 @@ class IndexCursor {
 
  private:
   Status take(const cdx::Position& p);
+  Status take(cdx::Node* leaf, size_t index);
+  // The leaf the cursor is on, without a cache lookup while nothing changed.
+  Status currentLeaf(cdx::Node** out);
   Status forward(cdx::Position p);
   Status backward(cdx::Position p);
   cdx::Tree* tree() const;
@@ -44,6 +47,9 @@ class IndexCursor {
   std::string key_;
   uint32_t recno_ = 0;
   uint64_t version_ = 0;
+  cdx::Node* leaf_ = nullptr;  // pos_.leaf's node while epoch_ is the tree's
+  uint64_t epoch_ = ~uint64_t{0};
+  std::string full_;
   uint64_t hops_ = 0;
   bool backwards_ = false;  // direction of the hops counted
 };

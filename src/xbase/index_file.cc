@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "xbase/cdx_header.h"
 #include "xbase/cdx_pages.h"
@@ -113,6 +114,51 @@ Status Tag::remove(std::string_view key, uint32_t recno) {
 
 Status Tag::count(uint64_t* entries) {
   return tree_->count(entries);
+}
+
+Status Tag::markRange(std::string_view lo, std::string_view hi, uint64_t* words,
+                      uint32_t maxRecno) {
+  const size_t len = info_.keyLength;
+  if (lo.size() > len || hi.size() > len) return Status::invalid("range bound longer than the key");
+  cdx::Position p;
+  Status s;
+  if (lo.empty()) {
+    s = tree_->first(&p);
+  } else {
+    // Zero bytes sort first, so the lowest key starting with lo is lo + zeros.
+    scratch_.assign(lo);
+    scratch_.resize(len, '\0');
+    s = tree_->lowerBound(scratch_, 0, &p);
+  }
+  if (!s) return s;
+  auto below = [&](const char* key) { return std::memcmp(key, hi.data(), hi.size()) < 0; };
+  auto mark = [&](uint32_t r) {
+    if (r <= maxRecno) words[r >> 6] |= uint64_t{1} << (r & 63);
+  };
+  uint32_t offset = p.leaf;
+  size_t from = p.index;
+  for (uint64_t hops = 0; offset != cdx::kNoPage; ++hops) {
+    if (hops > tree_->maxHops()) return Status::corrupt("index tree: sibling chain loops");
+    cdx::Node* n;
+    s = tree_->loadLeaf(offset, &n);
+    if (!s) return s;
+    const size_t count = n->count();
+    if (from > count) return Status::corrupt("index tree: entry outside its leaf");
+    const uint32_t* recnos = n->recnos.data();
+    // Only the leaf where the range ends needs its keys looked at.
+    if (hi.empty() || count == 0 || below(n->keys.data() + (count - 1) * len)) {
+      for (size_t i = from; i < count; ++i) mark(recnos[i]);
+    } else {
+      for (size_t i = from; i < count; ++i) {
+        if (!below(n->keys.data() + i * len)) return Status::ok();
+        mark(recnos[i]);
+      }
+      return Status::ok();
+    }
+    offset = n->right;
+    from = 0;
+  }
+  return Status::ok();
 }
 
 Status Tag::check(uint64_t* entries) {

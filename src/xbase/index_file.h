@@ -76,6 +76,21 @@ class Tag {
   Status remove(std::string_view key, uint32_t recno);
 
   Status count(uint64_t* entries);
+
+  // Sets bit r of a caller-owned bit set (words[r >> 6] |= 1ull << (r & 63))
+  // for the record number r of every entry with lo <= key and key < hi, each
+  // bound compared over its own length: an entry is in when the first
+  // lo.size() bytes of its key are >= lo and its first hi.size() bytes are
+  // < hi. An empty lo starts at the first entry, an empty hi runs to the
+  // last. Record numbers above maxRecno are skipped, so words needs
+  // maxRecno / 64 + 1 elements. Walks the leaves in key order whatever the
+  // tag's direction; kInvalidArgument for a bound longer than the key,
+  // kCorrupt for a damaged tree.
+  //
+  //   std::vector<uint64_t> bits(recordCount / 64 + 1);
+  //   tag->markRange("SMITH", "SMITI", bits.data(), recordCount);
+  Status markRange(std::string_view lo, std::string_view hi, uint64_t* words, uint32_t maxRecno);
+
   // Structural check of the whole tree: kCorrupt naming the first fault;
   // *entries gets the number of keys.
   Status check(uint64_t* entries);
