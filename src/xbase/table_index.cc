@@ -437,7 +437,11 @@ Status Table::indexTag(const std::string& name, const std::string& keyExpr, int*
     s = IndexFile::create(env_, cdx, IndexFormat::kCdx, {&builder});
     if (s) s = setStructuralFlag(true);
     if (s) s = orders_->openStructural(cdx, true);
-    if (s) structuralMissing_ = false;
+    if (s) {
+      // A new index made from the records as they are now: nothing stale in it.
+      structuralMissing_ = false;
+      indexTrusted_ = true;
+    }
   }
   if (!s) return s;
   *order = tagArea(def.name);

@@ -162,12 +162,14 @@ TEST(TableCrash, KilledWriterLosesNothingCommitted) {
       }
     }
     close(fds[1]);
-    usleep(20000 + rng() % 150000);
+    // Wait for the first appends whatever the load, then kill at a random moment.
+    int last = 0, v;
+    while (last < 5 && read(fds[0], &v, sizeof v) == sizeof v) last = v;
+    usleep(1000 + rng() % 100000);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
-    int last = 0, v;
     while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
     close(fds[0]);
 

@@ -413,11 +413,16 @@ TEST(TableIndexCrash, KilledWriterNeverLeavesASilentlyWrongIndex) {
       }
     }
     close(fds[1]);
-    usleep(50000 + round * 60000);
+    // Let the writer get going (however busy the machine), then kill it at
+    // a moment that differs from round to round.
+    uint32_t last = 0, v;
+    while (last < 100 + 40 * static_cast<uint32_t>(round) &&
+           read(fds[0], &v, sizeof v) == sizeof v)
+      last = v;
+    usleep(1000 + round * 7000);
     kill(pid, SIGKILL);
     int status;
     waitpid(pid, &status, 0);
-    uint32_t last = 0, v;
     while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
     close(fds[0]);
     ASSERT_GT(last, 100u);
@@ -428,7 +433,15 @@ TEST(TableIndexCrash, KilledWriterNeverLeavesASilentlyWrongIndex) {
     Status s = t->checkIndexes(&report);
     if (t->indexTrusted()) EXPECT_TRUE(s) << s.toString();
     EXPECT_FALSE(t->indexTrusted());  // it was changed and never closed
-    ASSERT_TRUE(t->reindex());
+    if (round % 2) {
+      ASSERT_TRUE(t->reindex());
+    } else {
+      // What the program does to rebuild: drop the index file, make the tags anew.
+      std::string cdx = t->indexName(1);
+      ASSERT_TRUE(t->closeIndexes());
+      std::filesystem::remove(cdx);
+      addTags(*t);
+    }
     EXPECT_TRUE(t->indexTrusted());
     expectConsistent(*t);
     t->close();
