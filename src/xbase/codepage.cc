@@ -1,6 +1,8 @@
 #include "xbase/codepage.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -10,6 +12,14 @@
 namespace xbase {
 
 namespace {
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+uint64_t load64(const unsigned char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
 
 struct MarkEntry {
   uint8_t mark;
@@ -94,7 +104,24 @@ size_t nextUtf8(std::string_view s, size_t i, uint32_t* cp) {
 }  // namespace
 
 CodePage::CodePage(const detail::CodePageTable* table) : table_(table) {
-  for (int b = 255; b >= 0; --b) fromUnicode_[table_->toUnicode[b]] = static_cast<uint8_t>(b);
+  fromUnicode_.emplace_back();
+  fromUnicode_[0].fill(-1);
+  // Downwards, so that of two bytes for one character the lower one is written.
+  for (int b = 255; b >= 0; --b) {
+    uint32_t cp = table_->toUnicode[b];
+    if (b < 0x80 && cp != static_cast<uint32_t>(b)) asciiIdentity_ = false;
+    std::string utf8;
+    appendUtf8(cp, &utf8);
+    Utf8Bytes& u = toUtf8_[b];
+    std::memcpy(u.bytes, utf8.data(), utf8.size());
+    u.length = static_cast<uint8_t>(utf8.size());
+    if (fromBlock_[cp >> 8] == 0) {
+      fromBlock_[cp >> 8] = static_cast<uint16_t>(fromUnicode_.size());
+      fromUnicode_.emplace_back();
+      fromUnicode_.back().fill(-1);
+    }
+    fromUnicode_[fromBlock_[cp >> 8]][cp & 0xFF] = static_cast<int16_t>(b);
+  }
 }
 
 const CodePage& CodePage::windows1252() {
@@ -129,41 +156,79 @@ const uint8_t* CodePage::upperTable() const { return table_->upper; }
 const uint8_t* CodePage::lowerTable() const { return table_->lower; }
 
 Status CodePage::encode(std::string_view utf8, std::string* out) const {
-  out->clear();
-  out->reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      out->push_back(static_cast<char>(c));
-      ++i;
-      continue;
+  // Every character takes at least one byte of UTF-8, so the text never grows.
+  out->resize(utf8.size());
+  size_t size = 0;
+  Status s = encode(utf8, out->data(), out->size(), &size);
+  out->resize(s ? size : 0);
+  return s;
+}
+
+Status CodePage::encode(std::string_view utf8, char* out, size_t capacity, size_t* size) const {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const size_t n = utf8.size();
+  size_t o = 0;
+  for (size_t i = 0; i < n;) {
+    // A run of ASCII, which every code page here writes as itself.
+    size_t j = i;
+    while (j + 8 <= n && (load64(p + j) & kHighBits) == 0) j += 8;
+    while (j < n && p[j] < 0x80) ++j;
+    if (j > i) {
+      if (o < capacity) std::memmove(out + o, p + i, std::min(j - i, capacity - o));
+      o += j - i;
+      i = j;
+      if (i == n) break;
     }
     uint32_t cp;
     size_t len = nextUtf8(utf8, i, &cp);
     if (len == 0) return Status::encoding("the text is not valid UTF-8");
-    auto it = fromUnicode_.find(cp);
-    if (it == fromUnicode_.end()) {
+    int b = byteFor(cp);
+    if (b < 0) {
       std::string ch(utf8.substr(i, len));
       char hex[16];
       std::snprintf(hex, sizeof hex, "U+%04X", cp);
       return Status::encoding("the character " + ch + " (" + hex + ") cannot be stored in code page " +
                               std::to_string(id()));
     }
-    out->push_back(static_cast<char>(it->second));
+    if (o < capacity) out[o] = static_cast<char>(b);
+    ++o;
     i += len;
   }
+  *size = std::min(o, capacity);
   return Status::ok();
 }
 
 void CodePage::decode(std::string_view bytes, std::string* out) const {
-  out->clear();
-  out->reserve(bytes.size() + bytes.size() / 4);
-  for (char ch : bytes) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x80 && table_->toUnicode[c] == c)
-      out->push_back(ch);
-    else
-      appendUtf8(table_->toUnicode[c], out);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  // Size the result first, so that the bytes are written straight into it.
+  size_t size = n;
+  for (size_t i = 0; i < n;) {
+    if (asciiIdentity_ && i + 8 <= n && (load64(p + i) & kHighBits) == 0) {
+      i += 8;
+      continue;
+    }
+    size += toUtf8_[p[i]].length - 1;
+    ++i;
+  }
+  out->resize(size);
+  char* o = out->data();
+  for (size_t i = 0; i < n;) {
+    if (asciiIdentity_) {
+      size_t j = i;
+      while (j + 8 <= n && (load64(p + j) & kHighBits) == 0) j += 8;
+      while (j < n && p[j] < 0x80) ++j;
+      if (j > i) {
+        std::memcpy(o, p + i, j - i);
+        o += j - i;
+        i = j;
+        if (i == n) break;
+      }
+    }
+    const Utf8Bytes& u = toUtf8_[p[i]];
+    std::memcpy(o, u.bytes, u.length);
+    o += u.length;
+    ++i;
   }
 }
 

@@ -2,10 +2,12 @@
 // files hold bytes of their code page. Conversion happens only here.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "xbase/status.h"
 
@@ -33,6 +35,10 @@ class CodePage {
   // UTF-8 to code page bytes. Fails with kEncoding, naming the character, when
   // the code page cannot hold it or the UTF-8 is malformed; out is then unspecified.
   Status encode(std::string_view utf8, std::string* out) const;
+  // The same into out, keeping the first capacity bytes of the result in
+  // out[0..*size); the rest of the text is still checked. On failure out may
+  // have been written to and *size is unspecified.
+  Status encode(std::string_view utf8, char* out, size_t capacity, size_t* size) const;
   // Code page bytes to UTF-8 (every byte has a meaning; never fails).
   void decode(std::string_view bytes, std::string* out) const;
   std::string decode(std::string_view bytes) const {
@@ -49,8 +55,24 @@ class CodePage {
   explicit CodePage(const detail::CodePageTable* table);
 
  private:
+  // The byte for a character, -1 when the code page has none.
+  int byteFor(uint32_t cp) const {
+    return cp < 0x10000 ? fromUnicode_[fromBlock_[cp >> 8]][cp & 0xFF] : -1;
+  }
+
   const detail::CodePageTable* table_;
-  std::unordered_map<uint32_t, uint8_t> fromUnicode_;
+  // Bytes 0-127 decode to themselves, so ASCII runs copy as they are.
+  bool asciiIdentity_ = true;
+  // UTF-8 of every byte: up to three bytes (the tables stop at U+FFFF) and the count.
+  struct Utf8Bytes {
+    char bytes[3];
+    uint8_t length;
+  };
+  std::array<Utf8Bytes, 256> toUtf8_{};
+  // Characters U+0000..U+FFFF to bytes in two levels: fromBlock_[cp >> 8]
+  // picks a block of fromUnicode_ (block 0 holds only -1), indexed by cp & 0xFF.
+  std::array<uint16_t, 256> fromBlock_{};
+  std::vector<std::array<int16_t, 256>> fromUnicode_;
 };
 
 // True when s is well-formed UTF-8.

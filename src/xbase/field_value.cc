@@ -151,12 +151,20 @@ double fieldNumber(const FieldDef& f, const uint8_t* record) {
 Status putText(const FieldDef& f, uint8_t* record, const CodePage& cp, std::string_view utf8) {
   switch (f.type) {
     case FieldType::kCharacter: {
-      std::string bytes;
-      Status s = cp.encode(utf8, &bytes);
+      // Encoded on the stack first: a character the code page lacks must
+      // leave the record as it was.
+      char local[256];
+      std::string large;
+      char* bytes = local;
+      if (f.length > sizeof local) {
+        large.resize(f.length);
+        bytes = large.data();
+      }
+      size_t size = 0;
+      Status s = cp.encode(utf8, bytes, f.length, &size);
       if (!s) return Status::encoding("field " + f.name + ": " + s.message());
-      if (bytes.size() > f.length) bytes.resize(f.length);
-      std::memcpy(record + f.offset, bytes.data(), bytes.size());
-      std::memset(record + f.offset + bytes.size(), ' ', f.length - bytes.size());
+      std::memcpy(record + f.offset, bytes, size);
+      std::memset(record + f.offset + size, ' ', f.length - size);
       return Status::ok();
     }
     case FieldType::kNumeric:

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+
+#include "xbase/codepage_tables.h"
+#include "xbase/field_value.h"
+
 namespace xbase {
 namespace {
 
@@ -78,6 +86,129 @@ TEST(CodePage, UpperAndLowerStayInsideTheCodePage) {
   EXPECT_EQ(low("ÉÜŠŒŽŸ ABC"), "éüšœžÿ abc");
   EXPECT_EQ(up("ßµ"), "ßµ");
   EXPECT_EQ(low("ßµ"), "ßµ");
+}
+
+
+// The conversions one byte and one character at a time, straight from the
+// tables: what the run-copying ones must give.
+std::string utf8Of(uint32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+struct Reference {
+  explicit Reference(const detail::CodePageTable& t) : table(t) {
+    for (int b = 255; b >= 0; --b) fromUtf8[utf8Of(t.toUnicode[b])] = static_cast<char>(b);
+  }
+  std::string decode(const std::string& bytes) const {
+    std::string out;
+    for (unsigned char c : bytes) out += utf8Of(table.toUnicode[c]);
+    return out;
+  }
+  const detail::CodePageTable& table;
+  std::map<std::string, char> fromUtf8;
+};
+
+// Text with ASCII runs of every length between bytes above 127.
+std::string mixedBytes(std::mt19937& rng) {
+  std::string s;
+  size_t len = rng() % 40;
+  while (s.size() < len) {
+    if (rng() % 2) {
+      size_t run = rng() % 20;
+      for (size_t i = 0; i < run; ++i) s += static_cast<char>(rng() % 128);
+    } else {
+      s += static_cast<char>(128 + rng() % 128);
+    }
+  }
+  return s;
+}
+
+TEST(CodePage, ConversionsAgreeWithTheTablesByteByByte) {
+  std::mt19937 rng(31337);
+  for (int k = 0; k < detail::kCodePageTableCount; ++k) {
+    const detail::CodePageTable& t = *detail::kCodePageTables[k];
+    const CodePage* cp = CodePage::byId(t.id);
+    ASSERT_NE(cp, nullptr) << t.id;
+    Reference ref(t);
+    for (int i = 0; i < 2000; ++i) {
+      std::string bytes = mixedBytes(rng);
+      std::string utf8 = ref.decode(bytes);
+      std::string decoded = "left over";
+      cp->decode(bytes, &decoded);
+      ASSERT_EQ(decoded, utf8) << t.id;
+      // Encoding gives the lowest byte of each character.
+      std::string expected;
+      for (unsigned char c : bytes) expected += ref.fromUtf8.at(utf8Of(t.toUnicode[c]));
+      std::string encoded = "left over";
+      ASSERT_TRUE(cp->encode(utf8, &encoded)) << t.id;
+      ASSERT_EQ(encoded, expected) << t.id;
+      // Into a smaller buffer: the first bytes, nothing past its end.
+      size_t capacity = rng() % (expected.size() + 2);
+      std::string buf(capacity + 4, '#');
+      size_t size = 99;
+      ASSERT_TRUE(cp->encode(utf8, buf.data(), capacity, &size));
+      ASSERT_EQ(size, std::min(capacity, expected.size()));
+      EXPECT_EQ(buf.substr(0, size), expected.substr(0, size));
+      EXPECT_EQ(buf.substr(capacity), "####");
+    }
+  }
+}
+
+TEST(CodePage, BoundedEncodeChecksTheWholeText) {
+  const CodePage& cp = CodePage::windows1252();
+  char buf[4];
+  size_t size = 0;
+  Status s = cp.encode("abcdefgh Ω", buf, sizeof buf, &size);
+  EXPECT_EQ(s.code(), Code::kEncoding);
+  EXPECT_NE(s.message().find("the character Ω (U+03A9)"), std::string::npos) << s.message();
+  EXPECT_EQ(cp.encode("abcdefgh \xC3", buf, sizeof buf, &size).code(), Code::kEncoding);
+  ASSERT_TRUE(cp.encode("€uro and more", buf, sizeof buf, &size));
+  EXPECT_EQ(std::string(buf, size), "\x80uro");
+  ASSERT_TRUE(cp.encode("", nullptr, 0, &size));
+  EXPECT_EQ(size, 0u);
+}
+
+TEST(CodePage, PutTextEncodesIntoTheRecord) {
+  const CodePage& cp = CodePage::windows1252();
+  FieldDef f;
+  f.name = "CITY";
+  f.type = FieldType::kCharacter;
+  f.length = 6;
+  f.offset = 2;
+  std::string record(10, '.');
+  auto* r = reinterpret_cast<uint8_t*>(record.data());
+  ASSERT_TRUE(putText(f, r, cp, "Köln"));
+  EXPECT_EQ(record, "..K\xF6ln  ..");
+  ASSERT_TRUE(putText(f, r, cp, "Zürich am See"));
+  EXPECT_EQ(record, "..Z\xFCrich..");
+  // A character past the field's length still fails, and the record stays.
+  Status s = putText(f, r, cp, "Genève Ω");
+  EXPECT_EQ(s.code(), Code::kEncoding);
+  EXPECT_NE(s.message().find("field CITY"), std::string::npos) << s.message();
+  EXPECT_NE(s.message().find("U+03A9"), std::string::npos) << s.message();
+  EXPECT_EQ(record, "..Z\xFCrich..");
+  ASSERT_TRUE(putText(f, r, cp, ""));
+  EXPECT_EQ(record, "..      ..");
+  // A field longer than the usual 254 bytes.
+  FieldDef wide = f;
+  wide.length = 600;
+  wide.offset = 0;
+  std::string big(600, '.');
+  ASSERT_TRUE(putText(wide, reinterpret_cast<uint8_t*>(big.data()), cp, std::string(700, 'x')));
+  EXPECT_EQ(big, std::string(600, 'x'));
+  ASSERT_TRUE(putText(wide, reinterpret_cast<uint8_t*>(big.data()), cp, "é"));
+  EXPECT_EQ(big, "\xE9" + std::string(599, ' '));
 }
 
 }  // namespace
