@@ -7,8 +7,11 @@ namespace xbase::cdx {
 
 namespace {
 
-// Decoded nodes kept per tree before clean ones are dropped.
-constexpr size_t kCacheLimit = 1024;
+// Decoded nodes kept per tree before clean ones are dropped; changes are
+// written once half of them are changed ones.
+constexpr size_t kCacheLimit = 2048;
+// Dropped nodes kept for reuse by later loads.
+constexpr size_t kSpareLimit = 64;
 
 Status corruptTree(const std::string& what) {
   return Status::corrupt("index tree: " + what);
@@ -42,11 +45,28 @@ void Tree::initEmpty(uint32_t offset) {
 Status Tree::evictIfLarge() {
   if (updating_ || cache_.size() < kCacheLimit) return Status::ok();
   dropped();
-  std::erase_if(cache_, [](const auto& kv) { return !kv.second->dirty; });
-  if (cache_.size() < kCacheLimit / 2) return Status::ok();
-  Status s = flush();
-  if (s) cache_.clear();
-  return s;
+  // Interior nodes are on every descent and few, so clean leaves go first.
+  auto drop = [this](bool interiorToo) {
+    size_t dirty = 0;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+      Node* n = it->second.get();
+      if (n->dirty || (!interiorToo && !n->leaf())) {
+        dirty += n->dirty;
+        ++it;
+        continue;
+      }
+      if (spare_.size() < kSpareLimit) spare_.push_back(std::move(it->second));
+      it = cache_.erase(it);
+    }
+    return dirty;
+  };
+  if (drop(false) >= kCacheLimit / 2) {
+    Status s = flush();
+    if (!s) return s;
+    drop(false);
+  }
+  if (cache_.size() >= kCacheLimit / 2) drop(true);
+  return Status::ok();
 }
 
 Status Tree::load(uint32_t offset, Node** out) {
@@ -60,7 +80,14 @@ Status Tree::load(uint32_t offset, Node** out) {
   uint8_t page[kPageSize];
   s = pages_->readNode(offset, page);
   if (!s) return s;
-  auto n = std::make_unique<Node>();
+  std::unique_ptr<Node> n;
+  if (spare_.empty()) {
+    n = std::make_unique<Node>();
+  } else {
+    // Decoding into a dropped node reuses its buffers.
+    n = std::move(spare_.back());
+    spare_.pop_back();
+  }
   s = decodeNode(page, offset, format_, n.get());
   if (!s) return s;
   *out = n.get();

@@ -108,6 +108,7 @@ class Tree {
   // Reused by every insert and remove, so a change allocates nothing.
   std::vector<Step> path_;
   std::vector<Node*> pieces_;
+  std::vector<std::unique_ptr<Node>> spare_;
   uint64_t countVersion_ = ~uint64_t{0};
   uint64_t count_ = 0;
 };
