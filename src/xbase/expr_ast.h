@@ -116,6 +116,7 @@ struct Shortcut {
   bool want = true;
   // $: firstHit[b] when byte b maps to literal[0]; patterns are those bytes
   // repeated over a word (patternCount of them, when at most three).
+  // A logical field: firstHit[b] is the answer when the field holds byte b.
   std::array<bool, 256> firstHit{};
   uint64_t patterns[3] = {};
   int patternCount = 0;

@@ -43,8 +43,8 @@ uint64_t zeroByte(uint64_t x) {
 
 bool logicalField(const Node& n, const EvalContext& ctx) {
   const Shortcut& s = *n.shortcut;
-  bool v = ctx.record && isTrueByte(ctx.record[s.offset]);
-  return v == s.want;
+  if (!ctx.record) return !s.want;
+  return s.firstHit[ctx.record[s.offset]];
 }
 
 bool deletedFlag(const Node& n, const EvalContext& ctx) {
@@ -224,6 +224,11 @@ bool flagTest(const Node& n, Shortcut* s, LogicalFn* fn) {
   return false;
 }
 
+// A logical field answers by table, without branching on the byte.
+void fillAnswers(Shortcut* s) {
+  for (int b = 0; b < 256; ++b) s->firstHit[b] = isTrueByte(static_cast<uint8_t>(b)) == s->want;
+}
+
 uint8_t answersOf(Op op) {
   switch (op) {
     case Op::kEq:
@@ -271,6 +276,7 @@ void attach(Node& n) {
   LogicalFn fn = nullptr;
 
   if (flagTest(n, s.get(), &fn)) {
+    fillAnswers(s.get());
     n.direct = fn;
     n.shortcut = std::move(s);
     return;
@@ -312,6 +318,7 @@ void attach(Node& n) {
       // The flag equals the literal: true when the flag says want == literal.
       bool equal = n.op != Op::kNe;
       if (lit->logical != equal) s->want = !s->want;
+      fillAnswers(s.get());
       n.direct = fn;
       n.shortcut = std::move(s);
     }
