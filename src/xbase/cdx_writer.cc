@@ -4,20 +4,52 @@
 
 namespace xbase::cdx {
 
+namespace {
+
+constexpr size_t kPendingBytes = 256 << 10;
+
+}  // namespace
+
+// Empties a node for reuse, keeping its buffers.
+void TreeWriter::reset(Node* n, uint16_t attributes, uint32_t offset, uint32_t left) {
+  n->keys.clear();
+  n->recnos.clear();
+  n->children.clear();
+  n->storedBytes = 0;
+  n->topRecno = 0;
+  n->attributes = attributes;
+  n->offset = offset;
+  n->left = left;
+  n->right = kNoPage;
+}
+
 Status TreeWriter::start(size_t level, uint32_t left) {
   if (levels_.size() <= level) levels_.resize(level + 1);
   Level& l = levels_[level];
-  l.node = Node{};
   l.maxRecno = 0;
-  l.node.attributes = level == 0 ? kAttrLeaf : 0;
-  l.node.left = left;
-  return pages_->allocate(&l.node.offset);
+  uint32_t offset;
+  Status s = pages_->allocate(&offset);
+  reset(&l.node, level == 0 ? kAttrLeaf : 0, offset, left);
+  return s;
+}
+
+Status TreeWriter::writePending() {
+  if (pending_.empty()) return Status::ok();
+  Status s = pages_->write(pendingStart_, pending_.data(), pending_.size());
+  pending_.clear();
+  return s;
 }
 
 Status TreeWriter::write(Node& n) {
-  uint8_t page[kPageSize];
-  encodeNode(n, format_, page);
-  return pages_->write(n.offset, page, kPageSize);
+  if (n.offset != pendingStart_ + pending_.size() || pending_.size() >= kPendingBytes) {
+    Status s = writePending();
+    if (!s) return s;
+    pendingStart_ = n.offset;
+  }
+  size_t at = pending_.size();
+  pending_.resize(at + kPageSize);
+  encodeNode(n, format_, reinterpret_cast<uint8_t*>(pending_.data() + at));
+  return Status::ok();
 }
 
 Status TreeWriter::push(size_t level, std::string_view key, uint32_t recno, uint32_t child) {
@@ -52,10 +84,7 @@ Status TreeWriter::push(size_t level, std::string_view key, uint32_t recno, uint
     if (!s) return s;
     l = &levels_[level];  // push may have grown levels_
     n = &l->node;
-    *n = Node{};
-    n->offset = next;
-    n->left = closed;
-    n->attributes = level == 0 ? kAttrLeaf : 0;
+    reset(n, level == 0 ? kAttrLeaf : 0, next, closed);
     l->maxRecno = 0;
     if (level == 0) stored = storedLength({}, key, format_.pad);
   }
@@ -86,7 +115,8 @@ Status TreeWriter::finish(uint32_t* root) {
     if (i + 1 == levels_.size()) {
       n.attributes |= kAttrRoot;
       *root = n.offset;
-      return write(n);
+      Status s = write(n);
+      return s ? writePending() : s;
     }
     Status s = write(n);
     if (!s) return s;

@@ -30,10 +30,16 @@ class TreeWriter {
   Status start(size_t level, uint32_t left);
   Status push(size_t level, std::string_view key, uint32_t recno, uint32_t child);
   Status write(Node& n);
+  Status writePending();
+  static void reset(Node* n, uint16_t attributes, uint32_t offset, uint32_t left);
 
   PageFile* pages_;
   NodeFormat format_;
   std::vector<Level> levels_;
+  // Encoded pages not yet written, from pendingStart_ on: the nodes go out
+  // in few large writes instead of one per page.
+  std::string pending_;
+  uint64_t pendingStart_ = 0;
 };
 
 }  // namespace xbase::cdx

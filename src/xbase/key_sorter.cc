@@ -1,6 +1,7 @@
 #include "xbase/key_sorter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <queue>
 
@@ -10,6 +11,17 @@ namespace {
 
 constexpr size_t kWriteChunk = 256 << 10;
 constexpr size_t kMaxFanIn = 64;
+constexpr size_t kBlockBytes = 1 << 20;
+// Bytes a record costs besides its own: its sort slot.
+constexpr size_t kSlotBytes = 16;
+
+uint64_t bigEndian8(const char* p, size_t n) {
+  uint8_t b[8] = {};
+  std::memcpy(b, p, std::min<size_t>(n, 8));
+  uint64_t v;
+  std::memcpy(&v, b, 8);
+  return __builtin_bswap64(v);
+}
 
 }  // namespace
 
@@ -96,7 +108,11 @@ class KeySorter::Merger {
 };
 
 KeySorter::KeySorter(Env* env, std::string tempPrefix, size_t keyLength, size_t memoryBudget)
-    : env_(env), prefix_(std::move(tempPrefix)), keyLength_(keyLength), budget_(memoryBudget) {}
+    : env_(env), prefix_(std::move(tempPrefix)), keyLength_(keyLength), budget_(memoryBudget) {
+  size_t perBlock = std::max<size_t>(1, std::min(kBlockBytes, budget_) / recordSize());
+  blockShift_ = static_cast<unsigned>(std::bit_width(perBlock) - 1);
+  blockMask_ = (size_t{1} << blockShift_) - 1;
+}
 
 KeySorter::~KeySorter() {
   merger_.reset();
@@ -110,27 +126,40 @@ std::string KeySorter::tempName() {
 Status KeySorter::add(std::string_view key, uint32_t recno) {
   if (finished_) return Status::state("key sorter already finished");
   if (key.size() != keyLength_) return Status::invalid("sort key of the wrong length");
-  size_t records = buf_.size() / recordSize();
-  // The sort index takes 4 bytes per record on top of the records.
-  if (records > 0 && buf_.size() + recordSize() + (records + 1) * 4 > budget_) {
+  const size_t rec = recordSize();
+  if (records_ > 0 && (records_ + 1) * (rec + kSlotBytes) > budget_) {
     Status s = spill();
     if (!s) return s;
   }
-  buf_.append(key);
-  char be[4] = {static_cast<char>(recno >> 24), static_cast<char>(recno >> 16),
-                static_cast<char>(recno >> 8), static_cast<char>(recno)};
-  buf_.append(be, 4);
+  const size_t block = records_ >> blockShift_;
+  if (block == blocks_.size())
+    blocks_.emplace_back(new char[(blockMask_ + 1) * rec]);  // no zeroing: all is written
+  char* p = blocks_[block].get() + (records_ & blockMask_) * rec;
+  std::memcpy(p, key.data(), keyLength_);
+  p += keyLength_;
+  p[0] = static_cast<char>(recno >> 24);
+  p[1] = static_cast<char>(recno >> 16);
+  p[2] = static_cast<char>(recno >> 8);
+  p[3] = static_cast<char>(recno);
+  ++records_;
   ++count_;
   return Status::ok();
 }
 
 void KeySorter::sortBuffer() {
   const size_t rec = recordSize();
-  order_.resize(buf_.size() / rec);
-  for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
-  const char* base = buf_.data();
-  std::sort(order_.begin(), order_.end(), [base, rec](uint32_t a, uint32_t b) {
-    return std::memcmp(base + size_t{a} * rec, base + size_t{b} * rec, rec) < 0;
+  order_.resize(records_);
+  for (size_t i = 0; i < records_; ++i) {
+    order_[i] = {bigEndian8(record(i), rec), static_cast<uint32_t>(i)};
+  }
+  if (rec <= 8) {
+    std::sort(order_.begin(), order_.end(),
+              [](const Slot& a, const Slot& b) { return a.prefix < b.prefix; });
+    return;
+  }
+  std::sort(order_.begin(), order_.end(), [this, rec](const Slot& a, const Slot& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return std::memcmp(record(a.index) + 8, record(b.index) + 8, rec - 8) < 0;
   });
 }
 
@@ -147,7 +176,7 @@ Status KeySorter::spill() {
   std::string chunk;
   uint64_t offset = 0;
   for (size_t i = 0; i < order_.size(); ++i) {
-    chunk.append(buf_.data() + size_t{order_[i]} * rec, rec);
+    chunk.append(record(order_[i].index), rec);
     if (chunk.size() >= kWriteChunk || i + 1 == order_.size()) {
       s = file->write(offset, chunk.data(), chunk.size());
       if (!s) return s;
@@ -156,7 +185,7 @@ Status KeySorter::spill() {
     }
   }
   ++spilled_;
-  buf_.clear();
+  records_ = 0;  // the blocks are reused
   order_.clear();
   return Status::ok();
 }
@@ -203,10 +232,11 @@ Status KeySorter::finish() {
     sortBuffer();
     return Status::ok();
   }
-  if (!buf_.empty()) {
+  if (records_ > 0) {
     Status s = spill();
     if (!s) return s;
   }
+  blocks_.clear();  // everything is on disk now; the merge gets the memory
   size_t fanIn =
       std::clamp<size_t>(budget_ / std::max<size_t>(recordSize() * 16, 4096), 2, kMaxFanIn);
   while (runs_.size() > fanIn) {
@@ -228,7 +258,9 @@ Status KeySorter::next(std::string_view* key, uint32_t* recno, bool* done) {
     Status s = merger_->next(&r);
     if (!s) return s;
   } else if (pos_ < order_.size()) {
-    r = buf_.data() + size_t{order_[pos_++]} * recordSize();
+    // The slots are in order but the records are not: fetch ahead.
+    if (pos_ + 8 < order_.size()) __builtin_prefetch(record(order_[pos_ + 8].index));
+    r = record(order_[pos_++].index);
   }
   *done = r == nullptr;
   if (!r) return Status::ok();

@@ -41,7 +41,17 @@ class KeySorter {
   struct Run;
   class Merger;
 
+  // Sort slot: the record's first 8 bytes as a big-endian number, so most
+  // comparisons need not touch the record itself.
+  struct Slot {
+    uint64_t prefix;
+    uint32_t index;
+  };
+
   size_t recordSize() const { return keyLength_ + 4; }
+  const char* record(size_t i) const {
+    return blocks_[i >> blockShift_].get() + (i & blockMask_) * recordSize();
+  }
   void sortBuffer();
   Status spill();
   Status mergeGroup(size_t first, size_t n);
@@ -51,8 +61,12 @@ class KeySorter {
   std::string prefix_;
   size_t keyLength_;
   size_t budget_;
-  std::string buf_;
-  std::vector<uint32_t> order_;
+  // Records in fixed blocks, so adding never moves what is there.
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  unsigned blockShift_ = 0;
+  size_t blockMask_ = 0;
+  size_t records_ = 0;  // records in the blocks
+  std::vector<Slot> order_;
   size_t pos_ = 0;
   uint64_t count_ = 0;
   size_t spilled_ = 0;
