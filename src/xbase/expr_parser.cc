@@ -14,10 +14,6 @@ namespace {
 
 using NodePtr = std::unique_ptr<Node>;
 
-char upperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-
 int lookupField(const FieldList& fields, std::string_view name) {
   int index = findField(fields, name);
   // A table's field names stop at 10 characters while expressions written
