@@ -33,6 +33,10 @@ Status TagBuilder::add(std::string_view key, uint32_t recno) {
   return sorter_.add(padded_, recno);
 }
 
+void TagBuilder::sortInMemory() {
+  if (sorter_.spilledRuns() == 0) (void)sorter_.finish();
+}
+
 Status TagBuilder::write(cdx::PageFile* pages, uint32_t headerOffset, uint8_t options) {
   if (written_) return Status::state("tag builder already written");
   written_ = true;

@@ -49,6 +49,11 @@ class TagBuilder {
   // Called with 0..100 while the tree is written.
   void setProgress(std::function<void(int percent)> progress) { progress_ = std::move(progress); }
 
+  // Used by IndexFile: sorts the keys when they are all in memory, which
+  // touches nothing but this builder, so other threads may run it while
+  // other tags are written; a sort that spilled to disk is left to write().
+  // No keys can be added after it.
+  void sortInMemory();
   // Used by IndexFile: writes the tree and the 1024-byte header at
   // headerOffset (already allocated) with the given options byte. A builder
   // writes once (kState after that, even when the write failed): to retry,

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "xbase/cdx_header.h"
 #include "xbase/cdx_pages.h"
@@ -54,6 +58,67 @@ Status writeDirectoryHeader(cdx::PageFile* pages, uint32_t root, uint32_t counte
   Status s = cdx::formatHeader(h, bytes);
   return s ? pages->write(0, bytes, sizeof bytes) : s;
 }
+
+// Sorting is most of a build and each tag's sort is its own: a second thread
+// sorts the tags ahead, in order, while the caller writes them one by one
+// (the page file is only ever touched by the caller).
+class SortAhead {
+ public:
+  explicit SortAhead(const std::vector<TagBuilder*>& builders)
+      : builders_(builders), taken_(builders.size(), 0), done_(builders.size(), 0) {
+    if (builders.size() < 2 || std::thread::hardware_concurrency() < 2) return;
+    try {
+      worker_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      // No thread: each tag is sorted when it is written.
+    }
+  }
+  ~SortAhead() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    if (worker_.joinable()) worker_.join();
+  }
+
+  // Returns once builder i is sorted, sorting it here if the worker has not
+  // started on it.
+  void ready(size_t i) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!taken_[i]) {
+      taken_[i] = 1;
+      lock.unlock();
+      builders_[i]->sortInMemory();
+      return;
+    }
+    done_cv_.wait(lock, [&] { return done_[i] != 0; });
+  }
+
+ private:
+  void run() {
+    for (size_t i = 0; i < builders_.size(); ++i) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stop_) return;
+        if (taken_[i]) continue;
+        taken_[i] = 1;
+      }
+      builders_[i]->sortInMemory();
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_[i] = 1;
+      }
+      done_cv_.notify_all();
+    }
+  }
+
+  const std::vector<TagBuilder*>& builders_;
+  std::vector<char> taken_, done_;
+  bool stop_ = false;
+  std::mutex mutex_;
+  std::condition_variable done_cv_;
+  std::thread worker_;
+};
 
 }  // namespace
 
@@ -333,7 +398,10 @@ Status IndexFile::create(Env* env, const std::string& path, IndexFormat format,
   dir.initEmpty(dirRoot);
   s = writeDirectoryHeader(&pages, dirRoot, 0);
   if (!s) return fail(s);
-  for (TagBuilder* b : builders) {
+  SortAhead sorting(builders);
+  for (size_t i = 0; i < builders.size(); ++i) {
+    TagBuilder* b = builders[i];
+    sorting.ready(i);
     uint32_t offset;
     s = pages.allocate(&offset, 2);
     if (s) s = b->write(&pages, offset, tagOptions(b->def(), format));
