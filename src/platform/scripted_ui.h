@@ -1,0 +1,48 @@
+// The test double of platform::Ui: records every message and question with
+// its caption, and answers questions and dialogs from queues the test fills.
+// An unscripted question answers No, an unscripted dialog Cancel.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "platform/ui.h"
+
+namespace platform {
+
+class ScriptedUi : public Ui {
+ public:
+  struct Shown {
+    QString kind;  // "info", "yesno", "noyes", "input", "open", "save"
+    QString text;
+    QString caption;
+  };
+
+  void infoBox(const QString& text) override;
+  bool yesNoBox(const QString& text, const QString& caption) override;
+  bool noYesBox(const QString& text, const QString& caption) override;
+  bool inputText(const QString& caption, const QString& prompt, QString* value) override;
+  QString openFileName(const QString& caption, const QString& folder,
+                       const QString& filter) override;
+  QString saveFileName(const QString& caption, const QString& folder,
+                       const QString& filter) override;
+  void beginBusy() override { ++busyDepth; ++busyCount; }
+  void endBusy() override { --busyDepth; }
+
+  // Scripted answers, used first in, first out.
+  QList<bool> answers;
+  QStringList inputs;  // inputText: a null QString cancels
+  QStringList fileNames;
+
+  QList<Shown> shown;
+  int busyDepth = 0;
+  int busyCount = 0;
+
+  // Texts of the info boxes shown so far.
+  QStringList infoTexts() const;
+  QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+  void clear() { shown.clear(); }
+};
+
+}  // namespace platform

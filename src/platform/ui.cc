@@ -1,0 +1,12 @@
+#include "platform/ui.h"
+
+namespace platform {
+
+QString displayLineBreaks(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return out;
+}
+
+}  // namespace platform

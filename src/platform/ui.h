@@ -1,0 +1,62 @@
+// Every modal question or message the program puts to the user goes through
+// this interface, so that windows and logic can be driven by tests. QtUi shows
+// the real dialogs; ScriptedUi records what was asked and answers from a script.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace platform {
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  // Caption "Information", information icon, OK.
+  virtual void infoBox(const QString& text) = 0;
+  // Question icon, Yes and No; Yes is the default button. True on Yes.
+  virtual bool yesNoBox(const QString& text, const QString& caption) = 0;
+  // The same with No as the default button, for questions whose Yes goes on
+  // with something risky.
+  virtual bool noYesBox(const QString& text, const QString& caption) = 0;
+
+  // A line of text; false when the user cancels.
+  virtual bool inputText(const QString& caption, const QString& prompt, QString* value) = 0;
+  // File dialogs; an empty result means cancelled. filter is Qt's
+  // "Tables (*.dbf *.DBF)" form.
+  virtual QString openFileName(const QString& caption, const QString& folder,
+                               const QString& filter) = 0;
+  virtual QString saveFileName(const QString& caption, const QString& folder,
+                               const QString& filter) = 0;
+
+  // Busy cursor for long work; calls nest.
+  virtual void beginBusy() {}
+  virtual void endBusy() {}
+
+  // The window that dialogs are shown over (may be null).
+  void setParentWindow(QWidget* w) { parent_ = w; }
+  QWidget* parentWindow() const { return parent_; }
+
+ private:
+  QWidget* parent_ = nullptr;
+};
+
+// Shows the busy cursor for the lifetime of the object.
+class BusyCursor {
+ public:
+  explicit BusyCursor(Ui& ui) : ui_(ui) { ui_.beginBusy(); }
+  ~BusyCursor() { ui_.endBusy(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  Ui& ui_;
+};
+
+// Message texts break lines with "\r\n" and sometimes with a lone "\r";
+// Qt only knows "\n". Every text shown to the user passes through here.
+QString displayLineBreaks(const QString& text);
+
+}  // namespace platform
