@@ -36,7 +36,7 @@ QList<PersistentField> addressPersistentFields();
 
 // Values of the calculated fields of the current record. globalTagId is the
 // current tag identifier (Tagged compares TAG with it exactly).
-QVariant addressCalculatedField(const RecordCursor& cursor, const QString& name,
+QVariant addressCalculatedField(const QString& name, const FieldReader& read,
                                 const QString& globalTagId);
 
 }  // namespace data

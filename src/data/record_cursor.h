@@ -46,8 +46,12 @@ struct EngineSettings {
   xbase::ProgressFn gauge;   // progress of packs and index builds
 };
 
-// Computes calculated fields; set by the owner of the field list.
-using CalcFieldFn = std::function<QVariant(const class RecordCursor&, const QString& name)>;
+// Reads a stored field's text (trailing blanks removed) of the record being
+// computed: the current one, or a row read for a grid.
+using FieldReader = std::function<QString(const QString& field)>;
+// Computes a calculated field from the stored fields; set by the owner of the
+// field list. A calculated field is computed only while it is visible.
+using CalcFieldFn = std::function<QVariant(const QString& name, const FieldReader& read)>;
 
 class RecordCursor {
  public:
@@ -139,8 +143,10 @@ class RecordCursor {
   const xbase::Status& lastError() const { return lastError_; }
 
  private:
-  QVariant calculated(const QString& name) const;
+  QVariant calculated(const PersistentField& f, const FieldReader& read) const;
   int tableField(const QString& name) const;
+  xbase::Status failIfClosed() const;
+  void setError(const xbase::Status& s) const { lastError_ = s; }
   void applySettings();
 
   EngineSettings ownSettings_;
