@@ -1,5 +1,7 @@
 #include "data/address_fields.h"
 
+#include "data/stored_date.h"
+
 namespace data {
 
 const QList<StoredField>& addressStoredFields() {
@@ -109,6 +111,39 @@ QList<PersistentField> addressPersistentFields() {
     out.append(f);
   }
   return out;
+}
+
+namespace {
+
+QString trimLeading(const QString& s) {
+  qsizetype i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  return s.mid(i);
+}
+
+QString trimTrailing(const QString& s) {
+  qsizetype n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.left(n);
+}
+
+}  // namespace
+
+QVariant addressCalculatedField(const QString& name, const FieldReader& read,
+                                const QString& globalTagId) {
+  // Stored values come without their trailing blanks, so a record without a
+  // middle initial still gets one blank between first and last name.
+  if (name == "Tagged") return read("TAG") == globalTagId;
+  if (name == "DisplayDate") return storedDateToDisplay(read("DATE"));
+  if (name == "FullName")
+    return trimTrailing(read("FNAME") + ' ' + read("MIDDLE")) + ' ' + read("LNAME");
+  if (name == "FullNameWithPrefix") {
+    QString front = read("PREFIX") + ' ' + read("FNAME") + ' ' + read("MIDDLE");
+    return trimTrailing(trimLeading(front)) + ' ' + read("LNAME");
+  }
+  if (name == "CityStateZip")
+    return trimLeading(read("CITY")) + ' ' + trimLeading(read("STATE")) + ' ' + read("ZIP");
+  return QVariant();
 }
 
 }  // namespace data

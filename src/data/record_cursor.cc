@@ -284,6 +284,8 @@ xbase::Status RecordCursor::readRow(uint32_t recno, QStringList* values) const {
     if (index < 0) return QString();
     const xbase::FieldDef& def = defs[size_t(index)];
     if (def.isMemo()) return QString();  // grids show no memo text
+    if (def.type == xbase::FieldType::kLogical)
+      return QString(xbase::fieldLogical(def, record) ? "T" : "F");
     std::string out;
     xbase::fieldText(def, record, table_->codePage(), true, &out);
     return fromUtf8(out);

@@ -1,0 +1,184 @@
+// Address files: creation with the user's widths, the 26 tags as outsiders
+// read them, opening, refusal of other tables, index validity.
+#include "data/address_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "data/address_fields.h"
+#include "platform/scripted_ui.h"
+#include "support/test_dir.h"
+#include "xbase/table.h"
+
+namespace data {
+namespace {
+
+using xbase::testing::TestDir;
+
+QString runTool(const QStringList& args) {
+  QProcess p;
+  p.start(QP_XBASE_TOOL, args);
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct Fixture {
+  TestDir dir;
+  platform::ScriptedUi ui;
+  QString tagId = "257LQA6";
+  RecordCursor cursor;
+  Apollo engine{&cursor};
+  AddressFiles files{ui};
+
+  Fixture() { configureAddressCursor(cursor, &tagId); }
+  QString path(const QString& name) const { return QString::fromStdString(dir.file(name.toStdString())); }
+};
+
+TEST(AddressFile, CreatedFileHasTheSchemaWidthsAndTagsOutsidersSee) {
+  Fixture f;
+  const QString file = f.path("ADD0001.DBF");
+  ASSERT_TRUE(f.files.createAddressFile(file, f.cursor, f.engine, {{"LNAME", 20}, {"ZIP", 12}}));
+  EXPECT_FALSE(f.cursor.isOpen());
+  EXPECT_TRUE(f.ui.shown.isEmpty());
+
+  const QString info = runTool({"info", file});
+  // Fields in file order with their widths.
+  QStringList expectedFields;
+  for (const StoredField& s : addressStoredFields()) {
+    int width = s.defaultWidth;
+    if (QString(s.name) == "LNAME") width = 20;
+    if (QString(s.name) == "ZIP") width = 12;
+    expectedFields << QString("  %1 %2 %3").arg(s.name, -10).arg(s.type).arg(width, 3);
+  }
+  EXPECT_TRUE(info.contains(expectedFields.join('\n'))) << info.toStdString();
+  // The 26 tags, in creation order, with their exact expressions.
+  qsizetype at = 0;
+  int n = 0;
+  for (const TagDef& t : addressTags()) {
+    QString line = QString("  %1 %2\n    key: %3\n").arg(++n).arg(t.name, t.expression);
+    qsizetype found = info.indexOf(line, at);
+    ASSERT_GE(found, 0) << line.toStdString() << info.toStdString();
+    at = found;
+  }
+  EXPECT_TRUE(runTool({"check", file}).startsWith("ok: 26 tags"));
+
+  // Perl XBase reads the file: every field with its width.
+  QProcess perl;
+  perl.start("perl", {"-MXBase", "-e",
+                      "my $t = XBase->new(shift) or die XBase->errstr; "
+                      "my @n = $t->field_names; my @l = $t->field_lengths; "
+                      "print join(',', map { qq($n[$_]:$l[$_]) } 0..$#n), qq(\\n);",
+                      file});
+  perl.waitForFinished(30000);
+  QString perlFields = QString::fromUtf8(perl.readAllStandardOutput()).trimmed();
+  EXPECT_TRUE(perlFields.startsWith("LNAME:20,FNAME:30,MIDDLE:1,")) << perlFields.toStdString();
+  EXPECT_TRUE(perlFields.contains("ZIP:12,COUNTRY:30,DATE:15,")) << perlFields.toStdString();
+  EXPECT_TRUE(perlFields.endsWith("ISDEL:1,TAG:8,MEMO:10")) << perlFields.toStdString();
+
+  bool indexValid = false;
+  ASSERT_TRUE(f.files.openQpwFile(file, f.cursor, f.engine, &indexValid));
+  EXPECT_TRUE(indexValid);
+  EXPECT_EQ(f.cursor.field("LNAME")->width, 20);
+  EXPECT_EQ(f.cursor.field("ZIP")->width, 12);
+}
+
+TEST(AddressFile, CreationFailuresSayWhy) {
+  Fixture f;
+  EXPECT_FALSE(f.files.createAddressFile(f.path("no/such/folder/A.DBF"), f.cursor, f.engine, {}));
+  EXPECT_EQ(f.ui.infoTexts(), QStringList{"Create failed"});
+  f.ui.clear();
+  // A width the engine refuses: the file is not made and nothing stays open.
+  EXPECT_FALSE(f.files.createAddressFile(f.path("B.DBF"), f.cursor, f.engine, {{"LNAME", 300}}));
+  EXPECT_EQ(f.ui.infoTexts(), QStringList{"File creation failed"});
+  EXPECT_FALSE(f.cursor.isOpen());
+}
+
+TEST(AddressFile, OpenRefusesMissingFilesAndOtherTables) {
+  Fixture f;
+  const QString missing = f.path("NONE.DBF");
+  EXPECT_FALSE(f.files.openQpwFile(missing, f.cursor, f.engine, nullptr));
+  EXPECT_EQ(f.ui.infoTexts(), QStringList{"File " + missing + " not found"});
+
+  // Every stored field but TAG.
+  f.ui.clear();
+  xbase::FieldList fields;
+  for (const StoredField& s : addressStoredFields()) {
+    if (QString(s.name) == "TAG") continue;
+    xbase::FieldDef d;
+    d.name = s.name;
+    d.type = xbase::FieldType(s.type);
+    d.length = uint16_t(s.defaultWidth);
+    fields.push_back(d);
+  }
+  const QString other = f.path("NOTAG.DBF");
+  ASSERT_TRUE(xbase::Table::create(other.toStdString(), fields));
+  EXPECT_FALSE(f.files.openQpwFile(other, f.cursor, f.engine, nullptr));
+  EXPECT_EQ(f.ui.infoTexts(),
+            QStringList{"Unable to open " + other +
+                        "\r\n\r\n * May not be a Quillpost file.\r\n * May be in use by another "
+                        "program or user"});
+  EXPECT_FALSE(f.cursor.isOpen());
+}
+
+TEST(AddressFile, FileInUseElsewhereIsRefused) {
+  Fixture f;
+  const QString file = f.path("ADD0001.DBF");
+  ASSERT_TRUE(f.files.createAddressFile(file, f.cursor, f.engine, {}));
+  RecordCursor holder;
+  ASSERT_TRUE(holder.openPath(file));
+  EXPECT_FALSE(f.files.openQpwFile(file, f.cursor, f.engine, nullptr));
+  ASSERT_EQ(f.ui.infoTexts().size(), 1);
+  EXPECT_TRUE(f.ui.infoTexts()[0].startsWith("Unable to open "));
+}
+
+TEST(AddressFile, MissingOrUntrustedIndexIsInvalidUntilRebuilt) {
+  Fixture f;
+  const QString file = f.path("ADD0001.DBF");
+  ASSERT_TRUE(f.files.createAddressFile(file, f.cursor, f.engine, {}));
+  ASSERT_TRUE(QFile::remove(f.path("ADD0001.CDX")));
+
+  bool indexValid = true;
+  ASSERT_TRUE(f.files.openQpwFile(file, f.cursor, f.engine, &indexValid));
+  EXPECT_FALSE(indexValid);
+
+  // Every tag but the last one checked (TAG).
+  for (const TagDef& t : addressTags()) {
+    if (QString(t.name) != "TAG") ASSERT_GT(f.engine.indexTag({}, t.name, t.expression), 0);
+  }
+  EXPECT_FALSE(checkValidIndex(f.engine));
+  ASSERT_TRUE(f.files.buildAddressTags(f.cursor, f.engine));
+  EXPECT_TRUE(checkValidIndex(f.engine));
+  f.cursor.close();
+
+  // Left as a crash leaves it: the change marker beside the table.
+  QFile marker(file + ".dirty");
+  ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+  marker.close();
+  ASSERT_TRUE(f.files.openQpwFile(file, f.cursor, f.engine, &indexValid));
+  EXPECT_FALSE(indexValid);
+}
+
+TEST(AddressFile, NewFileNames) {
+  TestDir dir;
+  QString folder = QString::fromStdString(dir.path());
+  EXPECT_EQ(proposeNewFileName(folder), "ADD0001");
+  for (const char* name : {"ADD0001.DBF", "add0002.dbf", "ADD0004.DBF"}) {
+    QFile file(folder + "/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  EXPECT_EQ(proposeNewFileName(folder), "ADD0003");
+
+  struct Case {
+    const char* name;
+    bool valid;
+  } cases[] = {{"ADD0001", true}, {"_x", true},      {"a1_b2c3d", true}, {"", false},
+               {"1abc", false},   {"abc.def", false}, {"abcdefghi", false}, {"../x", false},
+               {"a b", false},    {"é", false}};
+  for (const Case& c : cases) EXPECT_EQ(validNewFileName(QString::fromUtf8(c.name)), c.valid) << c.name;
+}
+
+}  // namespace
+}  // namespace data

@@ -1,0 +1,143 @@
+// System tables: created when missing, their tag rebuilt when the index is
+// gone, damaged files kept aside, files in use never moved.
+#include "data/system_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/scripted_ui.h"
+#include "support/test_dir.h"
+
+namespace data {
+namespace {
+
+using xbase::testing::TestDir;
+
+struct Fixture {
+  TestDir dir;
+  QString sysdata = QString::fromStdString(dir.path()) + "/sysdata/";
+  platform::ScriptedUi ui;
+  RecordCursor cursor;
+  Apollo engine{&cursor};
+  SystemTables tables{sysdata, ui};
+  Fixture() { QDir().mkpath(sysdata); }
+};
+
+TEST(SystemTables, FirstRunCreatesEachUserTableEmptyWithItsTag) {
+  struct Case {
+    SystemTable table;
+    const char* file;
+    int fields;
+    const char* firstFields;
+  } cases[] = {
+      {SystemTable::kLetter, "LETTER.DBF", 2, "DESCRIPT,RTF"},
+      {SystemTable::kReport, "REPORT.DBF", 3, "DESCRIPT,LAYOUT,BINARY"},
+      {SystemTable::kEnvelope, "ENVELOPE.DBF", 3, "DESCRIPT,NUMBER,BINARY"},
+      {SystemTable::kLabel, "LABEL.DBF", 22, "DESCRIPT,PRINTER,LBLHEIGHT"},
+  };
+  Fixture f;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(f.tables.open(c.table, f.cursor, f.engine)) << c.file;
+    EXPECT_TRUE(QFile::exists(f.sysdata + c.file));
+    EXPECT_EQ(f.cursor.recordCount(), 0u);
+    EXPECT_TRUE(f.cursor.isEmpty());
+    ASSERT_EQ(int(f.cursor.fileFields().size()), c.fields) << c.file;
+    QStringList names;
+    for (const PersistentField& p : f.cursor.fields()) names << p.name;
+    EXPECT_TRUE(names.join(',').startsWith(c.firstFields)) << names.join(',').toStdString();
+    int order = f.engine.tagArea(systemTableTag(c.table));
+    ASSERT_GT(order, 0) << c.file;
+    EXPECT_EQ(f.cursor.table()->orderInfo(order)->rebuildDef().keyExpr, "UPPER(descript)");
+  }
+  // Label stock numbers keep their decimals.
+  ASSERT_TRUE(f.tables.openLabelTable(f.cursor, f.engine));
+  const xbase::FieldDef& height = f.cursor.fileFields()[2];
+  EXPECT_EQ(height.length, 6);
+  EXPECT_EQ(height.decimals, 3);
+  EXPECT_TRUE(f.ui.shown.isEmpty());
+}
+
+TEST(SystemTables, MissingIndexIsRecreatedAndRowsKept) {
+  Fixture f;
+  ASSERT_TRUE(f.tables.openReportTable(f.cursor, f.engine));
+  ASSERT_TRUE(f.cursor.append());
+  ASSERT_TRUE(f.cursor.setText("DESCRIPT", "Phone list"));
+  ASSERT_TRUE(f.cursor.post());
+  f.cursor.close();
+  ASSERT_TRUE(QFile::remove(f.sysdata + "REPORT.CDX"));
+
+  ASSERT_TRUE(f.tables.openReportTable(f.cursor, f.engine));
+  EXPECT_TRUE(QFile::exists(f.sysdata + "REPORT.CDX"));
+  EXPECT_GT(f.engine.tagArea("DESCRIPT"), 0);
+  EXPECT_EQ(f.cursor.recordCount(), 1u);
+  EXPECT_TRUE(f.engine.setOrder("DESCRIPT"));
+  EXPECT_TRUE(f.engine.seek("PHONE"));
+}
+
+TEST(SystemTables, DamagedTableIsKeptAsideAndReplaced) {
+  Fixture f;
+  QFile bad(f.sysdata + "letter.dbf");  // any case of the name is found
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("this is not a table at all");
+  bad.close();
+
+  ASSERT_TRUE(f.tables.openLetterTable(f.cursor, f.engine));
+  EXPECT_EQ(f.ui.infoTexts(),
+            QStringList{"The file LETTER.DBF could not be read. It was kept as letter.dbf.bad and "
+                        "a new empty one was created."});
+  QFile kept(f.sysdata + "letter.dbf.bad");
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("this is not a table at all"));
+  EXPECT_EQ(f.cursor.recordCount(), 0u);
+  f.cursor.close();
+
+  // A second damaged copy never overwrites the first one kept.
+  for (const char* name : {"LETTER.DBF", "LETTER.FPT", "LETTER.CDX"})
+    ASSERT_TRUE(QFile::remove(f.sysdata + name)) << name;
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("damaged again");
+  bad.close();
+  f.ui.clear();
+  ASSERT_TRUE(f.tables.openLetterTable(f.cursor, f.engine));
+  EXPECT_TRUE(f.ui.infoTexts().value(0).contains("kept as letter.dbf.bad2"));
+  EXPECT_TRUE(QFile::exists(f.sysdata + "letter.dbf.bad"));
+}
+
+TEST(SystemTables, TableInUseIsNeverMoved) {
+  Fixture f;
+  ASSERT_TRUE(f.tables.openLabelTable(f.cursor, f.engine));
+  RecordCursor other;
+  Apollo otherEngine(&other);
+  EXPECT_FALSE(f.tables.openLabelTable(other, otherEngine));
+  EXPECT_EQ(f.ui.infoTexts(), QStringList{"Unable to Open or Create LABEL.DBF"});
+  EXPECT_FALSE(QFile::exists(f.sysdata + "LABEL.DBF.bad"));
+  EXPECT_TRUE(f.cursor.isOpen());
+}
+
+TEST(SystemTables, ShippedTablesAreOpenedOnly) {
+  Fixture f;
+  EXPECT_FALSE(f.tables.openTemplateTable(f.cursor, f.engine));
+  EXPECT_FALSE(f.tables.openCszTable(f.cursor, f.engine));
+  EXPECT_EQ(f.ui.infoTexts(),
+            (QStringList{"Unable to Open LBLTPL.DBF", "Unable to Open or Create CSZ.DBF"}));
+  EXPECT_FALSE(QFile::exists(f.sysdata + "CSZ.DBF"));
+
+  // One without its index gets its tag on open.
+  xbase::FieldList fields(4);
+  const char* names[] = {"NAME", "STATE", "LOW_ZIP", "HIGH_ZIP"};
+  const int widths[] = {20, 4, 10, 10};
+  for (int i = 0; i < 4; ++i) {
+    fields[size_t(i)].name = names[i];
+    fields[size_t(i)].length = uint16_t(widths[i]);
+  }
+  ASSERT_TRUE(xbase::Table::create((f.sysdata + "csz.dbf").toStdString(), fields));
+  ASSERT_TRUE(f.tables.openCszTable(f.cursor, f.engine));
+  int order = f.engine.tagArea("STATE");
+  ASSERT_GT(order, 0);
+  EXPECT_EQ(f.cursor.table()->orderInfo(order)->rebuildDef().keyExpr, "UPPER(state)");
+}
+
+}  // namespace
+}  // namespace data
