@@ -94,6 +94,51 @@ TEST(ShippedTables, LabelTemplatesWalkInDescriptionOrder) {
   EXPECT_EQ(across, "3");
 }
 
+// The build refuses data that the table would store otherwise than written.
+TEST(ShippedTables, BuildRefusesDataTheTableCannotHoldAsWritten) {
+  const std::string header =
+      "DESCRIPT,LBLHEIGHT,LBLWIDTH,NBRACROSS,NBRDOWN,TOPMARG,LEFTMARG,HORIZPITCH,VERTPITCH,"
+      "SHEETWIDTH,SHEETDEPTH,PRINTER,PAPERSIZE,LBLSHAPE,MANUFAC,PRODTYPE,MIDEXTRAX,MIDEXTRAY,ART\n";
+  const std::string tail = ",LJ,LTR,RR,AVERY,MISCELLANEOUS,0.000,0.000,\n";
+  struct Case {
+    std::string csv;
+    const char* why;  // in the message; empty for data that builds
+  } cases[] = {
+      {header + "\"A, B\",1.000,2.625,3,10,0.500,0.156,2.781,1.000,8.500,11.000" + tail, ""},
+      {"DESCRIPT,LBLWIDTH\n", "header"},
+      {header + "A,1.000,2.625,3,10" + tail, "values, expected 19"},
+      {header + std::string(61, 'x') + ",1.000,2.625,3,10,0.500,0.156,2.781,1.000,8.500,11.000" +
+           tail,
+       "longer than 60"},
+      {header + "A,1.0004,2.625,3,10,0.500,0.156,2.781,1.000,8.500,11.000" + tail,
+       "would be stored as"},
+      {header + "A,1.000,2.625,300,10,0.500,0.156,2.781,1.000,8.500,11.000" + tail, "does not fit"},
+      {header + "A,one,2.625,3,10,0.500,0.156,2.781,1.000,8.500,11.000" + tail, "not a number"},
+      {header + "\"A,1.000", "quote"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    TestDir dir;
+    writeFile(dir.file("lbltpl.csv"), c.csv);
+    writeFile(dir.file("csz.csv"), readFile(std::string(QP_SOURCE_DIR) + "/data/csz.csv"));
+    QProcess run;
+    run.start(QP_MKTABLES,
+              {QString::fromStdString(dir.path()), QString::fromStdString(dir.path())});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    std::string message = run.readAllStandardError().toStdString();
+    bool built = QFile::exists(QString::fromStdString(dir.file("LBLTPL.DBF")));
+    if (*c.why == 0) {
+      EXPECT_EQ(run.exitCode(), 0) << message;
+      EXPECT_TRUE(built);
+      continue;
+    }
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_NE(message.find(c.why), std::string::npos) << message;
+    EXPECT_FALSE(built);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("LBLTPL.CDX"))));
+  }
+}
+
 class InstallShipped : public ::testing::Test {
  protected:
   QString share() const { return QString::fromStdString(kShipped); }
