@@ -18,10 +18,14 @@ class Bitmap {
   uint32_t size() const { return size_; }
   void resize(uint32_t size, bool value = false) {
     uint32_t old = size_;
+    size_t oldWords = words_.size();
     size_ = size;
-    words_.resize((size_t{size} + 64) / 64, 0);
-    if (value)
-      for (uint32_t r = old + 1; r <= size; ++r) set(r);
+    words_.resize((size_t{size} + 64) / 64, value ? ~uint64_t{0} : 0);
+    if (value && size > old && oldWords > 0) {
+      // The bits past the old size in its last word were kept clear.
+      size_t i = (size_t{old} + 1) >> 6;
+      if (i < oldWords) words_[i] |= ~uint64_t{0} << ((old + 1) & 63);
+    }
     trim();
   }
   bool test(uint32_t r) const {

@@ -91,20 +91,43 @@ class Planner {
 
  private:
   Part planAnd(const Node& n) {
-    Part out = whole(true);
-    bool answered = false;
-    for (const auto& a : n.args) {
-      Part c = plan(*a);
+    // Clauses that only test a logical field are planned last: once the
+    // other clauses leave a few records, testing the field on those records
+    // is cheaper than walking the field's tag over the whole table.
+    std::vector<const Node*> first, last;
+    for (const auto& a : n.args) (isFieldTest(*a) ? last : first).push_back(a.get());
+    first.insert(first.end(), last.begin(), last.end());
+
+    Part out;
+    bool exact = true;
+    size_t cheapFrom = first.size() - last.size();
+    for (size_t i = 0; i < first.size(); ++i) {
+      if (i >= cheapFrom && out.known && out.set.count() < count_ / 32) {
+        exact = false;
+        break;
+      }
+      Part c = plan(*first[i]);
       if (!c.known) {
-        out.exact = false;
+        exact = false;
         continue;
       }
-      answered = true;
-      out.set.andWith(c.set);
-      out.exact = out.exact && c.exact;
+      exact = exact && c.exact;
+      if (!out.known) {
+        out = std::move(c);
+      } else {
+        out.set.andWith(c.set);
+      }
     }
-    if (!answered) return {};
+    if (!out.known) return {};
+    out.exact = exact;
     return out;
+  }
+
+  // ISDEL, !ISDEL, .NOT. ISDEL: a logical field, perhaps negated.
+  static bool isFieldTest(const Node& n) {
+    const Node* k = &n;
+    if (k->kind == Kind::kNot) k = k->args[0].get();
+    return k->kind == Kind::kField && k->type == ValueType::kLogical && !k->fromMemo;
   }
 
   Part planOr(const Node& n) {
