@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-serialport-dev libcups2-dev
   libhunspell-dev hunspell-en-us fonts-liberation2
-  libdbd-xbase-perl python3 python3-dbf python3-dbfread sqlite3
+  libdbd-xbase-perl python3 python3-dbf python3-dbfread sqlite3 poppler-utils
 )
 
 missing=()
