@@ -40,6 +40,7 @@ TEST(FilterBuilder, Criteria) {
       {"LNAME", " jo ", R"(UPPER(LNAME)=" JO ")"},
       // Upper-cased a character at a time, as the engine's UPPER does.
       {"LNAME", "stra\u00dfe", "UPPER(LNAME)=\"STRA\u00dfE\""},
+      {"LNAME", "\u00b5m \u00ff", "UPPER(LNAME)=\"\u00b5M \u0178\""},
       // A value that holds a double quote goes into another delimiter.
       {"LNAME", "o\"neil", R"(UPPER(LNAME)='O"NEIL')"},
       {"LNAME", "$6\" o'", R"([6" O']$UPPER(LNAME))"},
@@ -161,6 +162,8 @@ TEST_F(FilterInjection, TypedTextIsOnlyEverComparedWithTheField) {
       "x\" .or. LNAME=LNAME .or. \"",
       "\" .and. .f. .or. \"",
       "}{\"",
+      // Letters whose upper case the engine takes from the file's code page.
+      "\u00b5m \u0161\u00ff\u00e9 stra\u00dfe",
   };
   for (const QString& text : nasty) {
     SCOPED_TRACE(text.toStdString());
