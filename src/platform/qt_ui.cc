@@ -1,0 +1,65 @@
+#include "platform/qt_ui.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace platform {
+
+void QtUi::infoBox(const QString& text) {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), displayLineBreaks(text),
+                  QMessageBox::Ok, parentWindow());
+  // Texts are the program's own and may hold "<" (file names, expressions):
+  // never let them be taken for rich text.
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+bool QtUi::question(const QString& text, const QString& caption, bool yesDefault) {
+  QMessageBox box(QMessageBox::Question, displayLineBreaks(caption), displayLineBreaks(text),
+                  QMessageBox::Yes | QMessageBox::No, parentWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(yesDefault ? QMessageBox::Yes : QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+bool QtUi::yesNoBox(const QString& text, const QString& caption) {
+  return question(text, caption, true);
+}
+
+bool QtUi::noYesBox(const QString& text, const QString& caption) {
+  return question(text, caption, false);
+}
+
+bool QtUi::inputText(const QString& caption, const QString& prompt, QString* value) {
+  bool ok = false;
+  const QString answer =
+      QInputDialog::getText(parentWindow(), displayLineBreaks(caption), displayLineBreaks(prompt),
+                            QLineEdit::Normal, *value, &ok);
+  if (ok) *value = answer;
+  return ok;
+}
+
+QString QtUi::openFileName(const QString& caption, const QString& folder, const QString& filter) {
+  return QFileDialog::getOpenFileName(parentWindow(), caption, folder, filter);
+}
+
+QString QtUi::saveFileName(const QString& caption, const QString& folder, const QString& filter) {
+  return QFileDialog::getSaveFileName(parentWindow(), caption, folder, filter, nullptr,
+                                      QFileDialog::DontConfirmOverwrite);
+}
+
+void QtUi::beginBusy() {
+  ++busyDepth_;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtUi::endBusy() {
+  if (busyDepth_ == 0) return;
+  --busyDepth_;
+  QApplication::restoreOverrideCursor();
+}
+
+}  // namespace platform

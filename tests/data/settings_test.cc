@@ -1,0 +1,179 @@
+// The settings file: INI rules, typed reads and writes, the tag identifier
+// and the new-file widths.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "data/clock.h"
+#include "data/ini_file.h"
+#include "data/new_file_widths.h"
+#include "data/settings.h"
+
+namespace data {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  QString path() const { return dir_.filePath(QStringLiteral("QUILLP.ini")); }
+  void put(const QByteArray& bytes) {
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QByteArray bytes() const {
+    QFile f(path());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void TearDown() override { Clock::setNowForTests(QDateTime()); }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(SettingsTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
+  Settings s(path());
+  EXPECT_EQ(s.readString("MRU", "Item1", "none"), "none");
+  EXPECT_EQ(s.readInt("Label", "DefaultFontSize", 12), 12);
+  EXPECT_TRUE(s.readBool("Misc", "GettingStarted", true));
+  EXPECT_FALSE(QFile::exists(path()));
+  ASSERT_TRUE(s.writeBool("Misc", "GettingStarted", true));
+  EXPECT_EQ(bytes(), "[Misc]\nGettingStarted=1\n");
+}
+
+TEST_F(SettingsTest, NumbersLogicalsAndValuesThatAreNoNumber) {
+  put("[S]\nA=abc\nB=0x1F\nC=0\nD=-3\nE= 42 \nF=12abc\nG=\nH=0X10\n");
+  Settings s(path());
+  EXPECT_EQ(s.readInt("S", "A", 7), 7);
+  EXPECT_TRUE(s.readBool("S", "A", true));
+  EXPECT_FALSE(s.readBool("S", "A", false));
+  EXPECT_EQ(s.readInt("S", "B", 0), 31);
+  EXPECT_FALSE(s.readBool("S", "C", true));
+  EXPECT_TRUE(s.readBool("S", "D", false));
+  EXPECT_EQ(s.readInt("S", "D", 0), -3);
+  EXPECT_EQ(s.readInt("S", "E", 0), 42);
+  EXPECT_EQ(s.readInt("S", "F", 5), 5);
+  EXPECT_EQ(s.readInt("S", "G", 5), 5);
+  EXPECT_EQ(s.readInt("S", "H", 0), 16);
+}
+
+TEST_F(SettingsTest, SectionsAndKeysMatchWithoutRegardToCase) {
+  put("[misc]\ngettingstarted=1\n");
+  Settings s(path());
+  EXPECT_TRUE(s.readBool("MISC", "GettingStarted", false));
+  ASSERT_TRUE(s.writeString("Misc", "GETTINGSTARTED", "0"));
+  EXPECT_EQ(bytes(), "[misc]\ngettingstarted=0\n");
+}
+
+TEST_F(SettingsTest, AWriteKeepsEveryOtherLineByteForByte) {
+  const QByteArray before =
+      "; Quillpost settings\r\n"
+      "[MRU]\r\n"
+      "Item1=/home/a/DATA/ADD0001.DBF\r\n"
+      "\r\n"
+      "[Envelope Feed]\r\n"
+      "Orientation = 1\r\n"
+      "# a comment\r\n"
+      "[Letter]\r\n"
+      "DefaultFontName=Times New Roman, Bold\r\n"
+      "no equals sign here\r\n"
+      "Tail=x";
+  put(before);
+  Settings s(path());
+  EXPECT_EQ(s.readInt("Envelope Feed", "Orientation", 0), 1);
+  EXPECT_EQ(s.readString("Letter", "DefaultFontName"), "Times New Roman, Bold");
+
+  ASSERT_TRUE(s.writeString("Envelope Feed", "Orientation", "2"));
+  ASSERT_TRUE(s.writeString("MRU", "Item2", "/tmp/x,y.dbf"));
+  ASSERT_TRUE(s.writeString("Letter", "Tail", "y"));
+  ASSERT_TRUE(s.writeInt("Envelope Printer", "Bin", 3));
+  EXPECT_EQ(bytes(),
+            "; Quillpost settings\r\n"
+            "[MRU]\r\n"
+            "Item1=/home/a/DATA/ADD0001.DBF\r\n"
+            "Item2=/tmp/x,y.dbf\r\n"
+            "\r\n"
+            "[Envelope Feed]\r\n"
+            "Orientation = 2\r\n"
+            "# a comment\r\n"
+            "[Letter]\r\n"
+            "DefaultFontName=Times New Roman, Bold\r\n"
+            "no equals sign here\r\n"
+            "Tail=y\r\n"
+            "\r\n"
+            "[Envelope Printer]\r\n"
+            "Bin=3\r\n");
+  EXPECT_EQ(s.readString("MRU", "Item2"), "/tmp/x,y.dbf");
+  // Only the settings file is left in the folder: no temporary file.
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"QUILLP.ini"});
+}
+
+TEST_F(SettingsTest, WritingTheSameValueLeavesTheFileAlone) {
+  put("[A]\nk = v \n");
+  Settings s(path());
+  ASSERT_TRUE(s.writeString("A", "K", "v"));
+  EXPECT_EQ(bytes(), "[A]\nk = v \n");
+}
+
+TEST_F(SettingsTest, Windows1252OnDiskAndRefusedCharacters) {
+  Settings s(path());
+  const QString text = QStringLiteral("M\u00fcller caf\u00e9 \u20ac");
+  ASSERT_TRUE(s.writeString("Adding", "DefaultCountry", text));
+  EXPECT_EQ(bytes(), "[Adding]\nDefaultCountry=M\xfcller caf\xe9 \x80\n");
+  EXPECT_EQ(s.readString("Adding", "DefaultCountry"), text);
+
+  EXPECT_FALSE(s.writeString("Adding", "DefaultCountry", QStringLiteral("\u2713 yes")));
+  EXPECT_TRUE(s.lastError().contains("U+2713")) << s.lastError().toStdString();
+  EXPECT_EQ(s.readString("Adding", "DefaultCountry"), text);
+  EXPECT_FALSE(s.writeString("Adding", "DefaultCountry", "two\r\nlines"));
+  EXPECT_FALSE(s.writeString("A]B", "Key", "v"));
+  EXPECT_FALSE(s.writeString("A", "K=ey", "v"));
+  EXPECT_EQ(bytes(), "[Adding]\nDefaultCountry=M\xfcller caf\xe9 \x80\n");
+}
+
+TEST_F(SettingsTest, RemovingKeysAndSections) {
+  put("[A]\nx=1\ny=2\n[B]\nz=3\n");
+  Settings s(path());
+  ASSERT_TRUE(s.removeKey("a", "X"));
+  ASSERT_TRUE(s.removeSection("b"));
+  EXPECT_EQ(bytes(), "[A]\ny=2\n");
+}
+
+TEST_F(SettingsTest, GlobalTagIdIsMadeOnceAndStored) {
+  Clock::setNowForTests(QDateTime(QDate(1997, 3, 15), QTime(10, 20, 30)));
+  Settings s(path());
+  EXPECT_EQ(s.globalTagId(), "257LQA6");
+  EXPECT_EQ(s.readString("Misc", "GlobalTagId"), "257LQA6");
+  Clock::setNowForTests(QDateTime(QDate(2001, 1, 1), QTime(1, 1, 1)));
+  EXPECT_EQ(s.globalTagId(), "257LQA6");
+}
+
+TEST_F(SettingsTest, NewFileWidthsOutOfRangeBecomeDefaults) {
+  put("[NewFileFieldLengths]\nFieldZIP=3\nFieldLNAME=20\nFieldCITY=abc\n");
+  Settings s(path());
+  NewFileWidths w = loadNewFileWidths(s);
+  EXPECT_EQ(w.zip, 10);
+  EXPECT_EQ(w.lname, 20);
+  EXPECT_EQ(w.city, 30);
+  EXPECT_EQ(w.width("street2"), 40);
+  EXPECT_EQ(w.width("MIDDLE"), 0);
+
+  put("[NewFileFieldLengths]\nFieldZIP=90\n");
+  EXPECT_EQ(loadNewFileWidths(s).zip, 10);
+
+  w.zip = 81;
+  w.fname = 5;
+  ASSERT_TRUE(saveNewFileWidths(s, w));
+  const QList<Settings::KeyValue> saved = s.readSection("NewFileFieldLengths");
+  ASSERT_EQ(saved.size(), 18);
+  EXPECT_EQ(s.readInt("NewFileFieldLengths", "FieldZIP", 0), 10);
+  EXPECT_EQ(s.readInt("NewFileFieldLengths", "FieldFNAME", 0), 5);
+  EXPECT_EQ(s.readInt("NewFileFieldLengths", "FieldUSER2", 0), 40);
+  EXPECT_EQ(newFileWidthDefaults(), NewFileWidths());
+  EXPECT_EQ(NewFileWidths::fieldNames().size(), NewFileWidths::kCount);
+  EXPECT_EQ(w.byFieldName().value("LNAME"), 20);
+  EXPECT_EQ(w.byFieldName().size(), NewFileWidths::kCount);
+}
+
+}  // namespace
+}  // namespace data
