@@ -34,7 +34,9 @@ struct Fixture {
   AddressFiles files{ui};
 
   Fixture() { configureAddressCursor(cursor, &tagId); }
-  QString path(const QString& name) const { return QString::fromStdString(dir.file(name.toStdString())); }
+  QString path(const QString& name) const {
+    return QString::fromStdString(dir.file(name.toStdString()));
+  }
 };
 
 TEST(AddressFile, CreatedFileHasTheSchemaWidthsAndTagsOutsidersSee) {
@@ -77,6 +79,23 @@ TEST(AddressFile, CreatedFileHasTheSchemaWidthsAndTagsOutsidersSee) {
   EXPECT_TRUE(perlFields.startsWith("LNAME:20,FNAME:30,MIDDLE:1,")) << perlFields.toStdString();
   EXPECT_TRUE(perlFields.contains("ZIP:12,COUNTRY:30,DATE:15,")) << perlFields.toStdString();
   EXPECT_TRUE(perlFields.endsWith("ISDEL:1,TAG:8,MEMO:10")) << perlFields.toStdString();
+
+  // Perl XBase's index reader sees the same tags with the same keys (it lists
+  // them in the directory's name order).
+  QProcess walk;
+  walk.start("perl", {QP_SOURCE_DIR "/tests/tools/cdx_walk.pl", f.path("ADD0001.CDX")});
+  walk.waitForFinished(30000);
+  QStringList perlTags;
+  for (const QString& line :
+       QString::fromUtf8(walk.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+    QStringList cols = line.split('\t');
+    perlTags << cols.value(0) + " " + cols.value(3);
+  }
+  QStringList ourTags;
+  for (const TagDef& t : addressTags()) ourTags << QString(t.name) + " " + t.expression;
+  perlTags.sort();
+  ourTags.sort();
+  EXPECT_EQ(perlTags.join('|').toStdString(), ourTags.join('|').toStdString());
 
   bool indexValid = false;
   ASSERT_TRUE(f.files.openQpwFile(file, f.cursor, f.engine, &indexValid));
@@ -174,10 +193,11 @@ TEST(AddressFile, NewFileNames) {
   struct Case {
     const char* name;
     bool valid;
-  } cases[] = {{"ADD0001", true}, {"_x", true},      {"a1_b2c3d", true}, {"", false},
+  } cases[] = {{"ADD0001", true}, {"_x", true},       {"a1_b2c3d", true},   {"", false},
                {"1abc", false},   {"abc.def", false}, {"abcdefghi", false}, {"../x", false},
                {"a b", false},    {"é", false}};
-  for (const Case& c : cases) EXPECT_EQ(validNewFileName(QString::fromUtf8(c.name)), c.valid) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(validNewFileName(QString::fromUtf8(c.name)), c.valid) << c.name;
 }
 
 }  // namespace
