@@ -6,14 +6,14 @@ namespace data {
 
 const QList<StoredField>& addressStoredFields() {
   static const QList<StoredField> fields = {
-      {"LNAME", 'C', 30, true},   {"FNAME", 'C', 30, true},    {"MIDDLE", 'C', 1, false},
-      {"PREFIX", 'C', 12, true},  {"TITLE", 'C', 30, true},    {"ORG", 'C', 30, true},
-      {"STREET", 'C', 40, true},  {"STREET2", 'C', 40, true},  {"CITY", 'C', 30, true},
-      {"STATE", 'C', 20, true},   {"ZIP", 'C', 10, true},      {"COUNTRY", 'C', 30, true},
-      {"DATE", 'C', 15, false},   {"PHONE", 'C', 30, true},    {"PHONE2", 'C', 30, true},
-      {"FAX", 'C', 40, true},     {"EMAIL", 'C', 40, true},    {"CODES", 'C', 30, true},
-      {"USER1", 'C', 40, true},   {"USER2", 'C', 40, true},    {"ISDEL", 'L', 1, false},
-      {"TAG", 'C', 8, false},     {"MEMO", 'M', 10, false},
+      {"LNAME", 'C', 30, true},  {"FNAME", 'C', 30, true},   {"MIDDLE", 'C', 1, false},
+      {"PREFIX", 'C', 12, true}, {"TITLE", 'C', 30, true},   {"ORG", 'C', 30, true},
+      {"STREET", 'C', 40, true}, {"STREET2", 'C', 40, true}, {"CITY", 'C', 30, true},
+      {"STATE", 'C', 20, true},  {"ZIP", 'C', 10, true},     {"COUNTRY", 'C', 30, true},
+      {"DATE", 'C', 15, false},  {"PHONE", 'C', 30, true},   {"PHONE2", 'C', 30, true},
+      {"FAX", 'C', 40, true},    {"EMAIL", 'C', 40, true},   {"CODES", 'C', 30, true},
+      {"USER1", 'C', 40, true},  {"USER2", 'C', 40, true},   {"ISDEL", 'L', 1, false},
+      {"TAG", 'C', 8, false},    {"MEMO", 'M', 10, false},
   };
   return fields;
 }
@@ -52,9 +52,9 @@ const QList<TagDef>& addressTags() {
 
 const QStringList& addressTagCheckOrder() {
   static const QStringList order = {
-      "NAME",  "LNAME",   "FNAME", "TITLE",  "ORG",    "STREET",  "STREET2",  "CITY",  "STATE",
-      "ZIP",   "COUNTRY", "PHONE", "PHONE2", "EMAIL",  "FAX",     "DATE",     "CODES", "PREFIX",
-      "MIDDLE", "USER1",  "USER2", "DELETED", "STATEZIP", "ISDEL", "NOTISDEL", "TAG"};
+      "NAME",   "LNAME",   "FNAME", "TITLE",   "ORG",      "STREET", "STREET2",  "CITY",  "STATE",
+      "ZIP",    "COUNTRY", "PHONE", "PHONE2",  "EMAIL",    "FAX",    "DATE",     "CODES", "PREFIX",
+      "MIDDLE", "USER1",   "USER2", "DELETED", "STATEZIP", "ISDEL",  "NOTISDEL", "TAG"};
   return order;
 }
 

@@ -6,30 +6,14 @@
 #include <QRegularExpression>
 
 #include "data/address_fields.h"
+#include "data/program_folder.h"
 
 namespace data {
-
-namespace {
-
-// The table's structural index: same folder and base name, .CDX in any case.
-QString structuralIndexPath(const QString& dbfPath) {
-  QFileInfo info(dbfPath);
-  QDir dir = info.absoluteDir();
-  const QString wanted = info.completeBaseName() + ".CDX";
-  const QStringList entries = dir.entryList(QDir::Files);
-  for (const QString& e : entries)
-    if (e.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(e);
-  return dir.filePath(wanted);
-}
-
-}  // namespace
-
 void configureAddressCursor(RecordCursor& cursor, const QString* globalTagId) {
-  cursor.setPersistentFields(addressPersistentFields(),
-                             [globalTagId](const QString& name, const FieldReader& read) {
-                               return addressCalculatedField(
-                                   name, read, globalTagId ? *globalTagId : QString());
-                             });
+  cursor.setPersistentFields(
+      addressPersistentFields(), [globalTagId](const QString& name, const FieldReader& read) {
+        return addressCalculatedField(name, read, globalTagId ? *globalTagId : QString());
+      });
 }
 
 bool AddressFiles::createAddressFile(const QString& path, RecordCursor& cursor, Apollo& engine,
@@ -65,7 +49,10 @@ bool AddressFiles::buildAddressTags(RecordCursor& cursor, Apollo& engine) {
   bool ok = cursor.isOpen();
   if (ok) {
     QString index = engine.indexName();
-    if (index.isEmpty()) index = structuralIndexPath(cursor.path());
+    if (index.isEmpty()) {
+      QFileInfo table(cursor.path());
+      index = findFileNoCase(table.absolutePath(), table.completeBaseName() + ".CDX");
+    }
     engine.closeIndexes();
     if (QFileInfo::exists(index)) ok = QFile::remove(index);
   }

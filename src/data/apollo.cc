@@ -6,8 +6,12 @@
 namespace data {
 
 namespace {
-std::string utf8(const QString& s) { return s.toStdString(); }
-QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+std::string utf8(const QString& s) {
+  return s.toStdString();
+}
+QString fromUtf8(const std::string& s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 }  // namespace
 
 bool Apollo::check(const xbase::Status& s) const {
@@ -60,9 +64,13 @@ bool Apollo::query(const QString& expr) {
   return ok;
 }
 
-uint32_t Apollo::queryRecCount() { return table() ? table()->queryRecCount() : 0; }
+uint32_t Apollo::queryRecCount() {
+  return table() ? table()->queryRecCount() : 0;
+}
 
-QString Apollo::dbFilter() const { return table() ? fromUtf8(table()->query()) : QString(); }
+QString Apollo::dbFilter() const {
+  return table() ? fromUtf8(table()->query()) : QString();
+}
 
 bool Apollo::setScope(const QString& top, const QString& bottom) {
   if (!table()) return check(xbase::Status::state("no table is open"));
@@ -83,18 +91,24 @@ void Apollo::setExact(bool on) {
   if (table()) table()->setExact(on);
 }
 
-bool Apollo::exact() const { return cursor_->settings().exact; }
+bool Apollo::exact() const {
+  return cursor_->settings().exact;
+}
 
 void Apollo::setSoftSeek(bool on) {
   cursor_->settings().softSeek = on;
   if (table()) table()->setSoftSeek(on);
 }
 
-void Apollo::setGaugeHook(xbase::ProgressFn fn) { cursor_->settings().gauge = std::move(fn); }
+void Apollo::setGaugeHook(xbase::ProgressFn fn) {
+  cursor_->settings().gauge = std::move(fn);
+}
 
 // --- Orders
 
-int Apollo::tagArea(const QString& tag) const { return table() ? table()->tagArea(utf8(tag)) : 0; }
+int Apollo::tagArea(const QString& tag) const {
+  return table() ? table()->tagArea(utf8(tag)) : 0;
+}
 
 int Apollo::indexTag(const QString& indexFile, const QString& tag, const QString& keyExpr) {
   if (!table()) {
@@ -106,13 +120,15 @@ int Apollo::indexTag(const QString& indexFile, const QString& tag, const QString
     return 0;
   }
   int order = 0;
-  if (!check(table()->indexTag(utf8(tag.toUpper()), utf8(keyExpr), &order,
-                               cursor_->settings().gauge)))
+  if (!check(
+          table()->indexTag(utf8(tag.toUpper()), utf8(keyExpr), &order, cursor_->settings().gauge)))
     return 0;
   return order;
 }
 
-int Apollo::indexOrd() const { return table() ? table()->order() : 0; }
+int Apollo::indexOrd() const {
+  return table() ? table()->order() : 0;
+}
 
 QString Apollo::indexName() const {
   if (!table() || table()->order() == 0) return QString();
@@ -148,7 +164,9 @@ bool Apollo::reindex() {
   return ok;
 }
 
-bool Apollo::indexTrusted() const { return table() && table()->indexTrusted(); }
+bool Apollo::indexTrusted() const {
+  return table() && table()->indexTrusted();
+}
 
 int Apollo::indexCustom(const QString& path, const QString& keyExpr) {
   if (!table()) {
@@ -179,7 +197,9 @@ bool Apollo::seek(const QString& key) {
   return ok && table()->found();
 }
 
-bool Apollo::found() const { return table() && table()->found(); }
+bool Apollo::found() const {
+  return table() && table()->found();
+}
 
 bool Apollo::go(uint32_t recno) {
   if (!table()) return check(xbase::Status::state("no table is open"));
@@ -188,13 +208,19 @@ bool Apollo::go(uint32_t recno) {
   return ok && !table()->eof();
 }
 
-uint32_t Apollo::recNo() const { return cursor_->recNo(); }
+uint32_t Apollo::recNo() const {
+  return cursor_->recNo();
+}
 
-uint32_t Apollo::recCount() const { return table() ? table()->recordCount() : 0; }
+uint32_t Apollo::recCount() const {
+  return table() ? table()->recordCount() : 0;
+}
 
 // --- Records
 
-bool Apollo::deleted() const { return cursor_->deleted(); }
+bool Apollo::deleted() const {
+  return cursor_->deleted();
+}
 
 bool Apollo::evalLogical(const QString& expr, bool* ok) {
   bool result = false;
@@ -220,9 +246,13 @@ bool Apollo::replace(const QString& field, const QString& value) {
   return ok;
 }
 
-QString Apollo::getMemo(const QString& field) const { return cursor_->memo(field); }
+QString Apollo::getMemo(const QString& field) const {
+  return cursor_->memo(field);
+}
 
-bool Apollo::empty(const QString& field) const { return cursor_->text(field).trimmed().isEmpty(); }
+bool Apollo::empty(const QString& field) const {
+  return cursor_->text(field).trimmed().isEmpty();
+}
 
 bool Apollo::pack() {
   if (!table()) return check(xbase::Status::state("no table is open"));

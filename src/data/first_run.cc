@@ -13,8 +13,7 @@ bool isNewProgramFolder(const QString& programFolder) {
          !QFileInfo::exists(findFileNoCase(programFolder, "sysdata"));
 }
 
-bool setUpProgramFolder(const QString& programFolder, const QString& shareFolder,
-                        QString* error) {
+bool setUpProgramFolder(const QString& programFolder, const QString& shareFolder, QString* error) {
   if (!isNewProgramFolder(programFolder)) return true;
   QDir folder(programFolder);
   if (!folder.mkpath("sysdata") || !folder.mkpath("DATA")) {

@@ -9,8 +9,12 @@ namespace data {
 
 namespace {
 
-std::string utf8(const QString& s) { return s.toStdString(); }
-QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+std::string utf8(const QString& s) {
+  return s.toStdString();
+}
+QString fromUtf8(const std::string& s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 FieldKind kindOf(const xbase::FieldDef& f) {
   if (f.isMemo()) return FieldKind::kMemo;
@@ -33,7 +37,9 @@ FieldKind kindOf(const xbase::FieldDef& f) {
 RecordCursor::RecordCursor(EngineSettings* settings)
     : settings_(settings ? settings : &ownSettings_) {}
 
-RecordCursor::~RecordCursor() { close(); }
+RecordCursor::~RecordCursor() {
+  close();
+}
 
 // --- Fields
 
@@ -75,8 +81,7 @@ int RecordCursor::tableField(const QString& name) const {
 
 // --- The file
 
-xbase::Status RecordCursor::openPath(const QString& path, bool exclusive,
-                                     const QString& orderTag) {
+xbase::Status RecordCursor::openPath(const QString& path, bool exclusive, const QString& orderTag) {
   QFileInfo info(path);
   return open(info.absolutePath() + "/", info.fileName(), exclusive, orderTag);
 }
@@ -175,8 +180,12 @@ void RecordCursor::last() {
   notifyDataChanged();
 }
 
-void RecordCursor::next() { moveBy(1); }
-void RecordCursor::prior() { moveBy(-1); }
+void RecordCursor::next() {
+  moveBy(1);
+}
+void RecordCursor::prior() {
+  moveBy(-1);
+}
 
 void RecordCursor::moveBy(int n) {
   if (!table_) return;
@@ -184,10 +193,16 @@ void RecordCursor::moveBy(int n) {
   notifyDataChanged();
 }
 
-bool RecordCursor::eof() const { return !table_ || table_->eof(); }
-bool RecordCursor::bof() const { return !table_ || table_->bof(); }
+bool RecordCursor::eof() const {
+  return !table_ || table_->eof();
+}
+bool RecordCursor::bof() const {
+  return !table_ || table_->bof();
+}
 
-uint32_t RecordCursor::recNo() const { return table_ ? table_->recno() : 0; }
+uint32_t RecordCursor::recNo() const {
+  return table_ ? table_->recno() : 0;
+}
 
 void RecordCursor::goTo(uint32_t recno) {
   if (!table_) return;
@@ -201,7 +216,9 @@ bool RecordCursor::isEmpty() {
   return table_->queryRecCount() == 0;
 }
 
-uint32_t RecordCursor::recordCount() const { return table_ ? table_->recordCount() : 0; }
+uint32_t RecordCursor::recordCount() const {
+  return table_ ? table_->recordCount() : 0;
+}
 
 // --- Values
 
@@ -215,7 +232,8 @@ QString RecordCursor::text(const QString& name) const {
   if (index < 0) return QString();
   std::string out;
   const xbase::FieldDef& def = table_->fields()[size_t(index)];
-  xbase::Status s = def.isMemo() ? table_->getMemo(index, &out) : table_->getText(index, &out, true);
+  xbase::Status s =
+      def.isMemo() ? table_->getMemo(index, &out) : table_->getText(index, &out, true);
   setError(s);
   return fromUtf8(out);
 }
@@ -247,7 +265,9 @@ QStringList RecordCursor::memoLines(const QString& name) const {
   return m.split('\n');
 }
 
-bool RecordCursor::deleted() const { return table_ && !table_->eof() && table_->deleted(); }
+bool RecordCursor::deleted() const {
+  return table_ && !table_->eof() && table_->deleted();
+}
 
 xbase::Status RecordCursor::setText(const QString& name, const QString& value) {
   if (xbase::Status s = failIfClosed(); !s) return s;
@@ -303,7 +323,8 @@ xbase::Status RecordCursor::readRow(uint32_t recno, QStringList* values) const {
 }
 
 QVariant RecordCursor::calculated(const PersistentField& f, const FieldReader& read) const {
-  if (!f.visible || !calc_) return f.kind == FieldKind::kLogical ? QVariant(false) : QVariant(QString());
+  if (!f.visible || !calc_)
+    return f.kind == FieldKind::kLogical ? QVariant(false) : QVariant(QString());
   return calc_(f.name, read);
 }
 
@@ -313,7 +334,9 @@ xbase::EditState RecordCursor::state() const {
   return table_ ? table_->state() : xbase::EditState::kBrowse;
 }
 
-xbase::Status RecordCursor::insert() { return append(); }
+xbase::Status RecordCursor::insert() {
+  return append();
+}
 
 xbase::Status RecordCursor::append() {
   if (xbase::Status s = failIfClosed(); !s) return s;
@@ -364,7 +387,9 @@ xbase::Status RecordCursor::deleteRecord() {
 
 // --- Display updates
 
-void RecordCursor::disableControls() { ++suspended_; }
+void RecordCursor::disableControls() {
+  ++suspended_;
+}
 
 void RecordCursor::enableControls() {
   if (suspended_ == 0) return;

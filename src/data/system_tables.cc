@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "data/program_folder.h"
+
 namespace data {
 
 namespace {
@@ -19,20 +21,36 @@ struct Schema {
 
 const QList<Schema>& schemas() {
   static const QList<Schema> all = {
-      {SystemTable::kLetter, "LETTER.DBF", "DESCRIPT", "UPPER(descript)", true,
+      {SystemTable::kLetter,
+       "LETTER.DBF",
+       "DESCRIPT",
+       "UPPER(descript)",
+       true,
        {{"DESCRIPT", 'C', 50, 0}, {"RTF", 'M', 10, 0}}},
-      {SystemTable::kReport, "REPORT.DBF", "DESCRIPT", "UPPER(descript)", true,
+      {SystemTable::kReport,
+       "REPORT.DBF",
+       "DESCRIPT",
+       "UPPER(descript)",
+       true,
        {{"DESCRIPT", 'C', 60, 0}, {"LAYOUT", 'C', 60, 0}, {"BINARY", 'C', 12, 0}}},
-      {SystemTable::kEnvelope, "ENVELOPE.DBF", "DESCRIPT", "UPPER(descript)", true,
+      {SystemTable::kEnvelope,
+       "ENVELOPE.DBF",
+       "DESCRIPT",
+       "UPPER(descript)",
+       true,
        {{"DESCRIPT", 'C', 60, 0}, {"NUMBER", 'N', 5, 0}, {"BINARY", 'C', 12, 0}}},
-      {SystemTable::kLabel, "LABEL.DBF", "DESCRIPT", "UPPER(descript)", true,
-       {{"DESCRIPT", 'C', 60, 0},   {"PRINTER", 'C', 2, 0},    {"LBLHEIGHT", 'N', 6, 3},
-        {"LBLWIDTH", 'N', 6, 3},    {"NBRACROSS", 'N', 2, 0},  {"NBRDOWN", 'N', 2, 0},
-        {"TOPMARG", 'N', 6, 3},     {"LEFTMARG", 'N', 6, 3},   {"HORIZPITCH", 'N', 6, 3},
-        {"VERTPITCH", 'N', 6, 3},   {"SHEETWIDTH", 'N', 6, 3}, {"SHEETDEPTH", 'N', 6, 3},
-        {"PAPERSIZE", 'C', 5, 0},   {"LBLSHAPE", 'C', 2, 0},   {"TPLDESCRIP", 'C', 60, 0},
-        {"MANUFAC", 'C', 10, 0},    {"PRODTYPE", 'C', 25, 0},  {"MIDEXTRAX", 'N', 6, 3},
-        {"MIDEXTRAY", 'N', 6, 3},   {"ART", 'C', 12, 0},       {"DELETED", 'L', 1, 0},
+      {SystemTable::kLabel,
+       "LABEL.DBF",
+       "DESCRIPT",
+       "UPPER(descript)",
+       true,
+       {{"DESCRIPT", 'C', 60, 0}, {"PRINTER", 'C', 2, 0},    {"LBLHEIGHT", 'N', 6, 3},
+        {"LBLWIDTH", 'N', 6, 3},  {"NBRACROSS", 'N', 2, 0},  {"NBRDOWN", 'N', 2, 0},
+        {"TOPMARG", 'N', 6, 3},   {"LEFTMARG", 'N', 6, 3},   {"HORIZPITCH", 'N', 6, 3},
+        {"VERTPITCH", 'N', 6, 3}, {"SHEETWIDTH", 'N', 6, 3}, {"SHEETDEPTH", 'N', 6, 3},
+        {"PAPERSIZE", 'C', 5, 0}, {"LBLSHAPE", 'C', 2, 0},   {"TPLDESCRIP", 'C', 60, 0},
+        {"MANUFAC", 'C', 10, 0},  {"PRODTYPE", 'C', 25, 0},  {"MIDEXTRAX", 'N', 6, 3},
+        {"MIDEXTRAY", 'N', 6, 3}, {"ART", 'C', 12, 0},       {"DELETED", 'L', 1, 0},
         {"BINARY", 'C', 12, 0}}},
       {SystemTable::kTemplate, "LBLTPL.DBF", "DESCRIPT", "UPPER(descript)", false, {}},
       {SystemTable::kCsz, "CSZ.DBF", "STATE", "UPPER(state)", false, {}},
@@ -46,26 +64,24 @@ const Schema& schemaOf(SystemTable table) {
   return schemas().first();
 }
 
-// A file of this name in folder, whatever the case of its letters.
-QString findNoCase(const QString& folder, const QString& name) {
-  QDir dir(folder);
-  if (dir.exists(name)) return dir.filePath(name);
-  const QStringList entries = dir.entryList(QDir::Files);
-  for (const QString& e : entries)
-    if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
-  return dir.filePath(name);
+QString baseName(const QString& file) {
+  return file.left(file.lastIndexOf('.'));
 }
-
-QString baseName(const QString& file) { return file.left(file.lastIndexOf('.')); }
 
 }  // namespace
 
-QString systemTableFileName(SystemTable table) { return schemaOf(table).file; }
-QString systemTableTag(SystemTable table) { return schemaOf(table).tag; }
-QString systemTableTagExpression(SystemTable table) { return schemaOf(table).expression; }
+QString systemTableFileName(SystemTable table) {
+  return schemaOf(table).file;
+}
+QString systemTableTag(SystemTable table) {
+  return schemaOf(table).tag;
+}
+QString systemTableTagExpression(SystemTable table) {
+  return schemaOf(table).expression;
+}
 
 QString SystemTables::path(SystemTable table) const {
-  return findNoCase(sysdata_, systemTableFileName(table));
+  return findFileNoCase(sysdata_, systemTableFileName(table));
 }
 
 bool SystemTables::openLetterTable(RecordCursor& c, Apollo& e) {
@@ -110,8 +126,8 @@ bool SystemTables::open(SystemTable table, RecordCursor& cursor, Apollo& engine)
     }
     // A table another program holds is left alone; only one whose bytes
     // cannot be read is replaced, and then kept beside the new one.
-    bool damaged = status.code() == xbase::Code::kCorrupt ||
-                   status.code() == xbase::Code::kNotSupported;
+    bool damaged =
+        status.code() == xbase::Code::kCorrupt || status.code() == xbase::Code::kNotSupported;
     if (damaged) {
       if (!keepDamagedAside(table)) {
         ui_.infoBox("Unable to Open or Create " + name);
@@ -154,7 +170,7 @@ bool SystemTables::keepDamagedAside(SystemTable table) {
   keptName_ = info.fileName() + suffix;
   QStringList moved;
   for (const QString& ext : {QString(), QString(".FPT"), QString(".CDX")}) {
-    QString from = ext.isEmpty() ? dbf : findNoCase(info.absolutePath(), base + ext);
+    QString from = ext.isEmpty() ? dbf : findFileNoCase(info.absolutePath(), base + ext);
     if (!QFileInfo::exists(from)) continue;
     if (!QFile::rename(from, from + suffix)) {
       for (const QString& m : moved) QFile::rename(m + suffix, m);
@@ -179,7 +195,7 @@ void SystemTables::restoreDamaged(SystemTable table) {
 }
 
 void SystemTables::ensureTag(SystemTable table, Apollo& engine) {
-  QString cdx = findNoCase(sysdata_, baseName(systemTableFileName(table)) + ".CDX");
+  QString cdx = findFileNoCase(sysdata_, baseName(systemTableFileName(table)) + ".CDX");
   if (QFileInfo::exists(cdx)) return;
   engine.indexTag(QString(), systemTableTag(table), systemTableTagExpression(table));
 }

@@ -62,8 +62,10 @@ TEST(AddressDataFlow, FirstRunFileEditFilterAndSystemTables) {
     const char* first;
     const char* state;
     const char* codes;
-  } people[] = {{"Jones", "Mary", "IL", "AC"}, {"Johnson", "Al", "WI", "B"},
-                {"Smith", "Jo", "IL", "C"},    {"Jonas", "Ed", "NY", ""}};
+  } people[] = {{"Jones", "Mary", "IL", "AC"},
+                {"Johnson", "Al", "WI", "B"},
+                {"Smith", "Jo", "IL", "C"},
+                {"Jonas", "Ed", "NY", ""}};
   for (const Person& p : people) {
     ASSERT_TRUE(cursor.append());
     ASSERT_TRUE(cursor.setText("LNAME", p.last));
@@ -129,12 +131,12 @@ TEST(AddressDataFlow, EverySettingsKeyKeepsItsOwnValue) {
         "FieldSTREET2", "FieldCITY", "FieldSTATE", "FieldZIP", "FieldCOUNTRY", "FieldPHONE",
         "FieldPHONE2", "FieldFAX", "FieldEMAIL", "FieldCODES", "FieldUSER1", "FieldUSER2"}},
       {"Adding",
-       {"PlugDate",    "PlugCityState", "AutoDupCheck", "CarryOrg",          "CarrySA1",
-        "CarrySA2",    "CarryCity",     "CarryState",   "CarryZip",          "CarryCountry",
-        "SkipOrganization", "SkipPhone1", "SkipEmail",  "SkipState",         "SkipZip",
-        "SkipCountry", "SkipAddress2",  "SkipLastName", "SkipMiddleInitial", "SkipfirstName",
-        "Skiptitle",   "SkipPhone2",    "SkipFax",      "SkipCodes",         "SkipPrefix",
-        "SkipComments1", "SkipDate",    "Skipcomments2", "DefaultCountry"}},
+       {"PlugDate",         "PlugCityState", "AutoDupCheck",  "CarryOrg",          "CarrySA1",
+        "CarrySA2",         "CarryCity",     "CarryState",    "CarryZip",          "CarryCountry",
+        "SkipOrganization", "SkipPhone1",    "SkipEmail",     "SkipState",         "SkipZip",
+        "SkipCountry",      "SkipAddress2",  "SkipLastName",  "SkipMiddleInitial", "SkipfirstName",
+        "Skiptitle",        "SkipPhone2",    "SkipFax",       "SkipCodes",         "SkipPrefix",
+        "SkipComments1",    "SkipDate",      "Skipcomments2", "DefaultCountry"}},
       {"Misc", {"GettingStarted", "GlobalTagId"}},
       {"Dialing", {"Prefix", "Init", "Port", "Method"}},
       {"Letter", {"DefaultFontName", "DefaultFontSize", "DefaultFontBold", "DefaultFontItalic"}},

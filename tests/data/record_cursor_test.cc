@@ -25,7 +25,8 @@ class RecordCursorTest : public ::testing::Test {
 
   void add(const QStringList& pairs) {
     ASSERT_TRUE(cursor.append());
-    for (int i = 0; i + 1 < pairs.size(); i += 2) ASSERT_TRUE(cursor.setText(pairs[i], pairs[i + 1]));
+    for (int i = 0; i + 1 < pairs.size(); i += 2)
+      ASSERT_TRUE(cursor.setText(pairs[i], pairs[i + 1]));
     ASSERT_TRUE(cursor.post());
   }
 
@@ -44,8 +45,8 @@ TEST_F(RecordCursorTest, FieldListOrderLabelsAndVisibility) {
     names << f.name;
     if (f.visible) labels << f.label;
   }
-  EXPECT_EQ(names.mid(0, 5), (QStringList{"Tagged", "FullName", "FullNameWithPrefix",
-                                          "CityStateZip", "LNAME"}));
+  EXPECT_EQ(names.mid(0, 5),
+            (QStringList{"Tagged", "FullName", "FullNameWithPrefix", "CityStateZip", "LNAME"}));
   EXPECT_EQ(names.mid(names.size() - 5),
             (QStringList{"MEMO", "ISDEL", "DATE", "DisplayDate", "TAG"}));
   EXPECT_FALSE(labels.contains("Full Name"));
@@ -56,8 +57,8 @@ TEST_F(RecordCursorTest, FieldListOrderLabelsAndVisibility) {
 }
 
 TEST_F(RecordCursorTest, CalculatedFieldsFollowVisibility) {
-  add({"LNAME", "Jones  ", "FNAME", "Mary", "PREFIX", " Dr.", "CITY", "  Chicago", "STATE",
-       " IL", "ZIP", "60601", "TAG", "TAG1"});
+  add({"LNAME", "Jones  ", "FNAME", "Mary", "PREFIX", " Dr.", "CITY", "  Chicago", "STATE", " IL",
+       "ZIP", "60601", "TAG", "TAG1"});
   EXPECT_EQ(cursor.text("LNAME"), "Jones");
   EXPECT_TRUE(cursor.logical("Tagged"));
   EXPECT_EQ(cursor.text("FullName"), "");  // hidden: not computed
@@ -80,11 +81,20 @@ TEST_F(RecordCursorTest, CalculatedFieldsFollowVisibility) {
 TEST_F(RecordCursorTest, EditingEventsAndNotifications) {
   QStringList events;
   int changes = 0;
-  cursor.beforeInsert = [&] { events << "beforeInsert"; return true; };
+  cursor.beforeInsert = [&] {
+    events << "beforeInsert";
+    return true;
+  };
   cursor.afterInsert = [&] { events << "afterInsert"; };
-  cursor.beforePost = [&] { events << "beforePost"; return cursor.text("LNAME") != "Refused"; };
+  cursor.beforePost = [&] {
+    events << "beforePost";
+    return cursor.text("LNAME") != "Refused";
+  };
   cursor.afterPost = [&] { events << "afterPost"; };
-  cursor.beforeCancel = [&] { events << "beforeCancel"; return true; };
+  cursor.beforeCancel = [&] {
+    events << "beforeCancel";
+    return true;
+  };
   cursor.afterCancel = [&] { events << "afterCancel"; };
   cursor.dataChanged = [&] { ++changes; };
 
