@@ -1,0 +1,188 @@
+#include "platform/canvas_painter.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QSvgRenderer>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+// Text is measured as if on a 1200 dpi device: fine enough that rounding to
+// pixels never shows, and the resolution PDF output uses.
+constexpr int kMeasureDpi = 1200;
+
+const QPaintDevice* measureDevice() {
+  static QImage image = [] {
+    QImage i(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(kMeasureDpi / 0.0254);
+    i.setDotsPerMeterX(dotsPerMeter);
+    i.setDotsPerMeterY(dotsPerMeter);
+    return i;
+  }();
+  return &image;
+}
+
+QFontMetricsF measureMetrics(const FontSpec& font) {
+  return QFontMetricsF(QFont(qtFont(font), measureDevice()), measureDevice());
+}
+
+Qt::PenStyle qtPenStyle(PenStyle s) {
+  switch (s) {
+    case PenStyle::Solid:
+      return Qt::SolidLine;
+    case PenStyle::Dash:
+      return Qt::DashLine;
+    case PenStyle::Dot:
+      return Qt::DotLine;
+    case PenStyle::DashDot:
+      return Qt::DashDotLine;
+    case PenStyle::DashDotDot:
+      return Qt::DashDotDotLine;
+    case PenStyle::Clear:
+      return Qt::NoPen;
+  }
+  return Qt::SolidLine;
+}
+
+QBrush qtBrush(const BrushSpec& b) {
+  switch (b.style) {
+    case BrushStyle::Solid:
+      return QBrush(b.color, Qt::SolidPattern);
+    case BrushStyle::Clear:
+      return QBrush(Qt::NoBrush);
+    case BrushStyle::Horizontal:
+      return QBrush(b.color, Qt::HorPattern);
+    case BrushStyle::Vertical:
+      return QBrush(b.color, Qt::VerPattern);
+    case BrushStyle::FDiagonal:
+      return QBrush(b.color, Qt::FDiagPattern);
+    case BrushStyle::BDiagonal:
+      return QBrush(b.color, Qt::BDiagPattern);
+    case BrushStyle::Cross:
+      return QBrush(b.color, Qt::CrossPattern);
+    case BrushStyle::DiagCross:
+      return QBrush(b.color, Qt::DiagCrossPattern);
+  }
+  return QBrush(Qt::NoBrush);
+}
+
+}  // namespace
+
+QFont qtFont(const FontSpec& spec) {
+  QFont f(spec.name);
+  f.setPointSizeF(spec.points > 0 ? spec.points : 1);
+  f.setBold(spec.bold);
+  f.setItalic(spec.italic);
+  f.setUnderline(spec.underline);
+  f.setStrikeOut(spec.strikeOut);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
+double textWidthInches(const QString& text, const FontSpec& font) {
+  return measureMetrics(font).horizontalAdvance(text) / kMeasureDpi;
+}
+
+double fontAscentInches(const FontSpec& font) {
+  return measureMetrics(font).ascent() / kMeasureDpi;
+}
+
+double fontDescentInches(const FontSpec& font) {
+  return measureMetrics(font).descent() / kMeasureDpi;
+}
+
+void OpPainter::paint(const PageOp& op) {
+  std::visit(
+      [this](const auto& o) {
+        using T = std::decay_t<decltype(o)>;
+        if constexpr (std::is_same_v<T, TextOp>) paintText(o);
+        if constexpr (std::is_same_v<T, TextInRectOp>) paintTextInRect(o);
+        if constexpr (std::is_same_v<T, ShapeOp>) paintShape(o);
+        if constexpr (std::is_same_v<T, LineOp>) paintLine(o);
+        if constexpr (std::is_same_v<T, BitmapOp>) paintBitmap(o);
+        if constexpr (std::is_same_v<T, GraphicOp>) paintGraphic(o);
+      },
+      op);
+}
+
+QPointF OpPainter::toDevice(const QPointF& p) const {
+  return {p.x() * dpiX_, p.y() * dpiY_};
+}
+
+QRectF OpPainter::toDevice(const QRectF& r) const {
+  return QRectF(toDevice(r.topLeft()), toDevice(r.bottomRight())).normalized();
+}
+
+QPen OpPainter::qtPen(const PenSpec& pen) const {
+  QPen p(pen.color, pen.width * (dpiX_ + dpiY_) / 2, qtPenStyle(pen.style), Qt::SquareCap,
+         Qt::MiterJoin);
+  return p;
+}
+
+void OpPainter::paintText(const TextOp& op) {
+  painter_.save();
+  painter_.setFont(qtFont(op.font));
+  painter_.setPen(op.font.color);
+  painter_.translate(toDevice(op.start));
+  if (op.font.angle != 0) painter_.rotate(-op.font.angle);
+  painter_.drawText(QPointF(0, 0), op.text);
+  painter_.restore();
+}
+
+void OpPainter::paintTextInRect(const TextInRectOp& op) {
+  painter_.save();
+  const QRectF clip = toDevice(op.clip);
+  painter_.setClipRect(clip);
+  if (op.brush.style != BrushStyle::Clear) painter_.fillRect(clip, qtBrush(op.brush));
+  painter_.setFont(qtFont(op.font));
+  painter_.setPen(op.font.color);
+  const QPointF corner = toDevice(op.topLeft);
+  painter_.drawText(QPointF(corner.x(), corner.y() + fontAscentInches(op.font) * dpiY_), op.text);
+  painter_.restore();
+}
+
+void OpPainter::paintShape(const ShapeOp& op) {
+  painter_.save();
+  painter_.setPen(qtPen(op.pen));
+  painter_.setBrush(qtBrush(op.brush));
+  const QRectF r = toDevice(op.rect);
+  switch (op.kind) {
+    case ShapeKind::Rectangle:
+      painter_.drawRect(r);
+      break;
+    case ShapeKind::Ellipse:
+      painter_.drawEllipse(r);
+      break;
+    case ShapeKind::RoundRect:
+      painter_.drawRoundedRect(r, op.cornerWidth * dpiX_ / 2, op.cornerHeight * dpiY_ / 2);
+      break;
+  }
+  painter_.restore();
+}
+
+void OpPainter::paintLine(const LineOp& op) {
+  painter_.save();
+  QPen pen = qtPen(op.pen);
+  pen.setCapStyle(Qt::FlatCap);
+  painter_.setPen(pen);
+  painter_.drawLine(toDevice(op.from), toDevice(op.to));
+  painter_.restore();
+}
+
+void OpPainter::paintBitmap(const BitmapOp& op) {
+  painter_.save();
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter_.drawImage(toDevice(op.rect), op.image);
+  painter_.restore();
+}
+
+void OpPainter::paintGraphic(const GraphicOp& op) {
+  QSvgRenderer svg(op.svg);
+  if (!svg.isValid()) return;
+  painter_.save();
+  svg.render(&painter_, toDevice(op.rect));
+  painter_.restore();
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// Paints page items (canvas_ops.h) onto a QPainter whose device has the given
+// resolution, and measures text the one way every canvas measures it, so that
+// the printer, the preview at any zoom and the PDF all place text alike.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QString>
+
+#include "platform/canvas_ops.h"
+
+namespace platform {
+
+// The Qt font for a font description, without hinting so that widths scale
+// with the resolution.
+QFont qtFont(const FontSpec& spec);
+
+// Text measured at a fixed high resolution, in inches. Every canvas measures
+// through these, whatever its device, so layouts do not depend on the device.
+double textWidthInches(const QString& text, const FontSpec& font);
+double fontAscentInches(const FontSpec& font);
+double fontDescentInches(const FontSpec& font);
+
+class OpPainter {
+ public:
+  // painter draws in device pixels from the sheet's top-left corner; dpiX
+  // and dpiY are the device's pixels per inch.
+  OpPainter(QPainter& painter, double dpiX, double dpiY)
+      : painter_(painter), dpiX_(dpiX), dpiY_(dpiY) {}
+
+  void paint(const PageOp& op);
+  void paintPage(const PageOps& ops) {
+    for (const PageOp& op : ops) paint(op);
+  }
+
+ private:
+  void paintText(const TextOp& op);
+  void paintTextInRect(const TextInRectOp& op);
+  void paintShape(const ShapeOp& op);
+  void paintLine(const LineOp& op);
+  void paintBitmap(const BitmapOp& op);
+  void paintGraphic(const GraphicOp& op);
+
+  QPointF toDevice(const QPointF& inches) const;
+  QRectF toDevice(const QRectF& inches) const;
+  QPen qtPen(const PenSpec& pen) const;
+
+  QPainter& painter_;
+  double dpiX_;
+  double dpiY_;
+};
+
+}  // namespace platform

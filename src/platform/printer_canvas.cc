@@ -1,0 +1,322 @@
+#include "platform/printer_canvas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintEngine>
+#include <QPrinterInfo>
+
+#include "platform/canvas_painter.h"
+#include "platform/cups_bins.h"
+#include "platform/page_sizes.h"
+#include "platform/ui.h"
+
+namespace platform {
+namespace {
+
+const QString kPdfPrinter = QStringLiteral("PDF file");
+const QString kNoPrinters = QStringLiteral("No printers are defined, aborting print job.");
+
+// Qt's CUPS print engine takes extra job options (name, value, name,
+// value...) under this property; it is how a named paper source reaches the
+// queue, which QPrinter's fixed list of sources cannot name.
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// PDF output is written at this resolution; positions are doubles, so it
+// only bounds how finely pen widths of whole pixels can be asked for.
+constexpr int kPdfDpi = 1200;
+
+}  // namespace
+
+PrinterCanvas::PrinterCanvas(Ui* ui, bool withPdfPrinter) : ui_(ui), withPdf_(withPdfPrinter) {
+  printer_.setFullPage(true);
+  const QString def = QPrinterInfo::defaultPrinterName();
+  const QStringList names = printerNames();
+  if (!def.isEmpty() && names.contains(def)) {
+    selectPrinter(def);
+  } else if (!names.isEmpty()) {
+    selectPrinter(names.first());
+  }
+  refreshPrinter();
+}
+
+PrinterCanvas::~PrinterCanvas() {
+  if (painter_.isActive()) painter_.end();
+  if (pdfFile_) pdfFile_->cancelWriting();
+}
+
+bool PrinterCanvas::isPdfPrinter() const {
+  return current_ == kPdfPrinter;
+}
+
+QStringList PrinterCanvas::printerNames() const {
+  QStringList names = QPrinterInfo::availablePrinterNames();
+  if (withPdf_) names << kPdfPrinter;
+  return names;
+}
+
+int PrinterCanvas::printerIndex() const {
+  return printerNames().indexOf(current_);
+}
+
+bool PrinterCanvas::selectPrinter(const QString& name) {
+  if (name.isEmpty() || !printerNames().contains(name)) return false;
+  if (name == current_) return true;
+  current_ = name;
+  bin_.clear();
+  if (isPdfPrinter()) {
+    printer_.setOutputFormat(QPrinter::PdfFormat);
+  } else {
+    printer_.setOutputFormat(QPrinter::NativeFormat);
+    printer_.setPrinterName(name);
+    bin_ = queueBins(name).current;
+  }
+  printer_.setFullPage(true);
+  applyPageToPrinter();
+  refreshPrinter();
+  return true;
+}
+
+QStringList PrinterCanvas::binNames() const {
+  if (current_.isEmpty() || isPdfPrinter()) return {};
+  return queueBins(current_).names;
+}
+
+bool PrinterCanvas::selectBin(const QString& name) {
+  const QStringList bins = binNames();
+  for (const QString& b : bins) {
+    if (b.compare(name, Qt::CaseInsensitive) == 0) {
+      bin_ = b;
+      return true;
+    }
+  }
+  return false;
+}
+
+QStringList PrinterCanvas::paperNames() const {
+  QStringList names;
+  if (!current_.isEmpty() && !isPdfPrinter()) {
+    for (const QPageSize& s : QPrinterInfo::printerInfo(current_).supportedPageSizes()) {
+      names << s.name();
+    }
+    if (!names.isEmpty()) return names;
+  }
+  for (int code = 1; code < 100; ++code) {
+    if (auto size = pageSizeForCode(code)) names << size->name();
+  }
+  return names;
+}
+
+bool PrinterCanvas::selectPaper(const QString& name) {
+  auto pick = [&](const QPageSize& size) {
+    mutableSheet().pageSize = size;
+    applyPageToPrinter();
+    refreshPrinter();
+    return true;
+  };
+  if (!current_.isEmpty() && !isPdfPrinter()) {
+    for (const QPageSize& s : QPrinterInfo::printerInfo(current_).supportedPageSizes()) {
+      if (s.name().compare(name, Qt::CaseInsensitive) == 0) return pick(s);
+    }
+  }
+  for (int code = 1; code < 100; ++code) {
+    auto size = pageSizeForCode(code);
+    if (size && size->name().compare(name, Qt::CaseInsensitive) == 0) return pick(*size);
+  }
+  return false;
+}
+
+bool PrinterCanvas::setPaperSize(int code, double width, double height) {
+  if (!PrintCanvas::setPaperSize(code, width, height)) return false;
+  applyPageToPrinter();
+  refreshPrinter();
+  return true;
+}
+
+void PrinterCanvas::setOrientation(QPageLayout::Orientation o) {
+  PrintCanvas::setOrientation(o);
+  applyPageToPrinter();
+  refreshPrinter();
+}
+
+void PrinterCanvas::setSheet(const Sheet& sheet) {
+  mutableSheet().pageSize = sheet.pageSize;
+  mutableSheet().orientation = sheet.orientation;
+  applyPageToPrinter();
+  refreshPrinter();
+}
+
+void PrinterCanvas::applyPageToPrinter() {
+  const Sheet& s = sheet();
+  printer_.setPageSize(s.pageSize);
+  printer_.setPageOrientation(s.orientation);
+  printer_.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+}
+
+void PrinterCanvas::refreshPrinter() {
+  Sheet& s = mutableSheet();
+  if (current_.isEmpty() || isPdfPrinter()) {
+    s.unprintableLeft = s.unprintableTop = s.unprintableRight = s.unprintableBottom = 0;
+    s.dpiX = s.dpiY = kPdfDpi;
+    return;
+  }
+  const QPageLayout layout = printer_.pageLayout();
+  s.pageSize = layout.pageSize();
+  s.orientation = layout.orientation();
+  QPageLayout inches = layout;
+  inches.setUnits(QPageLayout::Inch);
+  const QMarginsF m = inches.minimumMargins();
+  s.unprintableLeft = m.left();
+  s.unprintableTop = m.top();
+  s.unprintableRight = m.right();
+  s.unprintableBottom = m.bottom();
+  s.dpiX = s.dpiY = printer_.resolution() > 0 ? printer_.resolution() : 300;
+}
+
+bool PrinterCanvas::showPrintDialog() {
+  QPrintDialog dialog(&printer_, ui_ ? ui_->parentWindow() : nullptr);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  setCopies(printer_.copyCount());
+  mutableSheet().pageSize = printer_.pageLayout().pageSize();
+  mutableSheet().orientation = printer_.pageLayout().orientation();
+  printer_.setFullPage(true);
+  refreshPrinter();
+  return true;
+}
+
+bool PrinterCanvas::showPrinterSetupDialog() {
+  QPageSetupDialog dialog(&printer_, ui_ ? ui_->parentWindow() : nullptr);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  mutableSheet().pageSize = printer_.pageLayout().pageSize();
+  mutableSheet().orientation = printer_.pageLayout().orientation();
+  printer_.setFullPage(true);
+  applyPageToPrinter();
+  refreshPrinter();
+  return true;
+}
+
+PrintCanvas::Start PrinterCanvas::fail(const QString& message, QString* error) {
+  *error = message;
+  if (ui_) ui_->infoBox(message);
+  return Start::Failed;
+}
+
+PrintCanvas::Start PrinterCanvas::startJob(QString* error) {
+  writtenPdf_.clear();
+  if (current_.isEmpty() || !printerNames().contains(current_)) return fail(kNoPrinters, error);
+  return isPdfPrinter() ? startPdf(error) : startQueue(error);
+}
+
+PrintCanvas::Start PrinterCanvas::startPdf(QString* error) {
+  QString path = pdfFileName_;
+  if (path.isEmpty()) {
+    if (!ui_) return fail(QStringLiteral("No file name was given for the PDF file."), error);
+    path = ui_->saveFileName(QStringLiteral("Print to PDF File"), QDir::homePath(),
+                             QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty()) return Start::Cancelled;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+  }
+  // The pages go to a temporary file beside the target, which replaces the
+  // target only when the job completes: an aborted or failed job leaves
+  // nothing behind, and an older file of that name stays as it was.
+  pdfFile_ = std::make_unique<QSaveFile>(path);
+  if (!pdfFile_->open(QIODevice::WriteOnly)) {
+    const QString why = pdfFile_->errorString();
+    pdfFile_.reset();
+    return fail(QStringLiteral("Unable to write the PDF file \"%1\":\r\n%2")
+                    .arg(QDir::toNativeSeparators(path), why),
+                error);
+  }
+  pdfWriter_ = std::make_unique<QPdfWriter>(pdfFile_.get());
+  pdfWriter_->setResolution(kPdfDpi);
+  pdfWriter_->setTitle(title());
+  pdfWriter_->setCreator(QStringLiteral("Quillpost"));
+  pdfWriter_->setPageLayout(
+      QPageLayout(sheet().pageSize, sheet().orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Inch));
+  if (!painter_.begin(pdfWriter_.get())) {
+    pdfWriter_.reset();
+    pdfFile_->cancelWriting();
+    pdfFile_.reset();
+    return fail(QStringLiteral("Unable to write the PDF file \"%1\".").arg(path), error);
+  }
+  applyCalibration();
+  return Start::Started;
+}
+
+PrintCanvas::Start PrinterCanvas::startQueue(QString* error) {
+  printer_.setDocName(title());
+  printer_.setCopyCount(copies());
+  printer_.setFullPage(true);
+  applyPageToPrinter();
+  if (!bin_.isEmpty() && printer_.printEngine()) {
+    printer_.printEngine()->setProperty(kCupsOptions,
+                                        QStringList{QStringLiteral("media-source"), bin_});
+  }
+  if (!painter_.begin(&printer_)) {
+    return fail(QStringLiteral("Unable to print on \"%1\".").arg(current_), error);
+  }
+  refreshPrinter();
+  applyCalibration();
+  return Start::Started;
+}
+
+void PrinterCanvas::applyCalibration() {
+  QTransform t;
+  const double dpiX = painter_.device()->logicalDpiX();
+  const double dpiY = painter_.device()->logicalDpiY();
+  t.translate(calibration_.offsetX * dpiX, calibration_.offsetY * dpiY);
+  t.scale(calibration_.scaleX, calibration_.scaleY);
+  painter_.setWorldTransform(t);
+}
+
+bool PrinterCanvas::startPage(QString* error) {
+  bool ok = pdfWriter_ ? pdfWriter_->newPage() : printer_.newPage();
+  if (!ok) {
+    *error = QStringLiteral("The printer \"%1\" did not accept a new page.").arg(current_);
+    return false;
+  }
+  applyCalibration();
+  return true;
+}
+
+bool PrinterCanvas::finishJob(bool discard, QString* error) {
+  if (pdfWriter_) {
+    painter_.end();
+    pdfWriter_.reset();
+    if (discard) {
+      pdfFile_->cancelWriting();
+      pdfFile_->commit();  // removes the temporary file
+      pdfFile_.reset();
+      return true;
+    }
+    const QString path = pdfFile_->fileName();
+    const bool ok = pdfFile_->commit();
+    const QString why = pdfFile_->errorString();
+    pdfFile_.reset();
+    if (!ok) {
+      *error = QStringLiteral("Unable to write the PDF file \"%1\":\r\n%2")
+                   .arg(QDir::toNativeSeparators(path), why);
+      if (ui_) ui_->infoBox(*error);
+      return false;
+    }
+    writtenPdf_ = path;
+    return true;
+  }
+  if (discard) printer_.abort();
+  painter_.end();
+  if (!discard && printer_.printerState() == QPrinter::Error) {
+    *error = QStringLiteral("The printer \"%1\" reported an error.").arg(current_);
+    if (ui_) ui_->infoBox(*error);
+    return false;
+  }
+  return true;
+}
+
+void PrinterCanvas::put(const PageOp& op) {
+  if (!painter_.isActive()) return;
+  OpPainter(painter_, painter_.device()->logicalDpiX(), painter_.device()->logicalDpiY()).paint(op);
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+// The canvas that prints: on a CUPS queue through QPrinter, or into a PDF
+// file (the built-in "PDF file" printer). Whole-sheet coordinates: QPrinter
+// runs in full-page mode and the PDF has no margins, so inch positions are
+// from the sheet's corner on both. A per-printer calibration (offset and
+// scale) is applied here and nowhere else.
+#pragma once
+
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTransform>
+#include <memory>
+
+#include "platform/print_canvas.h"
+
+class QPdfWriter;
+
+namespace platform {
+
+class Ui;
+
+// Corrects a printer that places everything a little off or a little
+// large: positions become offset + scale x position.
+struct Calibration {
+  double offsetX = 0;  // inches
+  double offsetY = 0;
+  double scaleX = 1;
+  double scaleY = 1;
+
+  bool isIdentity() const { return offsetX == 0 && offsetY == 0 && scaleX == 1 && scaleY == 1; }
+};
+
+class PrinterCanvas : public PrintCanvas {
+ public:
+  // ui asks for PDF file names and shows failures (may be null: then the PDF
+  // printer needs setPdfFileName). withPdfPrinter false leaves the PDF
+  // printer out.
+  explicit PrinterCanvas(Ui* ui = nullptr, bool withPdfPrinter = true);
+  ~PrinterCanvas() override;
+
+  // The PDF printer writes here without asking; empty to ask each job.
+  void setPdfFileName(const QString& path) { pdfFileName_ = path; }
+  const QString& pdfFileName() const { return pdfFileName_; }
+  // The file the last PDF job wrote (empty when it wrote none).
+  const QString& writtenPdf() const { return writtenPdf_; }
+  void setCalibration(const Calibration& c) { calibration_ = c; }
+  const Calibration& calibration() const { return calibration_; }
+
+  bool isPdfPrinter() const;
+
+  QStringList printerNames() const override;
+  int printerIndex() const override;
+  bool selectPrinter(const QString& name) override;
+  QStringList binNames() const override;
+  QString binName() const override { return bin_; }
+  bool selectBin(const QString& name) override;
+  QStringList paperNames() const override;
+  bool selectPaper(const QString& name) override;
+  bool setPaperSize(int code, double width = 0, double height = 0) override;
+  void setOrientation(QPageLayout::Orientation o) override;
+  void setSheet(const Sheet& sheet) override;
+  void refreshPrinter() override;
+  bool showPrintDialog() override;
+  bool showPrinterSetupDialog() override;
+
+  // The QPrinter that holds the queue's settings (dialogs work on it).
+  QPrinter& qprinter() { return printer_; }
+
+ protected:
+  Start startJob(QString* error) override;
+  bool startPage(QString* error) override;
+  bool finishJob(bool discard, QString* error) override;
+  void put(const PageOp& op) override;
+
+ private:
+  Start startPdf(QString* error);
+  Start startQueue(QString* error);
+  void applyPageToPrinter();
+  void applyCalibration();
+  Start fail(const QString& message, QString* error);
+
+  Ui* ui_;
+  bool withPdf_;
+  QString current_;
+  QString bin_;
+  QString pdfFileName_;
+  QString writtenPdf_;
+  Calibration calibration_;
+  QPrinter printer_{QPrinter::HighResolution};
+  std::unique_ptr<QSaveFile> pdfFile_;
+  std::unique_ptr<QPdfWriter> pdfWriter_;
+  QPainter painter_;
+};
+
+}  // namespace platform

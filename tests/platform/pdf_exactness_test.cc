@@ -1,0 +1,321 @@
+// A calibration page printed into a PDF and read back by independent tools
+// (poppler's pdftotext, pdftoppm and pdfinfo): texts land within a hundredth
+// of an inch of where they were asked, rectangles, fills and line widths
+// measure right in the rendered page, and every paper comes out at its size.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <cmath>
+
+#include "platform/canvas_painter.h"
+#include "platform/page_sizes.h"
+#include "platform/printer_canvas.h"
+
+namespace platform {
+namespace {
+
+constexpr double kTolerance = 0.01;  // inches
+constexpr int kRasterDpi = 300;
+
+QByteArray runTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << " failed (poppler-utils installed?): "
+                  << p.readAllStandardError().toStdString();
+    return {};
+  }
+  return p.readAllStandardOutput();
+}
+
+struct Word {
+  QString text;
+  QRectF box;  // inches
+};
+
+// The words of page 1 with their boxes, from pdftotext -bbox-layout.
+std::vector<Word> pdfWords(const QString& pdf) {
+  const QByteArray xhtml = runTool("pdftotext", {"-bbox-layout", "-f", "1", "-l", "1", pdf, "-"});
+  std::vector<Word> words;
+  QXmlStreamReader xml(xhtml);
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word")) {
+      continue;
+    }
+    const auto a = xml.attributes();
+    const QRectF box(QPointF(a.value("xMin").toDouble() / 72, a.value("yMin").toDouble() / 72),
+                     QPointF(a.value("xMax").toDouble() / 72, a.value("yMax").toDouble() / 72));
+    words.push_back({xml.readElementText(), box});
+  }
+  return words;
+}
+
+// Where a text's glyph box lies: from its start along the baseline, the
+// font's ascent above and descent below, turned with the text.
+QRectF expectedBox(QPointF start, const QString& text, const FontSpec& font) {
+  const double w = textWidthInches(text, font);
+  const double up = fontAscentInches(font);
+  const double down = fontDescentInches(font);
+  const double a = font.angle * M_PI / 180;
+  const QPointF along(std::cos(a), -std::sin(a));
+  const QPointF below(std::sin(a), std::cos(a));
+  QPolygonF corners;
+  for (double s : {0.0, w}) {
+    for (double t : {-up, down}) corners << start + along * s + below * t;
+  }
+  return corners.boundingRect();
+}
+
+struct TextCase {
+  QString text;
+  QString font;
+  double points;
+  TextAlign align;
+  double x;
+  double y;
+  double angle;
+  bool bold;
+};
+
+const std::vector<TextCase> kTexts = {
+    {"LeftAtHalf", "Arial", 10, TextAlign::Left, 0.50, 0.75, 0, false},
+    {"Centered", "Times New Roman", 14, TextAlign::Center, 4.25, 1.25, 0, false},
+    {"RightAtEight", "Courier New", 12, TextAlign::Right, 8.00, 1.75, 0, false},
+    {"BoldOdd", "Arial", 24, TextAlign::Left, 1.23, 2.47, 0, true},
+    {"Tiny", "Arial", 6, TextAlign::Left, 6.01, 2.99, 0, false},
+    {"Up90", "Arial", 12, TextAlign::Left, 1.00, 5.00, 90, false},
+    {"Down270", "Arial", 12, TextAlign::Left, 2.00, 4.00, 270, false},
+    {"Flip180", "Arial", 12, TextAlign::Left, 5.00, 3.50, 180, false},
+    {"CenterUp", "Arial", 12, TextAlign::Center, 7.00, 4.50, 90, false},
+};
+
+// The tab table: three cells from 1 inch, the first and last shaded.
+constexpr double kTableBaseline = 6.0;
+
+void drawCalibrationPage(PrintCanvas& c) {
+  for (const TextCase& t : kTexts) {
+    c.setTextFont(t.font, t.points);
+    c.setTextBold(t.bold);
+    c.setTextAngle(t.angle);
+    c.setTextPosition(0, t.y);
+    switch (t.align) {
+      case TextAlign::Left:
+        c.printLeftAt(t.text, t.x);
+        break;
+      case TextAlign::Center:
+        c.printCenteredAt(t.text, t.x);
+        break;
+      case TextAlign::Right:
+        c.printRightAt(t.text, t.x);
+        break;
+    }
+  }
+  c.setTextFont("Arial", 12);
+  c.setLinePen(Qt::black, PenStyle::Solid, PenMode::Copy, -1);
+  c.clearTabs();
+  c.addTab(1.0, TabJustify::Left, 1.5, 5, BoxAll, 20);
+  c.addTab(PrintCanvas::kAfterPrevious, TabJustify::Center, 2.0, 0, BoxAll, 0);
+  c.addTab(PrintCanvas::kAfterPrevious, TabJustify::Right, 1.5, 10, BoxAll, 50);
+  c.setTextPosition(0, kTableBaseline);
+  c.printText("\tNAME\tCITY\tZIP");
+
+  c.setFillBrush(Qt::white, BrushStyle::Clear);
+  c.setLinePen(Qt::black, PenStyle::Solid, PenMode::Copy, -5);
+  c.drawRectangle(1, 7, 3, 8);
+  for (auto [hundredths, y] : {std::pair{1, 7.2}, {2, 7.5}, {5, 7.8}}) {
+    c.setLinePen(Qt::black, PenStyle::Solid, PenMode::Copy, -hundredths);
+    c.moveToPoint(4, y);
+    c.lineToPoint(7, y);
+  }
+  c.setLinePen(Qt::black, PenStyle::Clear, PenMode::Copy, 1);
+  c.setFillBrush(Qt::black, BrushStyle::Solid);
+  c.drawRectangle(4, 8.5, 6, 9.5);
+}
+
+class PdfExactnessTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+  QString printPdf(const QString& name, const PrintCanvas::Event& draw, int code = 1,
+                   QPageLayout::Orientation o = QPageLayout::Portrait, double w = 0, double h = 0) {
+    PrinterCanvas canvas;
+    EXPECT_TRUE(canvas.selectPrinter("PDF file"));
+    EXPECT_TRUE(canvas.setPaperSize(code, w, h));
+    canvas.setOrientation(o);
+    const QString path = dir.filePath(name);
+    canvas.setPdfFileName(path);
+    canvas.onPrint = draw;
+    const JobResult r = canvas.runPrintJob();
+    EXPECT_TRUE(r.completed()) << r.error.toStdString();
+    sheetInches = QSizeF(canvas.pageWidthInches(), canvas.pageHeightInches());
+    return path;
+  }
+
+  QImage render(const QString& pdf) {
+    const QString prefix = dir.filePath("page");
+    runTool("pdftoppm", {"-r", QString::number(kRasterDpi), "-gray", "-singlefile", "-f", "1", "-l",
+                         "1", pdf, prefix});
+    QImage image(prefix + ".pgm");
+    EXPECT_FALSE(image.isNull());
+    return image.convertToFormat(QImage::Format_Grayscale8);
+  }
+
+  QTemporaryDir dir;
+  QSizeF sheetInches;
+};
+
+bool dark(const QImage& img, int x, int y) {
+  return qGray(img.pixel(x, y)) < 128;
+}
+
+// The dark run through (x, y) along a row (or a column): its first and last
+// pixel, in inches.
+std::pair<double, double> darkRun(const QImage& img, double xIn, double yIn, bool alongRow) {
+  int x = qRound(xIn * kRasterDpi), y = qRound(yIn * kRasterDpi);
+  if (!dark(img, x, y)) return {-1, -1};
+  int lo = alongRow ? x : y, hi = lo;
+  const int limit = alongRow ? img.width() : img.height();
+  auto at = [&](int i) { return alongRow ? dark(img, i, y) : dark(img, x, i); };
+  while (lo > 0 && at(lo - 1)) --lo;
+  while (hi + 1 < limit && at(hi + 1)) ++hi;
+  return {double(lo) / kRasterDpi, double(hi + 1) / kRasterDpi};
+}
+
+TEST_F(PdfExactnessTest, TextsLandWhereAsked) {
+  const QString pdf = printPdf("texts.pdf", drawCalibrationPage);
+  const std::vector<Word> words = pdfWords(pdf);
+
+  auto check = [&](const QString& text, const QRectF& expected) {
+    auto it =
+        std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == text; });
+    ASSERT_NE(it, words.end()) << text.toStdString() << " not found in the PDF";
+    EXPECT_NEAR(it->box.left(), expected.left(), kTolerance) << text.toStdString();
+    EXPECT_NEAR(it->box.top(), expected.top(), kTolerance) << text.toStdString();
+    EXPECT_NEAR(it->box.right(), expected.right(), kTolerance) << text.toStdString();
+    EXPECT_NEAR(it->box.bottom(), expected.bottom(), kTolerance) << text.toStdString();
+  };
+
+  for (const TextCase& t : kTexts) {
+    FontSpec f;
+    f.name = t.font;
+    f.points = t.points;
+    f.bold = t.bold;
+    f.angle = t.angle;
+    const double w = textWidthInches(t.text, f);
+    const double back = t.align == TextAlign::Left ? 0 : t.align == TextAlign::Center ? w / 2 : w;
+    const double a = t.angle * M_PI / 180;
+    check(t.text,
+          expectedBox(QPointF(t.x - back * std::cos(a), t.y + back * std::sin(a)), t.text, f));
+  }
+
+  FontSpec cell;
+  cell.name = "Arial";
+  cell.points = 12;
+  check("NAME", expectedBox(QPointF(1.0 + 0.05, kTableBaseline), "NAME", cell));
+  const double cityWidth = textWidthInches("CITY", cell);
+  check("CITY", expectedBox(QPointF(3.5 - cityWidth / 2, kTableBaseline), "CITY", cell));
+  const double zipWidth = textWidthInches("ZIP", cell);
+  check("ZIP", expectedBox(QPointF(6.0 - 0.10 - zipWidth, kTableBaseline), "ZIP", cell));
+}
+
+TEST_F(PdfExactnessTest, ShapesLinesAndShadingMeasureRight) {
+  const QImage page = render(printPdf("shapes.pdf", drawCalibrationPage));
+  ASSERT_EQ(page.width(), qRound(8.5 * kRasterDpi));
+
+  // The rectangle's outline, 0.05 inch wide, is centred on its edges.
+  auto [outerLeft, innerLeft] = darkRun(page, 1.0, 7.5, true);
+  EXPECT_NEAR(outerLeft, 0.975, kTolerance);
+  EXPECT_NEAR(innerLeft, 1.025, kTolerance);
+  auto [outerTop, innerTop] = darkRun(page, 2.0, 7.0, false);
+  EXPECT_NEAR(outerTop, 6.975, kTolerance);
+  EXPECT_NEAR(innerTop, 7.025, kTolerance);
+  auto [innerRight, outerRight] = darkRun(page, 3.0, 7.5, true);
+  EXPECT_NEAR(innerRight, 2.975, kTolerance);
+  EXPECT_NEAR(outerRight, 3.025, kTolerance);
+
+  // Lines of 1, 2 and 5 hundredths: thickness within half a hundredth.
+  for (auto [width, y] : {std::pair{0.01, 7.2}, {0.02, 7.5}, {0.05, 7.8}}) {
+    auto [top, bottom] = darkRun(page, 5.5, y, false);
+    EXPECT_NEAR(bottom - top, width, 0.005) << "line at " << y;
+    EXPECT_NEAR((top + bottom) / 2, y, kTolerance) << "line at " << y;
+    auto [start, end] = darkRun(page, 5.5, y, true);
+    EXPECT_NEAR(start, 4.0, kTolerance);
+    EXPECT_NEAR(end, 7.0, kTolerance);
+  }
+
+  // The filled rectangle without outline covers exactly its rectangle.
+  auto [fillLeft, fillRight] = darkRun(page, 5.0, 9.0, true);
+  EXPECT_NEAR(fillLeft, 4.0, kTolerance);
+  EXPECT_NEAR(fillRight, 6.0, kTolerance);
+  auto [fillTop, fillBottom] = darkRun(page, 5.0, 9.0, false);
+  EXPECT_NEAR(fillTop, 8.5, kTolerance);
+  EXPECT_NEAR(fillBottom, 9.5, kTolerance);
+
+  // Tab cells: 20 % and 50 % grey behind the first and last, none in the
+  // middle, box lines at the cell edges.
+  auto greyAt = [&](double x, double y) {
+    return qGray(page.pixel(qRound(x * kRasterDpi), qRound(y * kRasterDpi)));
+  };
+  const double cellMiddle = kTableBaseline - 0.05;
+  EXPECT_NEAR(greyAt(2.4, cellMiddle), 204, 8);
+  EXPECT_NEAR(greyAt(3.0, cellMiddle), 255, 8);
+  EXPECT_NEAR(greyAt(4.6, cellMiddle), 128, 8);
+  for (double edge : {1.0, 2.5, 4.5, 6.0}) {
+    auto [left, right] = darkRun(page, edge, cellMiddle, true);
+    EXPECT_NEAR((left + right) / 2, edge, kTolerance) << "box line at " << edge;
+  }
+}
+
+struct PaperCase {
+  int code;
+  double width;  // points, portrait, of the paper itself
+  double height;
+};
+
+// The papers' own sizes (from their standards, not from Qt).
+const std::vector<PaperCase> kPapers = {
+    {1, 612, 792},      {9, 595.3, 841.9},   {11, 419.5, 595.3}, {19, 279, 639},
+    {20, 297, 684},     {21, 324, 747},      {22, 342, 792},     {23, 360, 828},
+    {27, 311.8, 623.6}, {28, 459.2, 649.1},  {30, 649.1, 918.4}, {31, 323.1, 459.2},
+    {32, 323.1, 649.1}, {33, 708.7, 1000.6}, {34, 498.9, 708.7}, {35, 498.9, 354.3},
+    {36, 311.8, 652.0}, {37, 279, 540},      {38, 261, 468},
+};
+
+QSizeF pdfPageSize(const QString& pdf) {
+  const QString info = QString::fromUtf8(runTool("pdfinfo", {pdf}));
+  const auto m = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(info);
+  if (!m.hasMatch()) return {};
+  return QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+}
+
+TEST_F(PdfExactnessTest, EveryPaperComesOutAtItsSizeInBothOrientations) {
+  auto dot = [](PrintCanvas& c) {
+    c.setTextFont("Arial", 10);
+    c.setTextPosition(0, 1);
+    c.printLeftAt("x", 1);
+  };
+  std::vector<PaperCase> cases = kPapers;
+  cases.push_back({0, 4.0 * 72, 6.0 * 72});
+  cases.push_back({0, 2.63 * 72, 1.0 * 72});
+  for (const PaperCase& p : cases) {
+    for (auto o : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+      const bool land = o == QPageLayout::Landscape;
+      const QString pdf = printPdf(QString("paper%1-%2.pdf").arg(p.code).arg(land), dot, p.code, o,
+                                   p.width / 72, p.height / 72);
+      const QSizeF size = pdfPageSize(pdf);
+      const double w = land ? p.height : p.width;
+      const double h = land ? p.width : p.height;
+      EXPECT_NEAR(size.width(), w, 1.0) << "code " << p.code << (land ? " landscape" : "");
+      EXPECT_NEAR(size.height(), h, 1.0) << "code " << p.code << (land ? " landscape" : "");
+      EXPECT_NEAR(sheetInches.width() * 72, w, 1.0) << "code " << p.code;
+      EXPECT_NEAR(sheetInches.height() * 72, h, 1.0) << "code " << p.code;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform
