@@ -1,0 +1,1 @@
+// The reports subsystem's windows and runs live in this folder.
