@@ -81,8 +81,14 @@ int codeForPageSize(const QPageSize& size) {
 QSizeF pageSizeInches(const QPageSize& size) {
   const QSizeF d = size.definitionSize();
   switch (size.definitionUnits()) {
-    case QPageSize::Inch:
-      return d;
+    case QPageSize::Inch: {
+      // Qt keeps inch sizes to two decimals (4.12 for the 4 1/8 inch #10
+      // envelope); its whole points are exact for every size in eighths.
+      const QSizeF points = QSizeF(size.sizePoints()) / 72.0;
+      const bool agree = std::abs(points.width() - d.width()) < 0.006 &&
+                         std::abs(points.height() - d.height()) < 0.006;
+      return agree ? points : d;
+    }
     case QPageSize::Millimeter:
       return d / 25.4;
     case QPageSize::Point:

@@ -11,12 +11,12 @@
 #include "platform/canvas_painter.h"
 #include "platform/cups_bins.h"
 #include "platform/page_sizes.h"
+#include "platform/printers.h"
 #include "platform/ui.h"
 
 namespace platform {
 namespace {
 
-const QString kPdfPrinter = QStringLiteral("PDF file");
 const QString kNoPrinters = QStringLiteral("No printers are defined, aborting print job.");
 
 // Qt's CUPS print engine takes extra job options (name, value, name,
@@ -30,15 +30,10 @@ constexpr int kPdfDpi = 1200;
 
 }  // namespace
 
-PrinterCanvas::PrinterCanvas(Ui* ui, bool withPdfPrinter) : ui_(ui), withPdf_(withPdfPrinter) {
+PrinterCanvas::PrinterCanvas(Printers& printers, Ui* ui) : printers_(printers), ui_(ui) {
   printer_.setFullPage(true);
-  const QString def = QPrinterInfo::defaultPrinterName();
-  const QStringList names = printerNames();
-  if (!def.isEmpty() && names.contains(def)) {
-    selectPrinter(def);
-  } else if (!names.isEmpty()) {
-    selectPrinter(names.first());
-  }
+  if (printers_.currentPrinter().isEmpty()) printers_.selectDefaultPrinter();
+  followCurrentPrinter();
   refreshPrinter();
 }
 
@@ -48,25 +43,29 @@ PrinterCanvas::~PrinterCanvas() {
 }
 
 bool PrinterCanvas::isPdfPrinter() const {
-  return current_ == kPdfPrinter;
+  return Printers::isPdfPrinter(current_);
 }
 
 QStringList PrinterCanvas::printerNames() const {
-  QStringList names = QPrinterInfo::availablePrinterNames();
-  if (withPdf_) names << kPdfPrinter;
-  return names;
+  return printers_.printerNames();
 }
 
 int PrinterCanvas::printerIndex() const {
-  return printerNames().indexOf(current_);
+  return printers_.printerNames().indexOf(printers_.currentPrinter());
 }
 
 bool PrinterCanvas::selectPrinter(const QString& name) {
-  if (name.isEmpty() || !printerNames().contains(name)) return false;
-  if (name == current_) return true;
+  if (!printers_.selectPrinter(name)) return false;
+  followCurrentPrinter();
+  return true;
+}
+
+void PrinterCanvas::followCurrentPrinter() {
+  const QString name = printers_.currentPrinter();
+  if (name == current_) return;
   current_ = name;
   bin_.clear();
-  if (isPdfPrinter()) {
+  if (isPdfPrinter() || name.isEmpty()) {
     printer_.setOutputFormat(QPrinter::PdfFormat);
   } else {
     printer_.setOutputFormat(QPrinter::NativeFormat);
@@ -76,7 +75,6 @@ bool PrinterCanvas::selectPrinter(const QString& name) {
   printer_.setFullPage(true);
   applyPageToPrinter();
   refreshPrinter();
-  return true;
 }
 
 QStringList PrinterCanvas::binNames() const {
@@ -156,6 +154,7 @@ void PrinterCanvas::applyPageToPrinter() {
 }
 
 void PrinterCanvas::refreshPrinter() {
+  followCurrentPrinter();
   Sheet& s = mutableSheet();
   if (current_.isEmpty() || isPdfPrinter()) {
     s.unprintableLeft = s.unprintableTop = s.unprintableRight = s.unprintableBottom = 0;
@@ -205,7 +204,9 @@ PrintCanvas::Start PrinterCanvas::fail(const QString& message, QString* error) {
 
 PrintCanvas::Start PrinterCanvas::startJob(QString* error) {
   writtenPdf_.clear();
-  if (current_.isEmpty() || !printerNames().contains(current_)) return fail(kNoPrinters, error);
+  if (printers_.currentPrinter().isEmpty()) printers_.selectDefaultPrinter();
+  followCurrentPrinter();
+  if (current_.isEmpty()) return fail(kNoPrinters, error);
   return isPdfPrinter() ? startPdf(error) : startQueue(error);
 }
 

@@ -17,6 +17,7 @@ class QPdfWriter;
 
 namespace platform {
 
+class Printers;
 class Ui;
 
 // Corrects a printer that places everything a little off or a little
@@ -32,10 +33,10 @@ struct Calibration {
 
 class PrinterCanvas : public PrintCanvas {
  public:
-  // ui asks for PDF file names and shows failures (may be null: then the PDF
-  // printer needs setPdfFileName). withPdfPrinter false leaves the PDF
-  // printer out.
-  explicit PrinterCanvas(Ui* ui = nullptr, bool withPdfPrinter = true);
+  // Prints on the printers' current printer (the default when none is
+  // current). ui asks for PDF file names and shows failures (may be null:
+  // then the PDF printer needs setPdfFileName).
+  explicit PrinterCanvas(Printers& printers, Ui* ui = nullptr);
   ~PrinterCanvas() override;
 
   // The PDF printer writes here without asking; empty to ask each job.
@@ -75,13 +76,15 @@ class PrinterCanvas : public PrintCanvas {
  private:
   Start startPdf(QString* error);
   Start startQueue(QString* error);
+  // Sets QPrinter up for the printers' current printer when that changed.
+  void followCurrentPrinter();
   void applyPageToPrinter();
   void applyCalibration();
   Start fail(const QString& message, QString* error);
 
+  Printers& printers_;
   Ui* ui_;
-  bool withPdf_;
-  QString current_;
+  QString current_;  // the printer QPrinter is set up for
   QString bin_;
   QString pdfFileName_;
   QString writtenPdf_;

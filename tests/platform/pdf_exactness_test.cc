@@ -14,6 +14,7 @@
 #include "platform/canvas_painter.h"
 #include "platform/page_sizes.h"
 #include "platform/printer_canvas.h"
+#include "platform/qt_printers.h"
 
 namespace platform {
 namespace {
@@ -142,7 +143,8 @@ class PdfExactnessTest : public ::testing::Test {
 
   QString printPdf(const QString& name, const PrintCanvas::Event& draw, int code = 1,
                    QPageLayout::Orientation o = QPageLayout::Portrait, double w = 0, double h = 0) {
-    PrinterCanvas canvas;
+    QtPrinters printers;
+    PrinterCanvas canvas(printers);
     EXPECT_TRUE(canvas.selectPrinter("PDF file"));
     EXPECT_TRUE(canvas.setPaperSize(code, w, h));
     canvas.setOrientation(o);

@@ -1,0 +1,184 @@
+// Print jobs on the built-in PDF printer and on no printer at all: the file
+// name asked through the Ui, failures reported with their text and leaving
+// no file behind, aborted jobs leaving no output, recordings replayed into
+// the same PDF as direct printing.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/fake_printers.h"
+#include "platform/printer_canvas.h"
+#include "platform/qt_printers.h"
+#include "platform/recording_canvas.h"
+#include "platform/scripted_ui.h"
+
+namespace platform {
+namespace {
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString pdfText(const QString& pdf, const QStringList& extra = {}) {
+  QProcess p;
+  p.start("pdftotext", extra + QStringList{pdf, "-"});
+  EXPECT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Three pages, each with its number and a box.
+void threePages(PrintCanvas& c) {
+  for (int page = 1; page <= 3; ++page) {
+    if (page > 1) c.newPage();
+    c.setTextFont("Arial", 14);
+    c.setTextPosition(0, 1);
+    c.printLeftAt(QString("Sheet%1").arg(page), 1 + page * 0.37);
+    c.setTextAngle(90);
+    c.setTextPosition(0, 5);
+    c.printCenteredAt("Turned", 2);
+    c.drawRectangle(1, 2, 3, 3);
+  }
+}
+
+class PdfJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(printers.selectPrinter(kPdfPrinterName));
+  }
+  QString path(const QString& name) const { return dir.filePath(name); }
+
+  QTemporaryDir dir;
+  QtPrinters printers;
+  ScriptedUi ui;
+};
+
+TEST_F(PdfJobTest, AsksForTheFileNameAndAddsTheExtension) {
+  PrinterCanvas canvas(printers, &ui);
+  EXPECT_TRUE(canvas.isPdfPrinter());
+  ui.fileNames << path("letter");
+  canvas.onPrint = threePages;
+  const JobResult r = canvas.runPrintJob();
+  ASSERT_TRUE(r.completed()) << r.error.toStdString();
+  ASSERT_EQ(ui.shown.size(), 1);
+  EXPECT_EQ(ui.shown[0].kind, "save");
+  EXPECT_EQ(canvas.writtenPdf(), path("letter.pdf"));
+  EXPECT_TRUE(readFile(path("letter.pdf")).startsWith("%PDF"));
+  EXPECT_EQ(pdfText(path("letter.pdf")).count("Sheet"), 3);
+}
+
+TEST_F(PdfJobTest, CancellingTheFileNameAbortsWithoutOutput) {
+  PrinterCanvas canvas(printers, &ui);
+  bool printed = false;
+  canvas.onPrint = [&](PrintCanvas&) { printed = true; };
+  const JobResult r = canvas.runPrintJob();  // no scripted name: cancelled
+  EXPECT_TRUE(r.aborted());
+  EXPECT_FALSE(printed);
+  EXPECT_TRUE(canvas.writtenPdf().isEmpty());
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(PdfJobTest, AnUnwritablePathFailsWithAMessageAndNoFile) {
+  PrinterCanvas canvas(printers, &ui);
+  const QString target = path("no-such-folder/out.pdf");
+  canvas.setPdfFileName(target);
+  canvas.onPrint = threePages;
+  const JobResult r = canvas.runPrintJob();
+  EXPECT_TRUE(r.failed());
+  EXPECT_TRUE(r.error.startsWith("Unable to write the PDF file \"" + target + "\""))
+      << r.error.toStdString();
+  EXPECT_EQ(ui.infoTexts(), QStringList{r.error});
+  EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(PdfJobTest, AnAbortedJobLeavesAnOlderFileAsItWasAndNoPartialOne) {
+  const QString target = path("kept.pdf");
+  {
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("older");
+  }
+  // Aborted after the last page, and on the way to the second.
+  for (bool atEnd : {true, false}) {
+    PrinterCanvas canvas(printers, &ui);
+    canvas.setPdfFileName(target);
+    canvas.onPrint = [&](PrintCanvas& c) {
+      threePages(c);
+      if (atEnd) c.abortJob();
+    };
+    if (!atEnd) canvas.onNewPage = [](PrintCanvas& c) { c.abortJob(); };
+    const JobResult r = canvas.runPrintJob();
+    EXPECT_TRUE(r.aborted());
+    EXPECT_EQ(readFile(target), "older");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.pdf"});
+  }
+}
+
+TEST(NoPrinterTest, AJobWithoutAnyPrinterSaysSoAndFails) {
+  FakePrinters none = FakePrinters::none();
+  ScriptedUi ui;
+  PrinterCanvas canvas(none, &ui);
+  EXPECT_TRUE(canvas.printerNames().isEmpty());
+  EXPECT_EQ(canvas.printerIndex(), -1);
+  bool printed = false;
+  canvas.onPrint = [&](PrintCanvas&) { printed = true; };
+  const JobResult r = canvas.runPrintJob();
+  EXPECT_TRUE(r.failed());
+  EXPECT_EQ(r.error, "No printers are defined, aborting print job.");
+  EXPECT_EQ(ui.infoTexts(), QStringList{"No printers are defined, aborting print job."});
+  EXPECT_FALSE(printed);
+
+  // The PDF printer switched off on a machine without queues: the same.
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) return;
+  QtPrinters withoutPdf(false);
+  ScriptedUi ui2;
+  PrinterCanvas canvas2(withoutPdf, &ui2);
+  EXPECT_TRUE(canvas2.runPrintJob().failed());
+  EXPECT_EQ(ui2.infoTexts(), QStringList{"No printers are defined, aborting print job."});
+}
+
+TEST_F(PdfJobTest, AReplayedRecordingPrintsTheSamePdfAsDirectOutput) {
+  {
+    PrinterCanvas direct(printers, &ui);
+    direct.setPaperSize(20);
+    direct.setOrientation(QPageLayout::Landscape);
+    direct.setPdfFileName(path("direct.pdf"));
+    direct.setTitle("Envelopes");
+    direct.onPrint = threePages;
+    ASSERT_TRUE(direct.runPrintJob().completed());
+  }
+  RecordingCanvas recorder;
+  recorder.setPaperSize(20);
+  recorder.setOrientation(QPageLayout::Landscape);
+  recorder.setTitle("Envelopes");
+  recorder.onPrint = threePages;
+  ASSERT_TRUE(recorder.runPrintJob().completed());
+  const auto recording = recorder.recording();
+  ASSERT_EQ(recording->pageCount(), 3);
+  EXPECT_TRUE(recording->finished);
+
+  PrinterCanvas replayed(printers, &ui);  // on letter, portrait until replayed
+  replayed.setPdfFileName(path("replayed.pdf"));
+  ASSERT_TRUE(replayRecording(*recording, replayed).completed());
+  EXPECT_EQ(replayed.title(), "Envelopes");
+  const QString expected = pdfText(path("direct.pdf"), {"-bbox-layout"});
+  EXPECT_TRUE(expected.contains("Sheet3"));
+  EXPECT_EQ(pdfText(path("replayed.pdf"), {"-bbox-layout"}), expected);
+
+  // Part of it: pages 2 and 3 only.
+  PrinterCanvas part(printers, &ui);
+  part.setPdfFileName(path("part.pdf"));
+  ASSERT_TRUE(replayRecording(*recording, part, 2, 3).completed());
+  const QString text = pdfText(path("part.pdf"));
+  EXPECT_FALSE(text.contains("Sheet1"));
+  EXPECT_TRUE(text.contains("Sheet2"));
+  EXPECT_TRUE(text.contains("Sheet3"));
+}
+
+}  // namespace
+}  // namespace platform
