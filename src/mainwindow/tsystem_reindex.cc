@@ -1,0 +1,163 @@
+#include "mainwindow/tsystem_reindex.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+
+#include "data/program_folder.h"
+
+namespace mainwindow {
+
+const QList<SystemRebuildStep>& systemRebuildSteps() {
+  using data::SystemTable;
+  static const QList<SystemRebuildStep> steps = {
+      {"Rebuilding Letters File indexes", SystemTable::kLetter, "UPPER(DESCRIPT)"},
+      {"Rebuilding Label File indexes", SystemTable::kLabel, "UPPER(DESCRIPT)"},
+      {"Rebuilding State/Province File indexes", SystemTable::kCsz, "UPPER(STATE)"},
+      {"Rebuilding Label Setup File indexes", SystemTable::kTemplate, "UPPER(descript)"},
+      {"Rebuilding Envelope File indexes", SystemTable::kEnvelope, "UPPER(descript)"},
+      {"Rebuilding Report File indexes", SystemTable::kReport, "UPPER(descript)"},
+  };
+  return steps;
+}
+
+TSystemReindex::TSystemReindex(const QString& sysdata, platform::Ui& ui, platform::Help& help,
+                               QWidget* parent)
+    : QDialog(parent), sysdata_(sysdata), ui_(ui), help_(help) {
+  if (!sysdata_.endsWith('/')) sysdata_ += '/';
+  setObjectName("TSystemReindex");
+  setWindowTitle("Rebuild System Indexes");
+  setWhatsThis(
+      "Packs the program's own tables (letters, labels, label stock, states, envelopes and "
+      "reports) and builds their indexes anew.");
+
+  auto* intro = new QLabel(
+      "Rebuilds the indexes of the program's own files: your letter, label, envelope and report "
+      "lists, the label stock list and the state and province list. Use it when one of these "
+      "lists shows its entries out of order or not at all.",
+      this);
+  intro->setObjectName("IntroLabel");
+  intro->setWordWrap(true);
+
+  activity_ = new QLabel(this);
+  activity_->setObjectName("ActivityLabel");
+  activity_->setWhatsThis("The file being rebuilt now.");
+
+  gaugeBar_ = new QProgressBar(this);
+  gaugeBar_->setObjectName("Gauge");
+  gaugeBar_->setRange(0, 100);
+  gaugeBar_->setValue(0);
+  gaugeBar_->setWhatsThis("How far the rebuild of the current file has come.");
+  gaugeBar_->hide();
+
+  reindexButton_ = new QPushButton("&Reindex", this);
+  reindexButton_->setObjectName("ReindexButton");
+  reindexButton_->setDefault(true);
+  reindexButton_->setWhatsThis(
+      "Starts the rebuild. It cannot be stopped once started; the window closes when done.");
+  cancelButton_ = new QPushButton("Cancel", this);
+  cancelButton_->setObjectName("CancelButton");
+  cancelButton_->setWhatsThis("Closes this window without changing anything.");
+  helpButton_ = new QPushButton("&Help", this);
+  helpButton_->setObjectName("HelpButton");
+  helpButton_->setWhatsThis("Opens the help page about rebuilding the system indexes.");
+  mouseHelpButton_ = new QToolButton(this);
+  mouseHelpButton_->setObjectName("MouseHelpButton");
+  mouseHelpButton_->setText("?");
+  mouseHelpButton_->setWhatsThis("Click here, then on any control, to read what it does.");
+
+  connect(reindexButton_, &QPushButton::clicked, this, &TSystemReindex::reindexClick);
+  connect(cancelButton_, &QPushButton::clicked, this, &TSystemReindex::reject);
+  connect(helpButton_, &QPushButton::clicked, this,
+          [this] { help_.showContext(kSystemReindexHelpContext); });
+  connect(mouseHelpButton_, &QToolButton::clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this, [this] {
+    if (!running_) help_.showContext(kSystemReindexHelpContext);
+  });
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(mouseHelpButton_);
+  buttons->addStretch();
+  buttons->addWidget(reindexButton_);
+  buttons->addWidget(cancelButton_);
+  buttons->addWidget(helpButton_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(intro);
+  layout->addWidget(activity_);
+  layout->addWidget(gaugeBar_);
+  layout->addLayout(buttons);
+  setMinimumWidth(420);
+}
+
+void TSystemReindex::reject() {
+  if (running_) return;
+  QDialog::reject();
+}
+
+void TSystemReindex::setRunning(bool running) {
+  running_ = running;
+  gaugeBar_->setVisible(running);
+  reindexButton_->setEnabled(!running);
+  cancelButton_->setVisible(!running);
+  helpButton_->setVisible(!running);
+  mouseHelpButton_->setVisible(!running);
+}
+
+void TSystemReindex::reindexClick() {
+  if (running_) return;
+  rebuilt_.clear();
+  {
+    platform::BusyCursor busy(ui_);
+    setRunning(true);
+    engine_.setGaugeHook([this](int percent) {
+      gaugeBar_->setValue(std::clamp(percent, 0, 100));
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      return true;
+    });
+    for (const SystemRebuildStep& step : systemRebuildSteps()) {
+      activity_->setText(step.activity);
+      gaugeBar_->setValue(0);
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      if (rebuildTable(step))
+        rebuilt_.append(QFileInfo(data::systemTableFileName(step.table)).completeBaseName());
+      cursor_.close();
+    }
+    engine_.setGaugeHook(nullptr);
+    gaugeBar_->setValue(0);
+    setRunning(false);
+  }
+  accept();
+}
+
+bool TSystemReindex::rebuildTable(const SystemRebuildStep& step) {
+  const QString fileName = data::systemTableFileName(step.table);
+  const QString path = data::findFileNoCase(sysdata_, fileName);
+  // Missing, in use or unreadable: nothing to rebuild, and nothing to say.
+  if (!QFileInfo(path).isFile() || !cursor_.openPath(path, true).isOk()) return false;
+
+  // The tag may be missing: a lost tag is exactly what this rebuild mends, so
+  // failing to select it is no reason to pass the table over.
+  const QString tag = data::systemTableTag(step.table);
+  engine_.setOrder(tag);
+
+  if (!engine_.closeIndexes()) return false;
+  const QString cdx =
+      data::findFileNoCase(sysdata_, QFileInfo(fileName).completeBaseName() + ".CDX");
+  if (QFileInfo::exists(cdx) && !QFile::remove(cdx)) return false;
+  if (!engine_.pack()) return false;
+  return engine_.indexTag(QString(), tag, step.tagExpression) != 0;
+}
+
+}  // namespace mainwindow
