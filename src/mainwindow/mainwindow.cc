@@ -1,1 +1,0 @@
-// The main window's classes live in this folder.

@@ -1,0 +1,997 @@
+#include "mainwindow/taddress_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "data/address_file.h"
+#include "data/clock.h"
+#include "data/first_run.h"
+#include "data/new_file_widths.h"
+#include "data/placement.h"
+#include "data/printer_ready.h"
+#include "data/program_folder.h"
+#include "mainwindow/mru_list.h"
+#include "mainwindow/record_view.h"
+#include "mainwindow/sort_orders.h"
+#include "platform/help.h"
+#include "platform/ui.h"
+
+namespace mainwindow {
+
+namespace {
+
+constexpr int kMainHelpContext = 1029;
+const char* kNotYet = "Not available yet";
+
+// The first character Windows-1252 cannot hold, or a null QChar.
+QChar firstUnstorable(const QString& text) {
+  static const QString extra = QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+  for (QChar c : text) {
+    ushort u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || extra.contains(c)) continue;
+    return c;
+  }
+  return QChar();
+}
+
+}  // namespace
+
+TAddressMain::TAddressMain(const MainWindowServices& services, QWidget* parent)
+    : QMainWindow(parent),
+      services_(services),
+      tableQPW_(&apolloEnv1_),
+      apollo1_(&tableQPW_),
+      tableCreate_(&apolloEnv1_),
+      apolloCreate_(&tableCreate_) {
+  setObjectName("TAddressMain");
+  setWindowTitle("Quillpost");
+  setFont(QFont("Arial"));
+  data::configureAddressCursor(tableQPW_, &globalTagId_);
+  data::configureAddressCursor(tableCreate_, &globalTagId_);
+  apollo1_.setDeleted(true);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  auto* top = new QWidget(central);
+  top->setObjectName("TopBar");
+  auto* bottom = new QWidget(central);
+  bottom->setObjectName("BottomBar");
+  view_ = new RecordView(central);
+  view_->setObjectName("MainPanel");
+  noData_ = new QLabel(central);
+  noData_->setObjectName("NoDataPanel");
+  noData_->setAlignment(Qt::AlignCenter);
+  noData_->setWhatsThis("No address file is open. Open one or create a new one from the File menu.");
+  layout->addWidget(top);
+  layout->addWidget(view_, 1);
+  layout->addWidget(noData_, 1);
+  layout->addWidget(bottom);
+  setCentralWidget(central);
+  noData_->hide();
+
+  orderStatus_ = new QLabel(this);
+  orderStatus_->setObjectName("OrderStatus");
+  filterStatus_ = new QLabel(this);
+  filterStatus_->setObjectName("FilterStatus");
+  statusBar()->addWidget(orderStatus_, 1);
+  statusBar()->addPermanentWidget(filterStatus_);
+
+  buildMenus();
+  buildButtons(top, bottom);
+  connectCursorEvents();
+  connect(view_, &RecordView::editRequested, this, [this] {
+    if (!editing() && buttons_["EditButton"]->isEnabled()) editButtonClick();
+  });
+  connect(view_, &RecordView::dateClicked, this, &TAddressMain::dateLabelClick);
+  qApp->installEventFilter(this);
+  setButtons();
+}
+
+TAddressMain::~TAddressMain() {
+  qApp->removeEventFilter(this);
+  tableQPW_.dataChanged = nullptr;
+  tableQPW_.close();
+}
+
+data::Settings TAddressMain::settings() const {
+  return data::Settings(services_.programFolder + "QUILLP.ini");
+}
+
+// --- Building
+
+QAction* TAddressMain::addAction(QMenu* menu, const QString& name, const QString& caption,
+                                 const QKeySequence& key) {
+  auto* a = menu->addAction(caption);
+  a->setObjectName(name);
+  if (!key.isEmpty()) {
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+  }
+  actions_[name] = a;
+  connect(a, &QAction::triggered, this, [this, name] { trigger(name); });
+  return a;
+}
+
+QPushButton* TAddressMain::addButton(QWidget* bar, const QString& name, const QString& caption,
+                                     const QString& hint) {
+  auto* b = new QPushButton(caption, bar);
+  b->setObjectName(name);
+  if (!hint.isEmpty()) {
+    b->setToolTip(hint);
+    b->setStatusTip(hint);
+    b->setWhatsThis(hint);
+  }
+  bar->layout()->addWidget(b);
+  buttons_[name] = b;
+  connect(b, &QPushButton::clicked, this, [this, name] { trigger(name); });
+  return b;
+}
+
+void TAddressMain::buildMenus() {
+  fileMenu_ = menuBar()->addMenu("&File");
+  fileMenu_->setObjectName("FileMenu");
+  actions_["FileMenu"] = fileMenu_->menuAction();
+  addAction(fileMenu_, "NewFileMenu", "&New Address Database");
+  addAction(fileMenu_, "OpenFileMenu", "&Open Address DataBase");
+  addAction(fileMenu_, "mnuBrowse", "&Browse", QKeySequence("Ctrl+B"));
+  addAction(fileMenu_, "mnuSearch", "&Search", QKeySequence("Ctrl+S"));
+  QMenu* import = fileMenu_->addMenu("&Import");
+  import->setObjectName("mnuImport");
+  addAction(import, "mnuImportDBF", "Import from &DBF File");
+  addAction(import, "mnuImportASCII", "Import from &ASCII File");
+  addAction(import, "Importfrom", "Import from Quillpost 1.x DBF");
+  addAction(import, "mnuImportFromQuillpost2xFile", "Import from Quillpost 2.x DBF");
+  addAction(fileMenu_, "CopyRecordsOutMnu", "&Export ");
+  addAction(fileMenu_, "mnuSetFilter", "Set &Filter", QKeySequence("Ctrl+F"));
+  addAction(fileMenu_, "mnuClearFilter", "&Clear Filter");
+  addAction(fileMenu_, "mnuSaveFilter", "&Save Filter");
+  addAction(fileMenu_, "mnuRestoreFilter", "&Restore Filter");
+  addAction(fileMenu_, "ClearTags1", "Clear &Tags");
+  addAction(fileMenu_, "mnuTagAllFilterMatches", "&Tag All Filter Matches");
+  addAction(fileMenu_, "mnuRebuildIndexes", "&Rebuild Indexes for this file");
+  addAction(fileMenu_, "mnuSystemReindex", "Rebuild S&ystem File indexes");
+  addAction(fileMenu_, "mnuPreferences", "Pre&ferences");
+  addAction(fileMenu_, "ExitMenu", "E&xit ");
+  startOfMru_ = fileMenu_->addSeparator();
+  startOfMru_->setObjectName("StartOfMRU");
+
+  // Not shown: its entries act on the focused editor.
+  auto* edit = new QMenu("&Edit", this);
+  edit->setObjectName("mnuEditMenu");
+  actions_["mnuEditMenu"] = edit->menuAction();
+  addAction(edit, "Undotyping1", "&Undo typing");
+  addAction(edit, "Cut1", "Cu&t");
+  addAction(edit, "Copy1", "&Copy");
+  addAction(edit, "Paste1", "&Paste");
+
+  QMenu* record = menuBar()->addMenu("&Record");
+  record->setObjectName("mnuRecord");
+  actions_["mnuRecord"] = record->menuAction();
+  addAction(record, "mnuFirst", "&First", QKeySequence("Ctrl+Up"));
+  addAction(record, "mnuPrior", "&Previous", QKeySequence("Ctrl+Left"));
+  addAction(record, "mnuNext", "&Next", QKeySequence("Ctrl+Right"));
+  addAction(record, "mnuLast", "&Last", QKeySequence("Ctrl+Down"));
+  addAction(record, "mnuAdd", "&Add");
+  addAction(record, "mnuEdit", "&Edit");
+  addAction(record, "mnuDelete", "&Delete");
+  addAction(record, "ToClipboard1", "Copy To &Clipboard");
+  addAction(record, "mnuClone", "Create a Duplicate &Record (Clone)");
+
+  sortMenu_ = menuBar()->addMenu("&Sort");
+  sortMenu_->setObjectName("mnuOrder");
+  actions_["mnuOrder"] = sortMenu_->menuAction();
+  for (const SortOrder& o : sortOrders()) {
+    QAction* a = sortMenu_->addAction(o.caption);
+    a->setObjectName(QString("mnuSort") + o.tag);
+    a->setCheckable(true);
+    sortActions_[o.name] = a;
+    const QString name = o.name;
+    connect(a, &QAction::triggered, this, [this, name] {
+      setOrderTo(name);
+      tableQPW_.first();
+      setButtons();
+    });
+  }
+
+  QMenu* utilities = menuBar()->addMenu("&Utilities");
+  utilities->setObjectName("UtilitiesMenu");
+  actions_["UtilitiesMenu"] = utilities->menuAction();
+  addAction(utilities, "mnuCountZip", "Count &Zip Codes");
+  addAction(utilities, "mnuCheckStateZip", "Check && Repair &State and Zip Codes");
+  addAction(utilities, "mnuCheckDuplicates", "Check && Repair &Duplicates");
+  addAction(utilities, "mnuConvertCase", "Con&vert Case");
+  addAction(utilities, "mnuDeleteRecords", "Delete &Records");
+  addAction(utilities, "mnuSearchReplace", "&Search && Replace Field Values");
+
+  QMenu* print = menuBar()->addMenu("&Print");
+  print->setObjectName("mnuPrint");
+  actions_["mnuPrint"] = print->menuAction();
+  addAction(print, "mnuPrintLabels", "Print &Labels", QKeySequence("Ctrl+L"));
+  addAction(print, "mnuPrintLetters", "Print Le&tters", QKeySequence("Ctrl+T"));
+  addAction(print, "mnuPrintEnvelopes", "Print &Envelopes", QKeySequence("Ctrl+E"));
+  addAction(print, "mnuPrintReports", "Print &Reports", QKeySequence("Ctrl+R"));
+  addAction(print, "mnuPrintRecord", "Print C&urrent Record", QKeySequence("Ctrl+P"));
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  help->setObjectName("mnuHelp");
+  addAction(help, "mnuContents", "&Contents");
+  addAction(help, "mnuGettingStarted", "&Getting Started");
+  addAction(help, "mnuHelpSearch", "Search for Help On");
+  addAction(help, "mnuHowToUseHelp", "How to Use Help");
+
+  // Entries whose windows come later stay disabled until they are added.
+  for (const char* name :
+       {"mnuBrowse", "mnuSearch", "mnuImportDBF", "mnuImportASCII", "Importfrom",
+        "mnuImportFromQuillpost2xFile", "CopyRecordsOutMnu", "mnuSetFilter", "mnuClearFilter",
+        "mnuSaveFilter", "mnuRestoreFilter", "ClearTags1", "mnuTagAllFilterMatches",
+        "mnuRebuildIndexes", "mnuSystemReindex", "mnuPreferences", "ToClipboard1",
+        "mnuCountZip", "mnuCheckStateZip", "mnuCheckDuplicates", "mnuConvertCase",
+        "mnuDeleteRecords", "mnuSearchReplace", "mnuPrintLabels", "mnuPrintLetters",
+        "mnuPrintEnvelopes", "mnuPrintReports", "mnuPrintRecord", "mnuGettingStarted"})
+    setAvailable(name, false);
+}
+
+void TAddressMain::buildButtons(QWidget* top, QWidget* bottom) {
+  new QHBoxLayout(top);
+  addButton(top, "LabelsButton", "Labels", "Click here or press CTRL+L to print/design labels");
+  addButton(top, "LettersButton", "Letters", "Click here or press CTRL+T to print/design letters");
+  addButton(top, "Envelopesbutton", "Envelopes",
+            "Click here or press CTRL+E to print/design envelopes");
+  addButton(top, "ReportsButton", "Reports", "Click here or press CTRL+R to print/design reports");
+  addButton(top, "BrowseButton", "Browse",
+            "Click here or press CTRL+B for a table view of the database");
+  addButton(top, "SearchButton", "Search",
+            "Click here or press CTRL+S to search for a specific value");
+  addButton(top, "FilterButton", "Filter",
+            "Click here or press CTRL+F to set or change a filter");
+  static_cast<QHBoxLayout*>(top->layout())->addStretch();
+
+  new QHBoxLayout(bottom);
+  addButton(bottom, "Exitbutton", "E&xit", "Closes the address file and ends the program.");
+  addButton(bottom, "RecordFirst", "|<", "First record (Ctrl+Up)");
+  addButton(bottom, "RecordPrev", "<", "Previous record (Page Up)");
+  addButton(bottom, "RecordNext", ">", "Next record (Page Down)");
+  addButton(bottom, "RecordLast", ">|", "Last record (Ctrl+Down)");
+  addButton(bottom, "AddButton", "&Add", "Adds a new record.");
+  addButton(bottom, "SaveButton", "&Save", "Saves the record (Ctrl+Enter).");
+  addButton(bottom, "EditButton", "&Edit", "Lets you change this record.");
+  addButton(bottom, "CancelButton", "&Cancel", "Drops the changes made to this record (Esc).");
+  addButton(bottom, "DeleteButton", "&Delete", "Deletes this record.");
+  addButton(bottom, "ClearfilterButton", "Clear Filter", "Shows every record again.");
+  static_cast<QHBoxLayout*>(bottom->layout())->addStretch();
+
+  for (const char* name : {"LabelsButton", "LettersButton", "Envelopesbutton", "ReportsButton",
+                           "BrowseButton", "SearchButton", "FilterButton", "ClearfilterButton"})
+    setAvailable(name, false);
+  for (int n : {1, 2}) {
+    QPushButton* b = view_->dialButton(n);
+    buttons_[n == 1 ? "DialButton" : "DialButton2"] = b;
+    setAvailable(n == 1 ? "DialButton" : "DialButton2", false);
+  }
+  buttons_["SearchMemoButton"] = view_->searchMemoButton();
+  buttons_["SearchMemoNextButton"] = view_->searchMemoNextButton();
+  setAvailable("SearchMemoButton", false);
+  setAvailable("SearchMemoNextButton", false);
+}
+
+void TAddressMain::setAvailable(const QString& name, bool available) {
+  if (available) {
+    notYet_.remove(name);
+  } else {
+    notYet_.insert(name);
+  }
+  if (QAction* a = actions_.value(name)) {
+    a->setStatusTip(available ? QString() : kNotYet);
+    if (!available) a->setEnabled(false);
+  }
+  if (QPushButton* b = buttons_.value(name)) {
+    if (!available) {
+      b->setStatusTip(kNotYet);
+      b->setToolTip(kNotYet);
+      b->setEnabled(false);
+    }
+  }
+}
+
+void TAddressMain::makeAvailable(const QString& name, std::function<void()> run) {
+  runs_[name] = std::move(run);
+  setAvailable(name, true);
+  if (QPushButton* b = buttons_.value(name)) b->setToolTip(b->whatsThis());
+  setButtons();
+}
+
+void TAddressMain::enable(const QString& name, bool on) {
+  if (notYet_.contains(name)) on = false;
+  if (QAction* a = actions_.value(name)) a->setEnabled(on);
+  if (QPushButton* b = buttons_.value(name)) b->setEnabled(on);
+}
+
+void TAddressMain::showControl(const QString& name, bool on) {
+  if (QPushButton* b = buttons_.value(name)) b->setVisible(on);
+}
+
+// --- Dispatch
+
+void TAddressMain::trigger(const QString& name) {
+  if (notYet_.contains(name)) return;
+  if (runs_.contains(name)) {
+    runs_[name]();
+    return;
+  }
+  static const QMap<QString, void (TAddressMain::*)()> handlers = {
+      {"AddButton", &TAddressMain::addButtonClick},
+      {"mnuAdd", &TAddressMain::addButtonClick},
+      {"EditButton", &TAddressMain::editButtonClick},
+      {"mnuEdit", &TAddressMain::editButtonClick},
+      {"CancelButton", &TAddressMain::cancelButtonClick},
+      {"DeleteButton", &TAddressMain::deleteButtonClick},
+      {"mnuDelete", &TAddressMain::deleteButtonClick},
+      {"mnuClone", &TAddressMain::cloneClick},
+      {"RecordFirst", &TAddressMain::recordFirstClick},
+      {"mnuFirst", &TAddressMain::recordFirstClick},
+      {"RecordPrev", &TAddressMain::recordPrevClick},
+      {"mnuPrior", &TAddressMain::recordPrevClick},
+      {"RecordNext", &TAddressMain::recordNextClick},
+      {"mnuNext", &TAddressMain::recordNextClick},
+      {"RecordLast", &TAddressMain::recordLastClick},
+      {"mnuLast", &TAddressMain::recordLastClick},
+      {"OpenFileMenu", &TAddressMain::openFileMenuClick},
+      {"NewFileMenu", &TAddressMain::newFileMenuClick},
+      {"mnuRebuildIndexes", &TAddressMain::rebuildIndexesClick},
+      {"mnuSystemReindex", &TAddressMain::systemReindexClick},
+      {"ToClipboard1", &TAddressMain::toClipboardClick},
+  };
+  if (name == "SaveButton") {
+    saveButtonClick();
+  } else if (name == "Exitbutton" || name == "ExitMenu") {
+    close();
+  } else if (handlers.contains(name)) {
+    (this->*handlers[name])();
+  } else if (name == "mnuContents" && services_.help) {
+    services_.help->showContents();
+  } else if (name == "mnuHelpSearch" && services_.help) {
+    services_.help->showSearch();
+  } else if (name == "mnuHowToUseHelp" && services_.help) {
+    services_.help->showHowToUse();
+  } else if (name == "Undotyping1" || name == "Cut1" || name == "Copy1" || name == "Paste1") {
+    QWidget* w = QApplication::focusWidget();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      if (name == "Undotyping1") e->undo();
+      if (name == "Cut1") e->cut();
+      if (name == "Copy1") e->copy();
+      if (name == "Paste1") e->paste();
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+      if (name == "Undotyping1") m->undo();
+      if (name == "Cut1") m->cut();
+      if (name == "Copy1") m->copy();
+      if (name == "Paste1") m->paste();
+    }
+  }
+}
+
+// --- Start
+
+void TAddressMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (firstActivation_) QTimer::singleShot(0, this, &TAddressMain::firstActivation);
+}
+
+void TAddressMain::firstActivation() {
+  if (!firstActivation_) return;
+  firstActivation_ = false;
+  QString setupError;
+  if (!data::setUpProgramFolder(services_.programFolder, services_.shareFolder, &setupError))
+    services_.ui->infoBox(setupError);
+  data::Settings s = settings();
+  data::restoreFormPlacement(this, s);
+  view_->hide();
+  setWindowTitle("Quillpost");
+  noData_->setText("Please Open or Create a Quillpost Address file");
+  actions_["Importfrom"]->setText("Import from Quillpost 1.x DBF");
+  actions_["mnuImportFromQuillpost2xFile"]->setVisible(true);
+
+  trackTableEvents_ = true;
+  filter_.clearQueryVars();
+  prefs_ = loadPreferences(s);
+  globalTagId_ = s.globalTagId();
+  apollo1_.setDeleted(true);
+
+  QStringList mru = getMruList(s);
+  if (!mru.isEmpty()) {
+    openQpwDbf(mru.first());
+  } else {
+    const QString folder = services_.programFolder + "DATA/";
+    QDir().mkpath(folder);
+    const QString first = data::findFileNoCase(folder, "add0001.DBF");
+    if (!QFileInfo::exists(first)) {
+      data::AddressFiles files(*services_.ui);
+      data::NewFileWidths widths = data::loadNewFileWidths(s);
+      files.createAddressFile(first, tableCreate_, apolloCreate_, widths.byFieldName());
+    }
+    if (QFileInfo::exists(first)) openQpwDbf(first);
+  }
+  if (tableQPW_.isOpen()) applyFilter();
+  updateMenuMruList();
+  setButtons();
+  if (services_.printers) data::printerReady(*services_.printers, *services_.ui);
+  if (!s.readBool("Misc", "GettingStarted", false) && runs_.contains("mnuGettingStarted"))
+    QTimer::singleShot(0, this, [this] { trigger("mnuGettingStarted"); });
+  view_->setVisible(tableQPW_.isOpen());
+}
+
+// --- Opening files
+
+bool TAddressMain::openQpwDbf(const QString& path) {
+  if (path.isEmpty()) return false;
+  tableQPW_.disableControls();
+  apollo1_.query(QString());
+  data::AddressFiles files(*services_.ui);
+  bool opened = files.openQpwFile(path, tableQPW_, apollo1_, &indexValid_);
+  if (opened && !indexValid_) {
+    bool rebuild = services_.ui->yesNoBox(
+        "The index file for " + path + "\r\nis missing or invalid. Rebuild now?", "Warning");
+    if (rebuild && runs_.contains("mnuRebuildIndexes")) {
+      runs_["mnuRebuildIndexes"]();
+      indexValid_ = data::checkValidIndex(apollo1_);
+    }
+    if (!indexValid_) tableQPW_.close();
+  }
+  onOpenQpwFile(tableQPW_.isOpen());
+  tableQPW_.enableControls();
+  QCoreApplication::processEvents();
+  if (opened) {
+    data::Settings s = settings();
+    putMruList(s, updatedMruList(getMruList(s), path));
+    updateMenuMruList();
+    currentPath_ = path;
+  } else {
+    currentPath_.clear();
+  }
+  setWindowTitle("Quillpost - " + path);
+  view_->searchMemoNextButton()->hide();
+  return opened;
+}
+
+void TAddressMain::onOpenQpwFile(bool opened) {
+  if (!opened) {
+    tableQPW_.close();
+    noData_->show();
+    view_->hide();
+    currentOrderTag_.clear();
+    return;
+  }
+  noData_->hide();
+  view_->show();
+  view_->setMaxLengths(tableQPW_);
+  setOrderTo("Last Name");
+  applyFilter();
+  tableQPW_.first();
+}
+
+QString TAddressMain::databasePath() const {
+  if (!tableQPW_.isOpen()) return QString();
+  return QFileInfo(tableQPW_.path()).absolutePath() + "/";
+}
+
+void TAddressMain::openFileMenuClick() {
+  QString chosen = services_.ui->openFileName(QString(), services_.programFolder + "DATA/",
+                                              "DBF Files (*.dbf *.DBF)");
+  if (!chosen.isEmpty()) {
+    if (QFileInfo(chosen).suffix().compare("DBF", Qt::CaseInsensitive) != 0) {
+      services_.ui->infoBox("Must be a DBF file");
+    } else {
+      openQpwDbf(chosen);
+    }
+  }
+  setButtons();
+}
+
+void TAddressMain::newFileMenuClick() {
+  const QString folder = services_.programFolder + "DATA/";
+  QDir().mkpath(folder);
+  QString name = data::proposeNewFileName(folder);
+  data::Settings s = settings();
+  data::NewFileWidths widths = data::loadNewFileWidths(s);
+  if (newDatabaseDialog) {
+    if (!newDatabaseDialog(&name, &widths)) return setButtons();
+  } else if (!services_.ui->inputText("Create new database",
+                                      "Enter the database name (no extension)", &name) ||
+             !data::validNewFileName(name)) {
+    return setButtons();
+  }
+  const QString path = folder + name + ".DBF";
+  if (QFileInfo::exists(data::findFileNoCase(folder, name + ".DBF"))) {
+    services_.ui->infoBox(data::kFileExistsMessage);
+  } else {
+    data::AddressFiles files(*services_.ui);
+    if (files.createAddressFile(path, tableCreate_, apolloCreate_, widths.byFieldName())) {
+      tableCreate_.close();
+      tableQPW_.close();
+      QCoreApplication::processEvents();
+      openQpwDbf(path);
+    }
+  }
+  setButtons();
+}
+
+void TAddressMain::updateMenuMruList() {
+  for (QAction* a : mruActions_) {
+    fileMenu_->removeAction(a);
+    a->deleteLater();
+  }
+  mruActions_.clear();
+  for (const QString& path : getMruList(settings())) {
+    QAction* a = fileMenu_->addAction(path);
+    a->setObjectName("MRUItem");
+    connect(a, &QAction::triggered, this, [this, path] { mruItemClick(path); });
+    mruActions_ << a;
+  }
+}
+
+void TAddressMain::mruItemClick(const QString& path) {
+  QString previous = tableQPW_.isOpen() ? currentPath_ : QString();
+  openQpwDbf(path);
+  if (!tableQPW_.isOpen() && !previous.isEmpty()) openQpwDbf(previous);
+  setButtons();
+}
+
+void TAddressMain::rebuildIndexesClick() {}
+void TAddressMain::systemReindexClick() {}
+void TAddressMain::toClipboardClick() {}
+void TAddressMain::dateLabelClick() {
+  if (!tableQPW_.isOpen() || tableQPW_.eof() || !dateDialog) return;
+  QString stored = tableQPW_.text("DATE");
+  if (!dateDialog(&stored)) return;
+  if (!editing() && !tableQPW_.edit()) return;
+  tableQPW_.setText("DATE", stored);
+  view_->load(tableQPW_);
+}
+
+// --- State of the controls
+
+bool TAddressMain::editing() const {
+  return tableQPW_.isOpen() && tableQPW_.state() != xbase::EditState::kBrowse;
+}
+
+bool TAddressMain::hasRecord() const {
+  return tableQPW_.isOpen() && tableQPW_.recNo() != tableQPW_.recordCount() + 1;
+}
+
+void TAddressMain::setButtons() {
+  const bool open = tableQPW_.isOpen();
+  const bool edit = editing();
+  const bool ready = open && !edit && hasRecord();
+  const bool filtered = !filter_.expression.isEmpty();
+
+  for (const char* n : {"mnuEditMenu", "mnuRebuildIndexes", "mnuImportASCII", "mnuImportDBF"})
+    enable(n, open);
+  for (const char* n : {"SaveButton", "CancelButton"}) {
+    showControl(n, edit);
+    enable(n, edit);
+  }
+  enable("AddButton", open && !edit);
+  enable("mnuAdd", open && !edit);
+  for (const char* n : {"AddButton", "EditButton", "DeleteButton", "Exitbutton"})
+    showControl(n, !edit);
+  for (const char* n : {"SearchButton", "EditButton", "DeleteButton", "BrowseButton",
+                        "RecordFirst", "RecordPrev", "RecordNext", "RecordLast", "LabelsButton",
+                        "LettersButton", "Envelopesbutton", "ReportsButton", "mnuBrowse",
+                        "mnuSearch", "mnuEdit", "mnuDelete", "mnuSetFilter", "mnuClone",
+                        "mnuOrder", "mnuPrint", "UtilitiesMenu", "CopyRecordsOutMnu", "mnuFirst",
+                        "mnuPrior", "mnuNext", "mnuLast", "ToClipboard1", "mnuCountZip",
+                        "mnuCheckStateZip", "mnuCheckDuplicates", "mnuConvertCase",
+                        "mnuDeleteRecords", "mnuSearchReplace", "mnuPrintLabels",
+                        "mnuPrintLetters", "mnuPrintEnvelopes", "mnuPrintReports",
+                        "mnuPrintRecord"})
+    enable(n, ready);
+  for (const char* n : {"DialButton", "DialButton2", "SearchMemoButton"}) showControl(n, ready);
+  if (edit) showControl("SearchMemoNextButton", false);
+  showControl("ClearfilterButton", filtered);
+  enable("ClearfilterButton", filtered && !edit);
+  for (const char* n : {"mnuSaveFilter", "mnuClearFilter", "mnuTagAllFilterMatches"})
+    enable(n, filtered);
+  enable("FilterButton", filtered || ready);
+  enable("FileMenu", !edit);
+  enable("ExitMenu", !edit);
+  enable("mnuRecord", open && !edit);
+  for (const char* n : {"NewFileMenu", "OpenFileMenu", "mnuSystemReindex", "mnuPreferences",
+                        "ClearTags1", "mnuRestoreFilter"})
+    enable(n, !edit);
+  view_->setEditing(edit);
+  if (edit) {
+    QWidget* f = QApplication::focusWidget();
+    if (!qobject_cast<QLineEdit*>(f) && !qobject_cast<QPlainTextEdit*>(f))
+      view_->editor("LNAME")->setFocus();
+  }
+  updateFilterStatus();
+}
+
+void TAddressMain::updateFilterStatus() {
+  if (!tableQPW_.isOpen()) {
+    filterStatus_->hide();
+    return;
+  }
+  filterStatus_->show();
+  const uint32_t count = apollo1_.queryRecCount();
+  if (!filter_.expression.isEmpty()) {
+    filterStatus_->setText(QString::number(count) + " filter matches");
+  } else if (count > 0) {
+    filterStatus_->setText(QString::number(count) + " records (no filter)");
+  } else {
+    filterStatus_->setText("No records");
+  }
+}
+
+void TAddressMain::setExtraFields(bool visible) {
+  for (const char* f : {"FullName", "FullNameWithPrefix", "CityStateZip"})
+    tableQPW_.setVisible(f, visible);
+}
+
+QString TAddressMain::orderName() const { return orderNameForTag(currentOrderTag_); }
+
+void TAddressMain::setOrderTo(const QString& name) {
+  const QString tag = tagForOrderName(name);
+  if (!tag.isEmpty()) setCurrentOrder(tag);
+  orderStatus_->setText("Sorted by " + name);
+  for (auto it = sortActions_.begin(); it != sortActions_.end(); ++it)
+    it.value()->setChecked(it.key().compare(name, Qt::CaseInsensitive) == 0);
+}
+
+void TAddressMain::setCurrentOrder(const QString& tag) {
+  currentOrderTag_ = tag;
+  if (!tag.isEmpty() && tableQPW_.isOpen()) {
+    int order = apollo1_.tagArea(tag);
+    if (order > 0) apollo1_.setOrder(order);
+  }
+}
+
+void TAddressMain::applyFilter() {
+  filter_.applyFilter(apollo1_, *services_.ui, globalTagId_);
+}
+
+// --- Cursor events
+
+void TAddressMain::connectCursorEvents() {
+  tableQPW_.afterInsert = [this] {
+    if (!trackTableEvents_) return;
+    setButtons();
+    view_->editor("LNAME")->setFocus();
+  };
+  tableQPW_.afterEdit = [this] {
+    if (trackTableEvents_) setButtons();
+  };
+  tableQPW_.afterPost = [this] {
+    if (trackTableEvents_) setButtons();
+    view_->setSkipFields(false, prefs_);
+  };
+  tableQPW_.afterCancel = [this] {
+    setButtons();
+    view_->setSkipFields(false, prefs_);
+  };
+  tableQPW_.dataChanged = [this] { dataChange(); };
+}
+
+void TAddressMain::dataChange() {
+  if (!editing()) {
+    view_->load(tableQPW_);
+    view_->loadMemo(tableQPW_);
+  }
+  updateFilterStatus();
+}
+
+// --- Records
+
+void TAddressMain::beep() const { QApplication::beep(); }
+
+void TAddressMain::recordFirstClick() {
+  tableQPW_.first();
+  setButtons();
+}
+
+void TAddressMain::recordLastClick() {
+  tableQPW_.last();
+  setButtons();
+}
+
+void TAddressMain::recordNextClick() {
+  tableQPW_.next();
+  if (tableQPW_.eof()) {
+    beep();
+    tableQPW_.last();
+  }
+  setButtons();
+}
+
+void TAddressMain::recordPrevClick() {
+  tableQPW_.prior();
+  if (tableQPW_.bof()) beep();
+  if (tableQPW_.eof()) tableQPW_.first();
+  setButtons();
+}
+
+bool TAddressMain::fillCityState(const QString& zip, QString* city, QString* state) {
+  if (zip.isEmpty()) return false;
+  const bool exact = apollo1_.exact();
+  const int order = apollo1_.indexOrd();
+  const uint32_t recno = tableQPW_.recNo();
+  tableQPW_.disableControls();
+  bool found = false;
+  apollo1_.setExact(false);
+  if (apollo1_.setOrder("ZIP") && apollo1_.seek(zip.toUpper())) {
+    *city = tableQPW_.text("CITY");
+    *state = tableQPW_.text("STATE");
+    found = true;
+  }
+  apollo1_.setExact(exact);
+  apollo1_.setOrder(order);
+  tableQPW_.goTo(recno);
+  tableQPW_.enableControls();
+  return found;
+}
+
+bool TAddressMain::checkDupName(const QString& first, const QString& last) {
+  if (first.isEmpty() || last.isEmpty()) return true;
+  const int lWidth = tableQPW_.field("LNAME")->width;
+  const int fWidth = tableQPW_.field("FNAME")->width;
+  const QString key =
+      (last.leftJustified(lWidth, ' ', true) + first.leftJustified(fWidth, ' ', true)).toUpper();
+  const bool exact = apollo1_.exact();
+  const int order = apollo1_.indexOrd();
+  const uint32_t recno = tableQPW_.recNo();
+  tableQPW_.disableControls();
+  apollo1_.setExact(true);
+  bool carryOn = true;
+  if (apollo1_.setOrder("LNAME") && apollo1_.seek(key)) {
+    beep();
+    const auto& c = tableQPW_;
+    carryOn = services_.ui->noYesBox(
+        "Possible duplicate: \r\n\r\n" + c.text("FNAME") + " " + c.text("LNAME") + "\r\n" +
+            c.text("STREET") + "\r\n" + c.text("CITY") + "," + c.text("STATE") + " " +
+            c.text("ZIP") + "\r\n\r\nContinue adding?",
+        "Possible Duplicate");
+  }
+  apollo1_.setExact(exact);
+  const uint32_t found = tableQPW_.recNo();
+  apollo1_.setOrder(order);
+  tableQPW_.goTo(carryOn ? recno : found);
+  tableQPW_.enableControls();
+  return carryOn;
+}
+
+void TAddressMain::addButtonClick() {
+  if (!tableQPW_.isOpen() || editing()) return;
+  view_->showFirstPage();
+  const bool has = !tableQPW_.eof();
+  const QString org = has ? tableQPW_.text("ORG") : QString();
+  const QString city = has ? tableQPW_.text("CITY") : QString();
+  const QString state = has ? tableQPW_.text("STATE") : QString();
+  const QString zip = has ? tableQPW_.text("ZIP") : QString();
+  const QString street = has ? tableQPW_.text("STREET") : QString();
+  const QString street2 = has ? tableQPW_.text("STREET2") : QString();
+  const QString country = has && prefs_.carryCountry ? tableQPW_.text("COUNTRY") : QString();
+
+  NewRecordAnswers answers;
+  if ((prefs_.plugCityState || prefs_.autoDupCheck) && newRecordDialog) {
+    if (!newRecordDialog(prefs_, &answers)) return;
+  }
+  QString foundCity, foundState;
+  bool found = false;
+  if (!answers.zip.isEmpty() && prefs_.plugCityState)
+    found = fillCityState(answers.zip, &foundCity, &foundState);
+  if (!checkDupName(answers.first, answers.last)) {
+    setButtons();
+    return;
+  }
+
+  view_->memo()->clear();
+  if (!tableQPW_.insert()) return;
+  auto set = [this](const char* field, const QString& value) { tableQPW_.setText(field, value); };
+  if (!answers.first.isEmpty()) set("FNAME", answers.first);
+  if (!answers.last.isEmpty()) set("LNAME", answers.last);
+  if (!answers.zip.isEmpty()) set("ZIP", answers.zip);
+  if (found) {
+    set("CITY", foundCity);
+    set("STATE", foundState);
+  }
+  if (prefs_.carryZip && answers.zip.isEmpty()) set("ZIP", zip);
+  if (prefs_.carryCity && !found) set("CITY", city);
+  if (prefs_.carryState && !found) set("STATE", state);
+  if (prefs_.carryCountry) set("COUNTRY", country);
+  if (prefs_.carrySA1) set("STREET", street);
+  if (prefs_.carrySA2) set("STREET2", street2);
+  if (country.isEmpty() && !prefs_.defaultCountry.isEmpty()) set("COUNTRY", prefs_.defaultCountry);
+  if (prefs_.plugDate) set("DATE", data::Clock::now().date().toString("yyyyMMdd"));
+  if (prefs_.carryOrg) set("ORG", org);
+  tableQPW_.setLogical("ISDEL", false);
+  view_->load(tableQPW_);
+  setButtons();
+
+  QWidget* focus = view_->editor("STREET");
+  if (!prefs_.skips("SkipLastName") && tableQPW_.text("LNAME").isEmpty()) {
+    focus = view_->editor("LNAME");
+  } else if (!prefs_.skips("SkipfirstName") && tableQPW_.text("FNAME").isEmpty()) {
+    focus = view_->editor("FNAME");
+  } else {
+    for (auto [key, field] : {std::pair{"SkipMiddleInitial", "MIDDLE"}, {"SkipPrefix", "PREFIX"},
+                              {"Skiptitle", "TITLE"}, {"SkipOrganization", "ORG"}}) {
+      if (!prefs_.skips(key)) {
+        focus = view_->editor(field);
+        break;
+      }
+    }
+  }
+  focus->setFocus();
+  view_->setSkipFields(true, prefs_);
+}
+
+void TAddressMain::editButtonClick() {
+  if (!tableQPW_.isOpen() || editing() || tableQPW_.eof()) return;
+  tableQPW_.edit();
+  setButtons();
+}
+
+bool TAddressMain::saveButtonClick() {
+  if (!editing()) return false;
+  // Refuse a character the file cannot hold and keep the edit open.
+  for (QLineEdit* e : view_->editors()) {
+    QChar bad = firstUnstorable(e->text());
+    if (bad.isNull()) continue;
+    services_.ui->infoBox(QString("The character \"%1\" cannot be stored in this address file. "
+                                  "Please change it before saving.")
+                              .arg(bad));
+    e->setFocus();
+    return false;
+  }
+  QChar bad = firstUnstorable(view_->memo()->toPlainText());
+  if (!bad.isNull()) {
+    services_.ui->infoBox(QString("The character \"%1\" in the memo cannot be stored in this "
+                                  "address file. Please change it before saving.")
+                              .arg(bad));
+    return false;
+  }
+  QString field;
+  xbase::Status s = view_->store(tableQPW_, &field);
+  if (s) s = tableQPW_.post();
+  if (!s) {
+    services_.ui->infoBox("The record could not be saved: " + QString::fromStdString(s.message()));
+    return false;
+  }
+  if (apollo1_.queryRecCount() == 0) applyFilter();
+  setButtons();
+  return true;
+}
+
+void TAddressMain::cancelButtonClick() {
+  tableQPW_.cancel();
+  view_->load(tableQPW_);
+  view_->loadMemo(tableQPW_);
+  setButtons();
+}
+
+void TAddressMain::deleteButtonClick() {
+  if (!hasRecord() || editing()) return;
+  if (!services_.ui->yesNoBox("Delete this record?", "DELETE")) return;
+  apollo1_.setDeleted(false);
+  QCoreApplication::processEvents();
+  trackTableEvents_ = false;
+  tableQPW_.deleteRecord();
+  if (tableQPW_.edit()) {
+    tableQPW_.setLogical("ISDEL", true);
+    tableQPW_.post();
+  }
+  trackTableEvents_ = true;
+  apollo1_.setDeleted(true);
+  tableQPW_.prior();
+  if (tableQPW_.eof() || tableQPW_.bof()) tableQPW_.first();
+  if (apollo1_.queryRecCount() == 0) applyFilter();
+  setButtons();
+}
+
+void TAddressMain::cloneClick() {
+  if (!hasRecord() || editing()) return;
+  if (!services_.ui->yesNoBox("Clone this record?", "Clone")) return;
+  platform::BusyCursor busy(*services_.ui);
+  tableQPW_.disableControls();
+  trackTableEvents_ = false;
+  static const char* fields[] = {"LNAME", "FNAME",  "MIDDLE", "PREFIX", "TITLE",
+                                 "ORG",   "STREET", "STREET2", "CITY",  "STATE",
+                                 "ZIP",   "COUNTRY", "PHONE", "PHONE2", "EMAIL",
+                                 "FAX",   "CODES",  "DATE",   "USER1",  "USER2"};
+  QMap<QString, QString> values;
+  for (const char* f : fields) values[f] = tableQPW_.text(f);
+  const QString memo = tableQPW_.memo("MEMO");
+  bool ok = tableQPW_.insert().isOk();
+  for (auto it = values.begin(); ok && it != values.end(); ++it)
+    ok = tableQPW_.setText(it.key(), it.value()).isOk();
+  if (ok) ok = tableQPW_.setLogical("ISDEL", false).isOk();
+  if (ok && !memo.isEmpty()) ok = tableQPW_.setMemo("MEMO", memo).isOk();
+  if (ok) ok = tableQPW_.post().isOk();
+  if (!ok) tableQPW_.cancel();
+  tableQPW_.enableControls();
+  trackTableEvents_ = true;
+  setButtons();
+  if (ok) services_.ui->infoBox("Clone completed. Current record is an exact copy");
+}
+
+// --- Keys and closing
+
+bool TAddressMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w || w->window() != this || QApplication::activeModalWidget()) return false;
+  return handleKey(static_cast<QKeyEvent*>(event));
+}
+
+bool TAddressMain::handleKey(QKeyEvent* key) {
+  const bool edit = editing();
+  const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+  const int k = key->key();
+  const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+  if (edit && enter && mods == Qt::AltModifier) {
+    if (saveButtonClick() && services_.ui->yesNoBox("Add another record?", "Add"))
+      addButtonClick();
+    return true;
+  }
+  if (edit && enter && mods == Qt::ControlModifier) {
+    saveButtonClick();
+    return true;
+  }
+  if (k == Qt::Key_PageDown) {
+    if (edit) {
+      if (services_.ui->yesNoBox("Save changes?", "Save")) saveButtonClick();
+    } else if (hasRecord() || tableQPW_.isOpen()) {
+      mods == Qt::ControlModifier ? recordLastClick() : recordNextClick();
+    }
+    return true;
+  }
+  if (k == Qt::Key_PageUp && !edit) {
+    mods == Qt::ControlModifier ? recordFirstClick() : recordPrevClick();
+    return true;
+  }
+  if (k == Qt::Key_Escape && edit) {
+    if (services_.ui->yesNoBox("Cancel changes?", "Cancel")) cancelButtonClick();
+    return true;
+  }
+  if (mods == Qt::ControlModifier && !edit) {
+    const QMap<int, QString> moves = {{Qt::Key_Up, "mnuFirst"},
+                                      {Qt::Key_Left, "mnuPrior"},
+                                      {Qt::Key_Right, "mnuNext"},
+                                      {Qt::Key_Down, "mnuLast"}};
+    if (moves.contains(k)) {
+      if (actions_[moves[k]]->isEnabled()) trigger(moves[k]);
+      return true;
+    }
+  }
+  if (k == Qt::Key_F1 && mods == Qt::NoModifier && services_.help) {
+    services_.help->showContext(kMainHelpContext);
+    return true;
+  }
+  return false;
+}
+
+void TAddressMain::closeEvent(QCloseEvent* event) {
+  if (tableQPW_.isOpen()) {
+    QCoreApplication::processEvents();
+    tableQPW_.cancel();
+    tableQPW_.close();
+  }
+  data::Settings s = settings();
+  data::saveFormPlacement(this, s);
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace mainwindow
