@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test bench fuzz clean format
+.PHONY: all deps configure build test run bench fuzz clean format
 
 all: build
 
@@ -21,6 +21,12 @@ build: configure
 test: deps
 	$(MAKE) build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Builds and starts the program on its default data: the build tree's program
+# folder is build/bin (a first run creates DATA/add0001.DBF there).
+run: deps
+	$(MAKE) build
+	./$(BUILD)/bin/quillpost
 
 bench: deps build
 	./bench/peers.sh
