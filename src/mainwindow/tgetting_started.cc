@@ -125,7 +125,7 @@ TGettingStarted::TGettingStarted(data::Settings& settings, platform::Help& help,
 
 void TGettingStarted::linkClicked(const QUrl& url) {
   // The targets are plain words; a URL keeps them as its path.
-  const int context = gettingStartedLinkContext(url.toString(QUrl::FullyDecoded));
+  const int context = gettingStartedLinkContext(url.path(QUrl::FullyDecoded));
   if (context != 0) help_.showContext(context);
 }
 

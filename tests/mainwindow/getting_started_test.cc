@@ -1,0 +1,83 @@
+// The Getting Started screen: every link opens its help page, and the
+// start-up choice is kept in the settings file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+
+#include "data/settings.h"
+#include "mainwindow/tgetting_started.h"
+#include "platform/recording_help.h"
+#include "support/test_dir.h"
+
+namespace mainwindow {
+namespace {
+
+using xbase::testing::TestDir;
+
+struct Link {
+  QString text;
+  QPoint where;  // in the browser's viewport
+};
+
+// The links of the text as a reader sees them, with a point inside each.
+QList<Link> linksOf(QTextBrowser* browser) {
+  QList<Link> links;
+  for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.charFormat().isAnchor()) continue;
+      QTextCursor cursor(browser->document());
+      cursor.setPosition(fragment.position() + 1);
+      links.append({fragment.text(), browser->cursorRect(cursor).center()});
+    }
+  }
+  return links;
+}
+
+TEST(GettingStarted, LinksOpenTheirHelpPages) {
+  TestDir dir;
+  data::Settings settings(QString::fromStdString(dir.file("QUILLP.ini")));
+  platform::RecordingHelp help;
+  TGettingStarted dialog(settings, help);
+  dialog.resize(700, 600);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+  QTextBrowser* browser = dialog.findChild<QTextBrowser*>("GettingStartedText");
+  ASSERT_TRUE(browser);
+  EXPECT_TRUE(browser->isReadOnly());
+  QStringList texts;
+  for (const Link& link : linksOf(browser)) {
+    texts.append(link.text);
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, link.where);
+  }
+  EXPECT_EQ(texts.join(',').toStdString(),
+            "NEW,DBASE,ASCII,ADD,CHANGE,FIND,DELETE,TECHNICAL SUPPORT,FREQUENTLY ASKED QUESTIONS");
+  EXPECT_EQ(help.calls.join(',').toStdString(),
+            "context 1037,context 1021,context 1023,context 1030,context 1030,context 1026,"
+            "context 2099,context 1015,context 2098");
+  EXPECT_EQ(gettingStartedLinkContext("elsewhere"), 0);
+}
+
+TEST(GettingStarted, DoNotShowIsKept) {
+  TestDir dir;
+  data::Settings settings(QString::fromStdString(dir.file("QUILLP.ini")));
+  platform::RecordingHelp help;
+  for (bool tick : {true, false}) {
+    TGettingStarted dialog(settings, help);
+    auto* check = dialog.findChild<QCheckBox*>("DontShowCheck");
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->text(), "Do not show this screen at start up");
+    EXPECT_EQ(check->isChecked(), !tick);
+    check->click();
+    EXPECT_EQ(settings.readBool("Misc", "GettingStarted", !tick), tick);
+  }
+}
+
+}  // namespace
+}  // namespace mainwindow
