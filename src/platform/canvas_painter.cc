@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSvgRenderer>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -11,6 +12,12 @@ namespace {
 // Text is measured as if on a 1200 dpi device: fine enough that rounding to
 // pixels never shows, and the resolution PDF output uses.
 constexpr int kMeasureDpi = 1200;
+
+// Fonts that differ only in colour or angle measure alike.
+bool sameShape(const FontSpec& a, const FontSpec& b) {
+  return a.points == b.points && a.bold == b.bold && a.italic == b.italic &&
+         a.underline == b.underline && a.strikeOut == b.strikeOut && a.name == b.name;
+}
 
 const QPaintDevice* measureDevice() {
   static QImage image = [] {
@@ -23,8 +30,19 @@ const QPaintDevice* measureDevice() {
   return &image;
 }
 
-QFontMetricsF measureMetrics(const FontSpec& font) {
-  return QFontMetricsF(QFont(qtFont(font), measureDevice()), measureDevice());
+// Label runs measure thousands of texts in a handful of fonts; building the
+// metrics is the dear part, so the last font's are kept.
+const QFontMetricsF& measureMetrics(const FontSpec& font) {
+  struct Cached {
+    FontSpec font;
+    QFontMetricsF metrics;
+  };
+  static std::optional<Cached> cached;
+  if (!cached || !sameShape(cached->font, font)) {
+    cached.emplace(
+        Cached{font, QFontMetricsF(QFont(qtFont(font), measureDevice()), measureDevice())});
+  }
+  return cached->metrics;
 }
 
 Qt::PenStyle qtPenStyle(PenStyle s) {
@@ -120,9 +138,17 @@ QPen OpPainter::qtPen(const PenSpec& pen) const {
   return p;
 }
 
+const QFont& OpPainter::font(const FontSpec& spec) {
+  if (!font_ || !sameShape(fontSpec_, spec)) {
+    font_ = qtFont(spec);
+    fontSpec_ = spec;
+  }
+  return *font_;
+}
+
 void OpPainter::paintText(const TextOp& op) {
   painter_.save();
-  painter_.setFont(qtFont(op.font));
+  painter_.setFont(font(op.font));
   painter_.setPen(op.font.color);
   painter_.translate(toDevice(op.start));
   if (op.font.angle != 0) painter_.rotate(-op.font.angle);
@@ -135,7 +161,7 @@ void OpPainter::paintTextInRect(const TextInRectOp& op) {
   const QRectF clip = toDevice(op.clip);
   painter_.setClipRect(clip);
   if (op.brush.style != BrushStyle::Clear) painter_.fillRect(clip, qtBrush(op.brush));
-  painter_.setFont(qtFont(op.font));
+  painter_.setFont(font(op.font));
   painter_.setPen(op.font.color);
   const QPointF corner = toDevice(op.topLeft);
   painter_.drawText(QPointF(corner.x(), corner.y() + fontAscentInches(op.font) * dpiY_), op.text);

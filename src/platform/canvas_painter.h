@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QString>
+#include <optional>
 
 #include "platform/canvas_ops.h"
 
@@ -44,10 +45,13 @@ class OpPainter {
   QPointF toDevice(const QPointF& inches) const;
   QRectF toDevice(const QRectF& inches) const;
   QPen qtPen(const PenSpec& pen) const;
+  const QFont& font(const FontSpec& spec);
 
   QPainter& painter_;
   double dpiX_;
   double dpiY_;
+  std::optional<QFont> font_;  // the last text's, reused while it lasts
+  FontSpec fontSpec_;
 };
 
 }  // namespace platform

@@ -215,7 +215,7 @@ double PrintCanvas::measureTextWidth(const QString& text) const {
 
 void PrintCanvas::printAligned(const QString& text, double x, TextAlign align) {
   if (text.isEmpty()) return;
-  const double width = measureTextWidth(text);
+  const double width = align == TextAlign::Left ? 0 : measureTextWidth(text);
   const double back = align == TextAlign::Left ? 0 : align == TextAlign::Center ? width / 2 : width;
   // The start moves back along the baseline, which turns with the text.
   const double radians = font_.angle * M_PI / 180.0;

@@ -38,6 +38,7 @@ PrinterCanvas::PrinterCanvas(Printers& printers, Ui* ui) : printers_(printers), 
 }
 
 PrinterCanvas::~PrinterCanvas() {
+  opPainter_.reset();
   if (painter_.isActive()) painter_.end();
   if (pdfFile_) pdfFile_->cancelWriting();
 }
@@ -264,6 +265,10 @@ PrintCanvas::Start PrinterCanvas::startQueue(QString* error) {
 }
 
 void PrinterCanvas::applyCalibration() {
+  if (!opPainter_) {
+    opPainter_ = std::make_unique<OpPainter>(painter_, painter_.device()->logicalDpiX(),
+                                             painter_.device()->logicalDpiY());
+  }
   QTransform t;
   const double dpiX = painter_.device()->logicalDpiX();
   const double dpiY = painter_.device()->logicalDpiY();
@@ -283,6 +288,7 @@ bool PrinterCanvas::startPage(QString* error) {
 }
 
 bool PrinterCanvas::finishJob(bool discard, QString* error) {
+  opPainter_.reset();
   if (pdfWriter_) {
     painter_.end();
     pdfWriter_.reset();
@@ -316,8 +322,7 @@ bool PrinterCanvas::finishJob(bool discard, QString* error) {
 }
 
 void PrinterCanvas::put(const PageOp& op) {
-  if (!painter_.isActive()) return;
-  OpPainter(painter_, painter_.device()->logicalDpiX(), painter_.device()->logicalDpiY()).paint(op);
+  if (opPainter_ && painter_.isActive()) opPainter_->paint(op);
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@ class QPdfWriter;
 
 namespace platform {
 
+class OpPainter;
 class Printers;
 class Ui;
 
@@ -93,6 +94,7 @@ class PrinterCanvas : public PrintCanvas {
   std::unique_ptr<QSaveFile> pdfFile_;
   std::unique_ptr<QPdfWriter> pdfWriter_;
   QPainter painter_;
+  std::unique_ptr<OpPainter> opPainter_;  // while the painter is active
 };
 
 }  // namespace platform
