@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/canvas_painter.h"
+#include "platform/canvas_test_page.h"
 #include "platform/page_sizes.h"
 #include "platform/printer_canvas.h"
 #include "platform/qt_printers.h"
@@ -270,6 +271,25 @@ TEST_F(PdfExactnessTest, ShapesLinesAndShadingMeasureRight) {
     auto [left, right] = darkRun(page, edge, cellMiddle, true);
     EXPECT_NEAR((left + right) / 2, edge, kTolerance) << "box line at " << edge;
   }
+}
+
+TEST_F(PdfExactnessTest, TheTestPageNumbersItsRulersAtTheirInches) {
+  const std::vector<Word> words = pdfWords(printPdf("testpage.pdf", drawTestPage));
+  FontSpec label;
+  label.points = 8;
+  for (int inch = 1; inch <= 8; ++inch) {
+    const QString n = QString::number(inch);
+    const QRectF expected =
+        expectedBox(QPointF(inch - textWidthInches(n, label) / 2, 1.2), n, label);
+    const bool found = std::any_of(words.begin(), words.end(), [&](const Word& w) {
+      return w.text == n && std::abs(w.box.center().x() - expected.center().x()) < kTolerance &&
+             std::abs(w.box.bottom() - expected.bottom()) < kTolerance;
+    });
+    EXPECT_TRUE(found) << "ruler label " << inch;
+  }
+  EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const Word& w) {
+    return w.text == "Quillpost" && std::abs(w.box.left() - 1.0) < kTolerance;
+  }));
 }
 
 struct PaperCase {
