@@ -208,6 +208,7 @@ PrintCanvas::Start PrinterCanvas::startJob(QString* error) {
   if (printers_.currentPrinter().isEmpty()) printers_.selectDefaultPrinter();
   followCurrentPrinter();
   if (current_.isEmpty()) return fail(kNoPrinters, error);
+  calibration_ = calibrationSource_ ? calibrationSource_(current_) : Calibration{};
   return isPdfPrinter() ? startPdf(error) : startQueue(error);
 }
 

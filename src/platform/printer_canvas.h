@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTransform>
+#include <functional>
 #include <memory>
 
 #include "platform/print_canvas.h"
@@ -45,7 +46,13 @@ class PrinterCanvas : public PrintCanvas {
   const QString& pdfFileName() const { return pdfFileName_; }
   // The file the last PDF job wrote (empty when it wrote none).
   const QString& writtenPdf() const { return writtenPdf_; }
-  void setCalibration(const Calibration& c) { calibration_ = c; }
+  // Where each job finds its printer's calibration (by printer name); none
+  // by default. Read at the start of every job, so a calibration changed
+  // elsewhere applies to the next job.
+  void setCalibrationSource(std::function<Calibration(const QString&)> source) {
+    calibrationSource_ = std::move(source);
+  }
+  // The calibration of the running or last job.
   const Calibration& calibration() const { return calibration_; }
 
   bool isPdfPrinter() const;
@@ -89,6 +96,7 @@ class PrinterCanvas : public PrintCanvas {
   QString bin_;
   QString pdfFileName_;
   QString writtenPdf_;
+  std::function<Calibration(const QString&)> calibrationSource_;
   Calibration calibration_;
   QPrinter printer_{QPrinter::HighResolution};
   std::unique_ptr<QSaveFile> pdfFile_;

@@ -7,8 +7,12 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "data/printer_settings.h"
+#include "data/settings.h"
+#include "platform/canvas_painter.h"
 #include "platform/fake_printers.h"
 #include "platform/printer_canvas.h"
 #include "platform/qt_printers.h"
@@ -178,6 +182,53 @@ TEST_F(PdfJobTest, AReplayedRecordingPrintsTheSamePdfAsDirectOutput) {
   EXPECT_FALSE(text.contains("Sheet1"));
   EXPECT_TRUE(text.contains("Sheet2"));
   EXPECT_TRUE(text.contains("Sheet3"));
+}
+
+TEST_F(PdfJobTest, TheSettingsSwitchThePdfPrinterOffAndCalibrateEachPrinter) {
+  data::Settings settings(path("QUILLP.ini"));
+  EXPECT_TRUE(data::programPrinters(settings)->printerNames().contains(kPdfPrinterName));
+  ASSERT_TRUE(settings.writeString("Misc", "PdfPrinter", "0"));
+  EXPECT_FALSE(data::programPrinters(settings)->printerNames().contains(kPdfPrinterName));
+
+  struct Case {
+    QString stored;
+    double x;  // where text asked at x 4, baseline 2, lands
+    double baseline;
+  };
+  const Case cases[] = {
+      {"", 4, 2},
+      {"0.1 -0.05 1 1", 4.1, 1.95},
+      {"0 0 1.01 0.99", 4.04, 1.98},
+      {"0.1 0.1 0 1", 4, 2},  // a scale of 0 is no calibration
+      {"left up", 4, 2},
+  };
+  FontSpec font;
+  font.points = 20;
+  for (const Case& t : cases) {
+    ASSERT_TRUE(settings.writeString("Printer Calibration", kPdfPrinterName, t.stored));
+    PrinterCanvas canvas(printers, &ui);
+    canvas.setCalibrationSource(data::calibrationSource(settings.path()));
+    canvas.setPdfFileName(path("calibrated.pdf"));
+    canvas.onPrint = [](PrintCanvas& c) {
+      c.setTextFont("Arial", 20);
+      c.setTextPosition(0, 2);
+      c.printLeftAt("Mark", 4);
+    };
+    ASSERT_TRUE(canvas.runPrintJob().completed());
+    const QString xml = pdfText(path("calibrated.pdf"), {"-bbox-layout"});
+    const auto m =
+        QRegularExpression(
+            R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="[\d.]+" yMax="([\d.]+)">Mark)re")
+            .match(xml);
+    ASSERT_TRUE(m.hasMatch()) << xml.toStdString();
+    EXPECT_NEAR(m.captured(1).toDouble() / 72, t.x, 0.01) << t.stored.toStdString();
+    // The scale applies to the whole text, its descent too.
+    const double scaleY = t.stored == "0 0 1.01 0.99" ? 0.99 : 1;
+    EXPECT_NEAR(m.captured(2).toDouble() / 72, t.baseline + fontDescentInches(font) * scaleY, 0.01)
+        << t.stored.toStdString();
+  }
+  Calibration none = data::printerCalibration(settings, "no such printer");
+  EXPECT_TRUE(none.isIdentity());
 }
 
 }  // namespace
