@@ -1,5 +1,6 @@
 // The Getting Started screen: every link opens its help page, and the
-// start-up choice is kept in the settings file.
+// start-up choice is kept in the settings file. The Help buttons of the
+// main window's small dialogs reach pages that exist.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,9 +10,19 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 
+#include <QFile>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+
 #include "data/settings.h"
 #include "mainwindow/tgetting_started.h"
+#include "mainwindow/tnew_database_name.h"
+#include "mainwindow/tqp_reindex.h"
+#include "mainwindow/tspecify_field_lengths.h"
+#include "mainwindow/tsystem_reindex.h"
 #include "platform/recording_help.h"
+#include "platform/scripted_ui.h"
 #include "support/test_dir.h"
 
 namespace mainwindow {
@@ -76,6 +87,37 @@ TEST(GettingStarted, DoNotShowIsKept) {
     EXPECT_EQ(check->isChecked(), !tick);
     check->click();
     EXPECT_EQ(settings.readBool("Misc", "GettingStarted", !tick), tick);
+  }
+}
+
+// Each window's Help button and each link of the welcome text lead to a page
+// the program ships.
+TEST(GettingStarted, HelpButtonsAndLinksHavePages) {
+  TestDir dir;
+  data::Settings settings(QString::fromStdString(dir.file("QUILLP.ini")));
+  platform::RecordingHelp help;
+  platform::ScriptedUi ui;
+  data::RecordCursor cursor;
+  data::Apollo engine(&cursor);
+  const QString sysdata = QString::fromStdString(dir.path());
+  const std::function<std::unique_ptr<QDialog>()> dialogs[] = {
+      [&] { return std::make_unique<TQPReindex>(cursor, engine, ui, help); },
+      [&] { return std::make_unique<TSystemReindex>(sysdata, ui, help); },
+      [&] { return std::make_unique<TNewDataBaseName>(settings, help); },
+      [&] { return std::make_unique<TSpecifyFieldLengths>(data::NewFileWidths(), help); },
+      [&] { return std::make_unique<TGettingStarted>(settings, help); },
+  };
+  for (const auto& make : dialogs) make()->findChild<QPushButton*>("HelpButton")->click();
+  EXPECT_EQ(help.calls.join(',').toStdString(),
+            "context 1101,context 1102,context 1103,context 1104,context 1105");
+
+  const QString folder = QP_SOURCE_DIR "/help";
+  const platform::HelpIndex index = platform::HelpIndex::load(folder);
+  for (int context :
+       {1101, 1102, 1103, 1104, 1105, 1037, 1021, 1023, 1030, 1026, 2099, 1015, 2098}) {
+    const QString page = index.pageFor(context);
+    EXPECT_FALSE(page.isEmpty()) << context;
+    EXPECT_TRUE(QFile::exists(folder + "/" + page)) << context;
   }
 }
 
