@@ -136,6 +136,11 @@ void drawCalibrationPage(PrintCanvas& c) {
   c.setLinePen(Qt::black, PenStyle::Clear, PenMode::Copy, 1);
   c.setFillBrush(Qt::black, BrushStyle::Solid);
   c.drawRectangle(4, 8.5, 6, 9.5);
+
+  // Text in a grey rectangle that is too narrow for it.
+  c.setTextFont("Arial", 14);
+  c.setFillBrush(QColor(100, 100, 100), BrushStyle::Solid);
+  c.drawTextInRect(c.toDeviceRect(6.5, 8.5, 7.5, 8.8), 6.55, 8.52, "ClippedTextRunsOn");
 }
 
 class PdfExactnessTest : public ::testing::Test {
@@ -215,6 +220,11 @@ TEST_F(PdfExactnessTest, TextsLandWhereAsked) {
           expectedBox(QPointF(t.x - back * std::cos(a), t.y + back * std::sin(a)), t.text, f));
   }
 
+  FontSpec clipped;
+  clipped.points = 14;
+  const double baseline = 8.52 + fontAscentInches(clipped);
+  check("ClippedTextRunsOn", expectedBox(QPointF(6.55, baseline), "ClippedTextRunsOn", clipped));
+
   FontSpec cell;
   cell.name = "Arial";
   cell.points = 12;
@@ -257,6 +267,14 @@ TEST_F(PdfExactnessTest, ShapesLinesAndShadingMeasureRight) {
   auto [fillTop, fillBottom] = darkRun(page, 5.0, 9.0, false);
   EXPECT_NEAR(fillTop, 8.5, kTolerance);
   EXPECT_NEAR(fillBottom, 9.5, kTolerance);
+
+  // Text in a rectangle: the fill fills it, the text stops at its edge.
+  auto [clipLeft, clipRight] = darkRun(page, 6.51, 8.78, true);
+  EXPECT_NEAR(clipLeft, 6.5, kTolerance);
+  EXPECT_NEAR(clipRight, 7.5, kTolerance);
+  for (double y = 8.5; y < 8.8; y += 0.01) {
+    EXPECT_FALSE(dark(page, qRound(7.52 * kRasterDpi), qRound(y * kRasterDpi))) << y;
+  }
 
   // Tab cells: 20 % and 50 % grey behind the first and last, none in the
   // middle, box lines at the cell edges.

@@ -123,6 +123,27 @@ TEST_F(PdfJobTest, AnAbortedJobLeavesAnOlderFileAsItWasAndNoPartialOne) {
   }
 }
 
+TEST_F(PdfJobTest, ThePdfPrinterOffersPapersByNameButNoBinsAndNoUnprintableBorder) {
+  PrinterCanvas canvas(printers, &ui);
+  EXPECT_EQ(canvas.printerName(), kPdfPrinterName);
+  EXPECT_EQ(canvas.printerNames().at(canvas.printerIndex()), kPdfPrinterName);
+  EXPECT_TRUE(canvas.binNames().isEmpty());
+  EXPECT_FALSE(canvas.selectBin("Tray 1"));
+  const QString envelope = QPageSize(QPageSize::Envelope10).name();
+  EXPECT_TRUE(canvas.paperNames().contains(envelope));
+  EXPECT_TRUE(canvas.selectPaper(envelope.toUpper()));
+  EXPECT_EQ(canvas.paperName(), envelope);
+  EXPECT_DOUBLE_EQ(canvas.pageWidthInches(), 4.125);
+  EXPECT_FALSE(canvas.selectPaper("Napkin"));
+  EXPECT_EQ(canvas.paperName(), envelope);
+  EXPECT_EQ(canvas.unprintableLeft() + canvas.unprintableTop() + canvas.unprintableRight() +
+                canvas.unprintableBottom(),
+            0);
+  EXPECT_EQ(canvas.deviceDpiX(), 1200);
+  EXPECT_FALSE(canvas.selectPrinter("no such queue"));
+  EXPECT_EQ(canvas.printerName(), kPdfPrinterName);
+}
+
 TEST(NoPrinterTest, AJobWithoutAnyPrinterSaysSoAndFails) {
   FakePrinters none = FakePrinters::none();
   ScriptedUi ui;
