@@ -81,7 +81,9 @@ class PrintCanvas {
 
   // Runs a job: starts the output, raises the events, finishes the output.
   // Completed, aborted (abortJob, or the user cancelled a question the
-  // output asked) or failed with the error's text.
+  // output asked) or failed with the error's text. A job starts from the
+  // defaults (resetToDefaults), so margins belong in onBeforePrint. A PDF
+  // file holds one copy whatever copies() says.
   JobResult runPrintJob();
   // The next sheet: CurrentPage + 1, then onNewPage.
   void newPage();
