@@ -162,6 +162,11 @@ void RecordCursor::close() {
   if (!fixedFields_) fields_.clear();
 }
 
+bool RecordCursor::hasRecord() const {
+  // A record being appended is current although the cursor stands past the end.
+  return table_ && (!table_->eof() || table_->state() != xbase::EditState::kBrowse);
+}
+
 xbase::Status RecordCursor::failIfClosed() const {
   return table_ ? xbase::Status::ok() : xbase::Status::state("no table is open");
 }
@@ -227,7 +232,7 @@ QString RecordCursor::text(const QString& name) const {
   if (i >= 0 && fields_[i].calculated) {
     return calculated(fields_[i], [this](const QString& f) { return text(f); }).toString();
   }
-  if (!table_ || table_->eof()) return QString();
+  if (!hasRecord()) return QString();
   int index = i >= 0 ? fields_[i].tableIndex : tableField(name);
   if (index < 0) return QString();
   std::string out;
@@ -243,13 +248,13 @@ bool RecordCursor::logical(const QString& name) const {
   if (i >= 0 && fields_[i].calculated) {
     return calculated(fields_[i], [this](const QString& f) { return text(f); }).toBool();
   }
-  if (!table_ || table_->eof()) return false;
+  if (!hasRecord()) return false;
   int index = i >= 0 ? fields_[i].tableIndex : tableField(name);
   return index >= 0 && table_->getLogical(index);
 }
 
 QString RecordCursor::memo(const QString& name) const {
-  if (!table_ || table_->eof()) return QString();
+  if (!hasRecord()) return QString();
   int index = tableField(name);
   if (index < 0) return QString();
   std::string out;
@@ -266,7 +271,7 @@ QStringList RecordCursor::memoLines(const QString& name) const {
 }
 
 bool RecordCursor::deleted() const {
-  return table_ && !table_->eof() && table_->deleted();
+  return hasRecord() && table_->deleted();
 }
 
 xbase::Status RecordCursor::setText(const QString& name, const QString& value) {

@@ -106,6 +106,8 @@ class RecordCursor {
   QString memo(const QString& name) const;
   QStringList memoLines(const QString& name) const;
   bool deleted() const;
+  // A current record to read: one the cursor stands on, or the one being added.
+  bool hasRecord() const;
   xbase::Status setText(const QString& name, const QString& value);
   xbase::Status setLogical(const QString& name, bool value);
   xbase::Status setMemo(const QString& name, const QString& value);

@@ -183,7 +183,7 @@ bool RecordView::isFieldEditor(QObject* o) const {
 }
 
 void RecordView::load(const data::RecordCursor& cursor) {
-  const bool has = cursor.isOpen() && !cursor.eof();
+  const bool has = cursor.hasRecord();
   for (auto it = editors_.begin(); it != editors_.end(); ++it) {
     it.value()->setText(has ? cursor.text(it.key()) : QString());
     it.value()->setCursorPosition(0);
@@ -194,7 +194,7 @@ void RecordView::load(const data::RecordCursor& cursor) {
 
 void RecordView::loadMemo(const data::RecordCursor& cursor) {
   trackMemo_ = false;
-  const bool has = cursor.isOpen() && !cursor.eof();
+  const bool has = cursor.hasRecord();
   QString text = has ? cursor.memo("MEMO") : QString();
   text.replace("\r\n", "\n");
   memo_->setPlainText(text);
