@@ -1,6 +1,7 @@
 #include "data/first_run.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "data/program_folder.h"
@@ -12,6 +13,27 @@ bool isNewProgramFolder(const QString& programFolder) {
   return !QFileInfo::exists(findFileNoCase(programFolder, "QUILLP.ini")) &&
          !QFileInfo::exists(findFileNoCase(programFolder, "sysdata"));
 }
+
+namespace {
+
+// The sample address file, for trying the program out. Having no sample is
+// no reason to stop: it is copied when it is there and nothing is there yet.
+void copySample(const QString& from, const QString& to) {
+  const QStringList files = {"SAMPLE.DBF", "SAMPLE.CDX", "SAMPLE.FPT"};
+  for (const QString& f : files)
+    if (!QFileInfo::exists(QDir(from).filePath(f)) || QFileInfo::exists(QDir(to).filePath(f)))
+      return;
+  QStringList copied;
+  for (const QString& f : files) {
+    if (!QFile::copy(QDir(from).filePath(f), QDir(to).filePath(f))) {
+      for (const QString& c : copied) QFile::remove(QDir(to).filePath(c));
+      return;
+    }
+    copied << f;
+  }
+}
+
+}  // namespace
 
 bool setUpProgramFolder(const QString& programFolder, const QString& shareFolder, QString* error) {
   if (!isNewProgramFolder(programFolder)) return true;
@@ -28,6 +50,7 @@ bool setUpProgramFolder(const QString& programFolder, const QString& shareFolder
     folder.rmdir("sysdata");
     return false;
   }
+  copySample(QDir(shareFolder).filePath("sample"), folder.filePath("DATA"));
   return true;
 }
 

@@ -5,11 +5,15 @@
 #include "data/placement.h"
 #include "data/program_folder.h"
 #include "mainwindow/taddress_main.h"
+#include "mainwindow/tget_first_last_zip.h"
 #include "mainwindow/tgetting_started.h"
 #include "mainwindow/tnew_database_name.h"
 #include "mainwindow/tqp_reindex.h"
 #include "mainwindow/tsystem_reindex.h"
 #include "platform/ui.h"
+#include "reports/clipboard_text.h"
+#include "reports/tcopy_to_clipboard.h"
+#include "reports/tdate_selector.h"
 
 namespace mainwindow {
 
@@ -54,6 +58,39 @@ void wireDialogs(TAddressMain& window) {
     TGettingStarted dialog(settings, help, &window);
     runModal(dialog, window);
   });
+
+  window.makeAvailable("ToClipboard1", [&window, &ui, &help] {
+    reports::TCopyToClipBoard dialog(&help, &window);
+    if (runModal(dialog, window) != reports::TCopyToClipBoard::kOk) return;
+    data::RecordCursor& c = window.tableQPW();
+    reports::copyRecordToClipboard([&c](const QString& f) { return c.text(f); }, dialog.choices(),
+                                   ui);
+  });
+
+  window.dateDialog = [&window, &help](QString* stored) {
+    reports::TDateSelector dialog(&help, &window);
+    dialog.setStoredDate(*stored);
+    QString result = dialog.storedResult(runModal(dialog, window));
+    if (result.isNull()) return false;
+    *stored = result;
+    return true;
+  };
+
+  window.newRecordDialog = [&window, &help](const Preferences& prefs, NewRecordAnswers* answers) {
+    NewRecordAsk ask;
+    ask.zip = prefs.plugCityState;
+    ask.names = prefs.autoDupCheck;
+    data::RecordCursor& c = window.tableQPW();
+    ask.lastWidth = c.field("LNAME")->width;
+    ask.firstWidth = c.field("FNAME")->width;
+    ask.zipWidth = c.field("ZIP")->width;
+    TGetFirstLastZip dialog(ask, &help, &window);
+    if (runModal(dialog, window) != QDialog::Accepted) return false;
+    answers->last = dialog.last();
+    answers->first = dialog.first();
+    answers->zip = dialog.zip();
+    return true;
+  };
 
   window.newDatabaseDialog = [&window, &help](QString* name, data::NewFileWidths* widths) {
     data::Settings settings = window.settings();

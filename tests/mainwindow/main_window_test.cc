@@ -100,6 +100,7 @@ TEST_F(MainWindowTest, FirstRunCreatesTheFileAndShowsGettingStarted) {
   const QString file = home + "DATA/add0001.DBF";
   EXPECT_TRUE(QFile::exists(file));
   EXPECT_TRUE(QFile::exists(home + "sysdata/LBLTPL.DBF"));
+  EXPECT_TRUE(QFile::exists(home + "DATA/SAMPLE.DBF"));
   EXPECT_EQ(window->windowTitle(), "Quillpost - " + file);
   EXPECT_EQ(modal, "Getting Started");
   EXPECT_EQ(window->tableQPW().field("LNAME")->width, 30);
