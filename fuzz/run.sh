@@ -6,6 +6,7 @@ build=$1
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 for bin in "$build"/fuzz/fuzz_*; do
+  [[ -f "$bin" && -x "$bin" ]] || continue
   name=${bin##*/fuzz_}
   work=$(mktemp -d)
   cp -r "$here/corpus/$name/." "$work/" 2>/dev/null || true

@@ -269,6 +269,12 @@ TEST_F(MainWindowTest, AddCarriesTheCountryAndWarnsOfDuplicates) {
   ini.write("[Adding]\r\nDefaultCountry=USA\r\nCarryCity=1\r\nAutoDupCheck=1\r\n");
   ini.close();
   start();
+  NewRecordAnswers typed;  // what the "New Record" dialog gives back
+  window->newRecordDialog = [&typed](const Preferences& prefs, NewRecordAnswers* a) {
+    EXPECT_TRUE(prefs.autoDupCheck);
+    *a = typed;
+    return true;
+  };
   QTest::mouseClick(button("AddButton"), Qt::LeftButton);
   EXPECT_EQ(edit("CountryEdit")->text(), "USA");
   edit("LNameEdit")->setText("Jones");
@@ -279,11 +285,7 @@ TEST_F(MainWindowTest, AddCarriesTheCountryAndWarnsOfDuplicates) {
   ASSERT_TRUE(window->tableQPW().setText("CITY", "Chicago"));
   ASSERT_TRUE(window->tableQPW().post());
 
-  window->newRecordDialog = [](const Preferences&, NewRecordAnswers* a) {
-    a->last = "jones";
-    a->first = "MARY";
-    return true;
-  };
+  typed = {"jones", "MARY", QString()};
   ui.answers = {false};
   window->addButtonClick();
   EXPECT_EQ(ui.shown.last().kind, "noyes");  // No is the default answer
