@@ -233,6 +233,46 @@ void TAddressMain::buildMenus() {
   addAction(help, "mnuHelpSearch", "Search for Help On");
   addAction(help, "mnuHowToUseHelp", "How to Use Help");
 
+  static const QMap<QString, QString> whatsThis = {
+      {"NewFileMenu", "Makes a new, empty address file in the DATA folder and opens it."},
+      {"OpenFileMenu", "Opens another address file."},
+      {"mnuBrowse", "Shows the address file as a table, one record per row."},
+      {"mnuSearch", "Finds a record by the start of its key in a sort order."},
+      {"mnuImportDBF", "Adds the records of another DBF table to this file."},
+      {"mnuImportASCII", "Adds records from a comma-separated text file."},
+      {"CopyRecordsOutMnu", "Copies the records in view to a DBF or text file."},
+      {"mnuSetFilter", "Shows only the records that match the criteria you type."},
+      {"mnuClearFilter", "Shows every record again."},
+      {"mnuSaveFilter", "Keeps the filter's criteria in a file for later."},
+      {"mnuRestoreFilter", "Applies criteria kept in a filter file."},
+      {"ClearTags1", "Untags every record of every address file at once."},
+      {"mnuTagAllFilterMatches", "Tags every record the filter shows."},
+      {"mnuRebuildIndexes", "Drops deleted records for good and rebuilds the file's indexes."},
+      {"mnuSystemReindex", "Rebuilds the indexes of the program's own tables."},
+      {"mnuPreferences", "Sets how new records are filled in and which boxes Tab skips."},
+      {"ExitMenu", "Closes the address file and ends the program."},
+      {"mnuFirst", "Goes to the first record (Ctrl+Up)."},
+      {"mnuPrior", "Goes to the previous record (Page Up)."},
+      {"mnuNext", "Goes to the next record (Page Down)."},
+      {"mnuLast", "Goes to the last record (Ctrl+Down)."},
+      {"mnuAdd", "Adds a new record."},
+      {"mnuEdit", "Lets you change the record shown."},
+      {"mnuDelete", "Deletes the record shown."},
+      {"ToClipboard1", "Copies the record as text, to paste it into other programs."},
+      {"mnuClone", "Adds a copy of the record shown, without its tag."},
+      {"mnuPrintLabels", "Prints mailing labels (Ctrl+L)."},
+      {"mnuPrintLetters", "Prints form letters (Ctrl+T)."},
+      {"mnuPrintEnvelopes", "Prints envelopes (Ctrl+E)."},
+      {"mnuPrintReports", "Prints reports (Ctrl+R)."},
+      {"mnuPrintRecord", "Prints the record shown (Ctrl+P)."},
+      {"mnuContents", "Opens the help's table of contents."},
+      {"mnuGettingStarted", "Shows the Getting Started screen."},
+      {"mnuHelpSearch", "Searches the help pages for words."},
+      {"mnuHowToUseHelp", "Explains the help window."},
+  };
+  for (auto it = whatsThis.begin(); it != whatsThis.end(); ++it)
+    if (QAction* a = actions_.value(it.key())) a->setWhatsThis(it.value());
+
   // Entries whose windows come later stay disabled until they are added.
   for (const char* name :
        {"mnuBrowse", "mnuSearch", "mnuImportDBF", "mnuImportASCII", "Importfrom",
