@@ -1,0 +1,140 @@
+// The main window on a large address file: opening it until its first record
+// shows, and stepping to the next and previous record.
+//
+//   mainwindow_bench [--records=N] [--dir=DIR]   (QP_BENCH_RECORDS, default 1000000)
+//
+// The file is generated once (the bench generator's records, the 26 address
+// tags built in one pass) into DIR (default: a folder under /tmp, kept for
+// later runs of the same size). The window runs on Qt's offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "address_gen.h"
+#include "data/address_fields.h"
+#include "mainwindow/record_view.h"
+#include "mainwindow/taddress_main.h"
+#include "platform/fake_printers.h"
+#include "platform/recording_help.h"
+#include "platform/scripted_ui.h"
+#include "xbase/table.h"
+
+namespace {
+
+uint64_t gRecords = 1000000;
+std::string gDir;
+
+long residentKiB() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// The address file of gRecords records with its 26 tags, made when missing.
+QString addressFile() {
+  const std::string dir = gDir.empty() ? "/tmp/quillpost-mainwindow-bench" : gDir;
+  QDir().mkpath(QString::fromStdString(dir));
+  const std::string path = dir + "/ADDR" + std::to_string(gRecords) + ".DBF";
+  if (QFileInfo::exists(QString::fromStdString(path))) return QString::fromStdString(path);
+  std::fprintf(stderr, "mainwindow_bench: writing %llu records to %s\n",
+               static_cast<unsigned long long>(gRecords), path.c_str());
+  addrgen::Generator gen(1);
+  if (!addrgen::writeDbf(path, gen, gRecords)) std::abort();
+  std::unique_ptr<xbase::Table> t;
+  if (!xbase::Table::open(path, {}, &t)) std::abort();
+  for (const data::TagDef& tag : data::addressTags()) {
+    // An empty tag of each kind first, then one pass builds them all.
+    int order = 0;
+    if (!t->indexTag(tag.name, tag.expression, &order)) std::abort();
+  }
+  t->close();
+  return QString::fromStdString(path);
+}
+
+struct Window {
+  platform::ScriptedUi ui;
+  platform::FakePrinters printers;
+  platform::RecordingHelp help;
+  QString home = QDir::tempPath() + "/quillpost-mainwindow-bench-home/";
+  std::unique_ptr<mainwindow::TAddressMain> window;
+  Window() {
+    QDir().mkpath(home);
+    window = std::make_unique<mainwindow::TAddressMain>(
+        mainwindow::MainWindowServices{&ui, &printers, &help, home, home});
+  }
+};
+
+void BM_OpenAndShowFirst(benchmark::State& state) {
+  const QString path = addressFile();
+  Window w;
+  QLineEdit* last = w.window->recordView()->editor("LNAME");
+  for (auto _ : state) {
+    w.window->tableQPW().close();
+    if (!w.window->openQpwDbf(path)) {
+      state.SkipWithError("open failed");
+      return;
+    }
+    benchmark::DoNotOptimize(last->text());
+  }
+  state.counters["records"] = double(w.window->tableQPW().recordCount());
+  state.counters["rss_MiB"] = double(residentKiB()) / 1024.0;
+  // Names may be blank (organisations), so the record shown is told by its
+  // number and the editors' text together.
+  if (w.window->tableQPW().eof() || w.window->recordView()->editor("STREET")->text().isEmpty())
+    state.SkipWithError("no first record shown");
+}
+BENCHMARK(BM_OpenAndShowFirst)->Name("open_show_first")->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Iterations(5);
+
+void BM_Step(benchmark::State& state) {
+  const QString path = addressFile();
+  Window w;
+  if (!w.window->openQpwDbf(path)) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  w.window->recordFirstClick();
+  for (int i = 0; i < 1000; ++i) w.window->recordNextClick();  // away from the start
+  bool forward = true;
+  int n = 0;
+  for (auto _ : state) {
+    forward ? w.window->recordNextClick() : w.window->recordPrevClick();
+    if (++n % 500 == 0) forward = !forward;
+  }
+  state.counters["rss_MiB"] = double(residentKiB()) / 1024.0;
+}
+BENCHMARK(BM_Step)->Name("step_next_prev")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const char* r = std::getenv("QP_BENCH_RECORDS")) gRecords = std::strtoull(r, nullptr, 10);
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--records=", 10) == 0) {
+      gRecords = std::strtoull(argv[i] + 10, nullptr, 10);
+    } else if (std::strncmp(argv[i], "--dir=", 6) == 0) {
+      gDir = argv[i] + 6;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qargc = 1;
+  QApplication app(qargc, argv);
+  int bargc = int(rest.size());
+  benchmark::Initialize(&bargc, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
