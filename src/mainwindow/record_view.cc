@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -113,8 +114,9 @@ RecordView::RecordView(QWidget* parent) : QWidget(parent) {
   tagged_ = new QCheckBox("Tagged", mainPage);
   tagged_->setObjectName("Tagged");
   tagged_->setWhatsThis("Ticked when the record carries the current tag.");
-  tagged_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // The box shows the tag; a press asks the window to toggle it.
   tagged_->setFocusPolicy(Qt::NoFocus);
+  tagged_->installEventFilter(this);
   grid->addWidget(tagged_, row, 1);
   grid->setRowStretch(row + 1, 1);
   pages_->addWidget(mainPage);
@@ -249,6 +251,15 @@ void RecordView::setSkipFields(bool on, const Preferences& prefs) {
 void RecordView::showFirstPage() { tabs_->setCurrentIndex(0); }
 
 bool RecordView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tagged_) {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+      emit taggedPressed();
+    // The box never changes by itself: it shows the record's tag.
+    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+           t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress;
+  }
   const bool field = isFieldEditor(watched);
   if (!field && watched != memo_) return QWidget::eventFilter(watched, event);
   if (event->type() == QEvent::MouseButtonDblClick && field && !editing_) {

@@ -56,6 +56,8 @@ class RecordView : public QWidget {
   // A double-click in an editor, or typing in the memo while it tracks changes.
   void editRequested();
   void dateClicked();
+  // A left mouse press on the Tagged check box.
+  void taggedPressed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -446,7 +446,7 @@ void TAddressMain::firstActivation() {
 
   trackTableEvents_ = true;
   filter_.clearQueryVars();
-  prefs_ = loadPreferences(s);
+  prefs_ = mainwindow::loadPreferences(s);
   globalTagId_ = s.globalTagId();
   apollo1_.setDeleted(true);
 
@@ -472,6 +472,8 @@ void TAddressMain::firstActivation() {
     QTimer::singleShot(0, this, [this] { trigger("mnuGettingStarted"); });
   view_->setVisible(tableQPW_.isOpen());
 }
+
+void TAddressMain::loadPreferences() { prefs_ = mainwindow::loadPreferences(settings()); }
 
 // --- Opening files
 

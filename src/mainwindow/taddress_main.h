@@ -89,6 +89,12 @@ class TAddressMain : public QMainWindow {
   data::EngineSettings& apolloEnv1() { return apolloEnv1_; }
   data::Filter& filter() { return filter_; }
   const QString& globalTagId() const { return globalTagId_; }
+  // A new tag identifier untags every record at once (kept in the settings
+  // file by whoever changes it).
+  void setGlobalTagId(const QString& id) { globalTagId_ = id; }
+  // The preferences the record view follows; LoadPreferences after a change.
+  const Preferences& preferences() const { return prefs_; }
+  void loadPreferences();
   bool indexValid() const { return indexValid_; }
   bool trackTableEvents() const { return trackTableEvents_; }
   void setTrackTableEvents(bool on) { trackTableEvents_ = on; }
