@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 #include "data/address_file.h"
 #include "data/clock.h"
@@ -1017,6 +1018,12 @@ bool TAddressMain::handleKey(QKeyEvent* key) {
       if (actions_[moves[k]]->isEnabled()) trigger(moves[k]);
       return true;
     }
+  }
+  // Shift+F1 stands in for the title bar's help button: the next control
+  // clicked shows its "What's this?" text.
+  if (k == Qt::Key_F1 && mods == Qt::ShiftModifier) {
+    QWhatsThis::enterWhatsThisMode();
+    return true;
   }
   if (k == Qt::Key_F1 && mods == Qt::NoModifier && services_.help) {
     services_.help->showContext(kMainHelpContext);
