@@ -1,0 +1,97 @@
+#include "mainwindow/tags.h"
+
+#include <QCheckBox>
+
+#include "data/clock.h"
+#include "data/placement.h"
+#include "data/tag_id.h"
+#include "mainwindow/hand_over.h"
+#include "mainwindow/record_view.h"
+#include "mainwindow/taddress_main.h"
+#include "mainwindow/tag_all_records.h"
+#include "platform/help.h"
+#include "platform/ui.h"
+
+namespace mainwindow {
+
+namespace {
+
+void applyFilter(TAddressMain& window) {
+  window.filter().applyFilter(window.apollo1(), *window.services().ui, window.globalTagId());
+}
+
+}  // namespace
+
+void toggleTag(TAddressMain& window) {
+  data::RecordCursor& c = window.tableQPW();
+  if (!c.isOpen() || !c.hasRecord()) return;
+  const bool wasEditing = c.state() != xbase::EditState::kBrowse;
+  if (!wasEditing) {
+    window.setTrackTableEvents(false);
+    if (!c.edit()) {
+      window.setTrackTableEvents(true);
+      return;
+    }
+  }
+  const QString id = window.globalTagId();
+  c.setText("TAG", c.text("TAG") == id ? QString() : id);
+  if (!wasEditing) {
+    if (!c.post()) c.cancel();
+    window.setTrackTableEvents(true);
+  }
+  // Inside an edit the record view is not reloaded until Save; the box shows
+  // the edit buffer's tag meanwhile.
+  window.recordView()->tagged()->setChecked(c.logical("Tagged"));
+  if (window.apollo1().queryRecCount() == 0) {
+    applyFilter(window);
+    c.first();
+  }
+  window.setButtons();
+}
+
+QString nextTagId(const QString& current) {
+  QDateTime when = data::Clock::now();
+  QString id = data::newTagId(when);
+  while (id == current) {
+    when = when.addSecs(1);
+    id = data::newTagId(when);
+  }
+  return id;
+}
+
+void saveTagPref(TAddressMain& window) {
+  data::Settings s = window.settings();
+  s.writeString("Misc", "GlobalTagId", window.globalTagId());
+}
+
+void clearTags(TAddressMain& window) {
+  window.setGlobalTagId(nextTagId(window.globalTagId()));
+  saveTagPref(window);
+  data::RecordCursor& c = window.tableQPW();
+  if (c.isOpen()) {
+    applyFilter(window);
+    c.notifyDataChanged();
+  }
+  window.setButtons();
+}
+
+void tagAllFilterMatches(TAddressMain& window) {
+  const MainWindowServices& s = window.services();
+  if (!window.tableQPW().isOpen() || window.filter().expression.isEmpty()) return;
+  if (!s.ui->yesNoBox("Tag all records matching filter?", "TAG ALL")) return;
+  HandOverSteps steps;
+  steps.trackingOff = true;
+  steps.suspendUpdates = true;
+  steps.firstRecordAfter = true;
+  steps.setButtonsAfter = true;
+  HandOver handOver(window, steps);
+  if (!handOver.before()) return;
+  {
+    TTagAllRecords dialog(window.tableQPW(), window.globalTagId(), *s.ui, s.help, &window);
+    data::centerForm(&dialog, &window);
+    dialog.exec();
+  }
+  handOver.after();
+}
+
+}  // namespace mainwindow
