@@ -1,0 +1,151 @@
+// The filter on a large address file: building the expression from typed
+// criteria, setting the view and counting the matches, as the Filter form's
+// Test and Ok do (data::Filter::applyFilter), then the count the status bar
+// shows.
+//
+//   filter_bench [--records=N] [--dir=DIR]   (QP_BENCH_RECORDS, default 1000000)
+//
+// The file is the generator's records with the 26 address tags, made once
+// into DIR (default /tmp/quillpost-mainwindow-bench, the main window
+// benchmark's file of the same size). Some generated records carry the tag
+// "VIP", which stands for the current tag identifier here. For the scan
+// floor on the same file:
+//
+//   scan_floor --codes --repeat 7 DIR/ADDR<N>.DBF
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "address_gen.h"
+#include "data/address_fields.h"
+#include "data/address_file.h"
+#include "data/apollo.h"
+#include "data/filter_values.h"
+#include "data/record_cursor.h"
+#include "platform/scripted_ui.h"
+#include "xbase/table.h"
+
+namespace {
+
+uint64_t gRecords = 1000000;
+std::string gDir;
+const QString kTagId = "VIP";
+
+// The address file of gRecords records with its 26 tags, made when missing.
+QString addressFile() {
+  const std::string dir = gDir.empty() ? "/tmp/quillpost-mainwindow-bench" : gDir;
+  QDir().mkpath(QString::fromStdString(dir));
+  const std::string path = dir + "/ADDR" + std::to_string(gRecords) + ".DBF";
+  if (QFileInfo::exists(QString::fromStdString(path))) return QString::fromStdString(path);
+  std::fprintf(stderr, "filter_bench: writing %llu records to %s\n",
+               static_cast<unsigned long long>(gRecords), path.c_str());
+  addrgen::Generator gen(1);
+  if (!addrgen::writeDbf(path, gen, gRecords)) std::abort();
+  std::unique_ptr<xbase::Table> t;
+  if (!xbase::Table::open(path, {}, &t)) std::abort();
+  for (const data::TagDef& tag : data::addressTags()) {
+    int order = 0;
+    if (!t->indexTag(tag.name, tag.expression, &order)) std::abort();
+  }
+  t->close();
+  return QString::fromStdString(path);
+}
+
+// The open address file as the main window holds it.
+struct OpenFile {
+  data::EngineSettings settings;
+  data::RecordCursor cursor{&settings};
+  data::Apollo apollo{&cursor};
+  platform::ScriptedUi ui;
+  QString tagId = kTagId;
+  bool ok = false;
+
+  OpenFile() {
+    data::configureAddressCursor(cursor, &tagId);
+    apollo.setDeleted(true);
+    ok = cursor.openPath(addressFile()).isOk() && apollo.setOrder("LNAME");
+  }
+};
+
+void runFilter(benchmark::State& state, const std::function<void(data::FilterValues*)>& fill) {
+  OpenFile f;
+  if (!f.ok) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  data::Filter filter;
+  uint32_t matches = 0;
+  for (auto _ : state) {
+    filter.clearQueryVars();
+    fill(&filter.values);
+    matches = filter.applyFilter(f.apollo, f.ui, f.tagId);
+    // What the status bar shows next.
+    benchmark::DoNotOptimize(f.apollo.queryRecCount());
+  }
+  if (matches == 0 || !f.ui.shown.isEmpty()) state.SkipWithError("the filter matched nothing");
+  state.counters["matches"] = matches;
+  state.counters["records"] = double(f.cursor.recordCount());
+  state.counters["index_answered"] = f.cursor.table()->queryOptimized() ? 1 : 0;
+}
+
+void BM_Last(benchmark::State& state) {
+  runFilter(state, [](data::FilterValues* v) { v->texts[data::kFilterLast] = "jones"; });
+}
+void BM_Zip(benchmark::State& state) {
+  runFilter(state, [](data::FilterValues* v) { v->texts[data::kFilterZip] = "606"; });
+}
+void BM_State(benchmark::State& state) {
+  runFilter(state, [](data::FilterValues* v) { v->texts[data::kFilterState] = "IL;WI"; });
+}
+void BM_Tagged(benchmark::State& state) {
+  runFilter(state, [](data::FilterValues* v) { v->taggedOnly = true; });
+}
+void BM_LastAndState(benchmark::State& state) {
+  runFilter(state, [](data::FilterValues* v) {
+    v->texts[data::kFilterLast] = "smith";
+    v->texts[data::kFilterState] = "NY";
+  });
+}
+void BM_Codes(benchmark::State& state) {
+  runFilter(state, [](data::FilterValues* v) { v->texts[data::kFilterCodes] = "$C"; });
+}
+
+#define FILTER_BENCH(fn, name) \
+  BENCHMARK(fn)->Name(name)->Unit(benchmark::kMillisecond)->UseRealTime()
+FILTER_BENCH(BM_Last, "filter_last");
+FILTER_BENCH(BM_Zip, "filter_zip");
+FILTER_BENCH(BM_State, "filter_state_or");
+FILTER_BENCH(BM_Tagged, "filter_tagged");
+FILTER_BENCH(BM_LastAndState, "filter_last_and_state");
+FILTER_BENCH(BM_Codes, "filter_codes_substring");
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const char* r = std::getenv("QP_BENCH_RECORDS")) gRecords = std::strtoull(r, nullptr, 10);
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--records=", 10) == 0) {
+      gRecords = std::strtoull(argv[i] + 10, nullptr, 10);
+    } else if (std::strncmp(argv[i], "--dir=", 6) == 0) {
+      gDir = argv[i] + 6;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  int qargc = 1;
+  QCoreApplication app(qargc, argv);
+  std::fprintf(stderr, "filter_bench: %s\n", addressFile().toStdString().c_str());
+  int bargc = int(rest.size());
+  benchmark::Initialize(&bargc, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
