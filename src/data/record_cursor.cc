@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "xbase/field_value.h"
 
@@ -59,6 +60,11 @@ int RecordCursor::fieldIndex(const QString& name) const {
 PersistentField* RecordCursor::field(const QString& name) {
   int i = fieldIndex(name);
   return i < 0 ? nullptr : &fields_[i];
+}
+
+void RecordCursor::moveField(int from, int to) {
+  if (fields_.isEmpty() || from < 0 || from >= fields_.size()) return;
+  fields_.move(from, std::clamp(to, 0, int(fields_.size()) - 1));
 }
 
 void RecordCursor::setVisible(const QString& name, bool visible) {

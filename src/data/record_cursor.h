@@ -66,6 +66,9 @@ class RecordCursor {
   const QList<PersistentField>& fields() const { return fields_; }
   int fieldIndex(const QString& name) const;  // -1 when none (case ignored)
   PersistentField* field(const QString& name);
+  // Moves the field at index from to index to (both clamped to the list);
+  // grids let the user rearrange columns, and every field list follows.
+  void moveField(int from, int to);
   void setVisible(const QString& name, bool visible);
   bool isVisible(const QString& name) const;
   // The file's own field list (open table only).

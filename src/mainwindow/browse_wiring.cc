@@ -1,0 +1,81 @@
+#include "mainwindow/browse_wiring.h"
+
+#include <QApplication>
+
+#include "data/apollo.h"
+#include "data/placement.h"
+#include "mainwindow/address_browse.h"
+#include "mainwindow/preferences_dialog.h"
+#include "mainwindow/taddress_main.h"
+#include "platform/ui.h"
+
+namespace mainwindow {
+
+namespace {
+
+// The main window's tag rule: TAG becomes empty when it holds the tag
+// identifier, else the identifier; outside an edit it is saved at once. A
+// tagged-only filter that loses its last record is applied again (and so
+// dropped).
+void toggleCurrentTag(TAddressMain& window) {
+  data::RecordCursor& c = window.tableQPW();
+  if (!c.hasRecord()) return;
+  const bool wasEditing = c.state() != xbase::EditState::kBrowse;
+  if (!wasEditing) {
+    window.setTrackTableEvents(false);
+    if (!c.edit()) {
+      window.setTrackTableEvents(true);
+      return;
+    }
+  }
+  const QString& id = window.globalTagId();
+  (void)c.setText("TAG", c.text("TAG") == id ? QString() : id);
+  if (!wasEditing) {
+    (void)c.post();
+    window.setTrackTableEvents(true);
+  }
+  if (window.apollo1().queryRecCount() == 0)
+    window.filter().applyFilter(window.apollo1(), *window.services().ui, id);
+}
+
+void browseButtonClick(TAddressMain& window, const std::function<void()>& beep) {
+  data::RecordCursor& cursor = window.tableQPW();
+  if (!cursor.isOpen()) return;
+  const QString list = fieldsListPath(window.services().programFolder);
+  readFieldsList(list, cursor);
+  if (cursor.state() != xbase::EditState::kBrowse) {
+    beep();
+    return;
+  }
+  {
+    TAddressBrowseForm browse(cursor, window.settings(), *window.services().help, &window);
+    browse.toggleTag = [&window] { toggleCurrentTag(window); };
+    browse.beep = beep;
+    data::centerForm(&browse, &window);
+    browse.exec();
+  }
+  writeFieldsList(list, cursor);
+  window.setButtons();
+}
+
+void preferencesClick(TAddressMain& window) {
+  {
+    TPreferences dialog(window.settings(), *window.services().ui, *window.services().help, &window);
+    data::centerForm(&dialog, &window);
+    dialog.exec();
+  }
+  window.loadPreferences();
+  // The tag identifier is read with the preferences, as at start-up.
+  window.setGlobalTagId(window.settings().globalTagId());
+}
+
+}  // namespace
+
+void wireBrowsePreferences(TAddressMain& window, std::function<void()> beep) {
+  if (!beep) beep = [] { QApplication::beep(); };
+  for (const char* name : {"BrowseButton", "mnuBrowse"})
+    window.makeAvailable(name, [&window, beep] { browseButtonClick(window, beep); });
+  window.makeAvailable("mnuPreferences", [&window] { preferencesClick(window); });
+}
+
+}  // namespace mainwindow
