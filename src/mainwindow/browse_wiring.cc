@@ -7,36 +7,12 @@
 #include "mainwindow/address_browse.h"
 #include "mainwindow/preferences_dialog.h"
 #include "mainwindow/taddress_main.h"
+#include "mainwindow/tags.h"
 #include "platform/ui.h"
 
 namespace mainwindow {
 
 namespace {
-
-// The main window's tag rule: TAG becomes empty when it holds the tag
-// identifier, else the identifier; outside an edit it is saved at once. A
-// tagged-only filter that loses its last record is applied again (and so
-// dropped).
-void toggleCurrentTag(TAddressMain& window) {
-  data::RecordCursor& c = window.tableQPW();
-  if (!c.hasRecord()) return;
-  const bool wasEditing = c.state() != xbase::EditState::kBrowse;
-  if (!wasEditing) {
-    window.setTrackTableEvents(false);
-    if (!c.edit()) {
-      window.setTrackTableEvents(true);
-      return;
-    }
-  }
-  const QString& id = window.globalTagId();
-  (void)c.setText("TAG", c.text("TAG") == id ? QString() : id);
-  if (!wasEditing) {
-    (void)c.post();
-    window.setTrackTableEvents(true);
-  }
-  if (window.apollo1().queryRecCount() == 0)
-    window.filter().applyFilter(window.apollo1(), *window.services().ui, id);
-}
 
 void browseButtonClick(TAddressMain& window, const std::function<void()>& beep) {
   data::RecordCursor& cursor = window.tableQPW();
@@ -49,7 +25,7 @@ void browseButtonClick(TAddressMain& window, const std::function<void()>& beep) 
   }
   {
     TAddressBrowseForm browse(cursor, window.settings(), *window.services().help, &window);
-    browse.toggleTag = [&window] { toggleCurrentTag(window); };
+    browse.toggleTag = [&window] { toggleTag(window); };
     browse.beep = beep;
     data::centerForm(&browse, &window);
     browse.exec();
