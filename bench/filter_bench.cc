@@ -3,11 +3,15 @@
 // Test and Ok do (data::Filter::applyFilter), then the count the status bar
 // shows.
 //
-//   filter_bench [--records=N] [--dir=DIR]   (QP_BENCH_RECORDS, default 1000000)
+//   filter_bench [--records=N] [--dir=DIR] [--order=TAG]   (QP_BENCH_RECORDS, default 1000000)
+//
+// The file is in the order the main window starts in, LNAME, unless --order
+// names another tag ("" for record order): setting a view goes to its first
+// record in that order.
 //
 // The file is the generator's records with the 26 address tags, made once
-// into DIR (default /tmp/quillpost-mainwindow-bench, the main window
-// benchmark's file of the same size). Some generated records carry the tag
+// into DIR (default /tmp/quillpost-filter-bench; the file is opened
+// exclusively, so other benchmarks keep their own). Some generated records carry the tag
 // "VIP", which stands for the current tag identifier here. For the scan
 // floor on the same file:
 //
@@ -36,11 +40,12 @@ namespace {
 
 uint64_t gRecords = 1000000;
 std::string gDir;
+QString gOrder = "LNAME";
 const QString kTagId = "VIP";
 
 // The address file of gRecords records with its 26 tags, made when missing.
 QString addressFile() {
-  const std::string dir = gDir.empty() ? "/tmp/quillpost-mainwindow-bench" : gDir;
+  const std::string dir = gDir.empty() ? "/tmp/quillpost-filter-bench" : gDir;
   QDir().mkpath(QString::fromStdString(dir));
   const std::string path = dir + "/ADDR" + std::to_string(gRecords) + ".DBF";
   if (QFileInfo::exists(QString::fromStdString(path))) return QString::fromStdString(path);
@@ -70,7 +75,8 @@ struct OpenFile {
   OpenFile() {
     data::configureAddressCursor(cursor, &tagId);
     apollo.setDeleted(true);
-    ok = cursor.openPath(addressFile()).isOk() && apollo.setOrder("LNAME");
+    ok = cursor.openPath(addressFile()).isOk() &&
+         (gOrder.isEmpty() ? apollo.setOrder(0) : apollo.setOrder(gOrder));
   }
 };
 
@@ -134,6 +140,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--records=", 10) == 0) {
       gRecords = std::strtoull(argv[i] + 10, nullptr, 10);
+    } else if (std::strncmp(argv[i], "--order=", 8) == 0) {
+      gOrder = QString::fromUtf8(argv[i] + 8);
     } else if (std::strncmp(argv[i], "--dir=", 6) == 0) {
       gDir = argv[i] + 6;
     } else {
