@@ -4,6 +4,9 @@
 
 #include "data/placement.h"
 #include "data/program_folder.h"
+#include "mainwindow/browse_wiring.h"
+#include "mainwindow/finding_wiring.h"
+#include "mainwindow/tags_wiring.h"
 #include "mainwindow/taddress_main.h"
 #include "mainwindow/tget_first_last_zip.h"
 #include "mainwindow/tgetting_started.h"
@@ -101,6 +104,10 @@ void wireDialogs(TAddressMain& window) {
     *widths = dialog.widths();
     return true;
   };
+
+  wireFinding(window);
+  wireTags(window);
+  wireBrowsePreferences(window);
 }
 
 }  // namespace mainwindow
