@@ -23,8 +23,10 @@ class RecordTableModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  static constexpr int kPageRows = 64;
-  static constexpr int kCachedPages = 16;
+  // Small pages: a grid jumping to another part of the file reads little
+  // more than the rows it shows.
+  static constexpr int kPageRows = 16;
+  static constexpr int kCachedPages = 64;
 
   explicit RecordTableModel(data::RecordCursor& cursor, QObject* parent = nullptr);
 

@@ -1,0 +1,244 @@
+// The browse grid on a large address file: counting its rows when it opens,
+// fetching every page of rows from the top of the file to the bottom, and
+// the grid itself scrolled and painted page by page.
+//
+//   browse_bench [--records=N] [--dir=DIR]   (QP_BENCH_RECORDS, default 1000000)
+//
+// The file is the one mainwindow_bench makes (the bench generator's records
+// with the 26 address tags), generated here when missing. The window runs on
+// Qt's offscreen platform, in last-name order with deleted records hidden,
+// as the main window opens a file.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "address_gen.h"
+#include "data/address_fields.h"
+#include "mainwindow/address_browse.h"
+#include "mainwindow/record_table_model.h"
+#include "mainwindow/taddress_main.h"
+#include "platform/fake_printers.h"
+#include "platform/recording_help.h"
+#include "platform/scripted_ui.h"
+#include "xbase/table.h"
+
+namespace {
+
+constexpr int kPageRows = 40;
+
+uint64_t gRecords = 1000000;
+std::string gDir;
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Resident memory, all of it or one kind ("RssAnon:": the heap and other
+// private memory, not the file pages the engine maps).
+long residentKiB(const char* kind = "VmRSS:") {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const size_t n = std::strlen(kind);
+  while (std::getline(in, line))
+    if (line.rfind(kind, 0) == 0) return std::atol(line.c_str() + n);
+  return 0;
+}
+
+// The address file of gRecords records with its 26 tags, made when missing.
+QString addressFile() {
+  const std::string dir = gDir.empty() ? "/tmp/quillpost-mainwindow-bench" : gDir;
+  QDir().mkpath(QString::fromStdString(dir));
+  const std::string path = dir + "/ADDR" + std::to_string(gRecords) + ".DBF";
+  if (QFileInfo::exists(QString::fromStdString(path))) return QString::fromStdString(path);
+  std::fprintf(stderr, "browse_bench: writing %llu records to %s\n",
+               static_cast<unsigned long long>(gRecords), path.c_str());
+  addrgen::Generator gen(1);
+  if (!addrgen::writeDbf(path, gen, gRecords)) std::abort();
+  std::unique_ptr<xbase::Table> t;
+  if (!xbase::Table::open(path, {}, &t)) std::abort();
+  for (const data::TagDef& tag : data::addressTags()) {
+    int order = 0;
+    if (!t->indexTag(tag.name, tag.expression, &order)) std::abort();
+  }
+  t->close();
+  return QString::fromStdString(path);
+}
+
+struct Window {
+  platform::ScriptedUi ui;
+  platform::FakePrinters printers;
+  platform::RecordingHelp help;
+  QString home = QDir::tempPath() + "/quillpost-browse-bench-home/";
+  std::unique_ptr<mainwindow::TAddressMain> window;
+  bool open = false;
+  Window() {
+    QDir().mkpath(home);
+    window = std::make_unique<mainwindow::TAddressMain>(
+        mainwindow::MainWindowServices{&ui, &printers, &help, home, home});
+    open = window->openQpwDbf(addressFile());
+  }
+};
+
+// Opening the grid: the rows of the order and view are counted (the one walk
+// of the order's keys the grid makes) and the first page is read.
+void BM_OpenGrid(benchmark::State& state) {
+  Window w;
+  if (!w.open) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  int rows = 0;
+  for (auto _ : state) {
+    // The engine keeps the count until the view or the records change; a
+    // new view each time makes every iteration count afresh.
+    state.PauseTiming();
+    w.window->apollo1().query("!ISDEL");
+    state.ResumeTiming();
+    mainwindow::RecordTableModel model(w.window->tableQPW());
+    rows = model.rowCount();
+    for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.text(0, c));
+  }
+  state.counters["rows"] = rows;
+  state.counters["rss_MiB"] = double(residentKiB()) / 1024.0;
+}
+BENCHMARK(BM_OpenGrid)
+    ->Name("open_grid")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+// Every page of 40 rows from the top of the file to the bottom, each cell's
+// text asked for as a grid asks for it. One iteration is one page. Besides
+// the mean: the slowest page by the clock and by the thread's own CPU time
+// (the machine may be busy with other work), the 99th percentile, and how
+// many pages took over 5 ms.
+void BM_FetchEveryPage(benchmark::State& state) {
+  Window w;
+  if (!w.open) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  data::RecordCursor& c = w.window->tableQPW();
+  const uint32_t current = c.recNo();
+  mainwindow::RecordTableModel model(c);
+  const int pages = (model.rowCount() + kPageRows - 1) / kPageRows;
+  const int columns = model.columnCount();
+  int page = 0;
+  std::vector<double> wall, cpu;
+  wall.reserve(size_t(pages));
+  cpu.reserve(size_t(pages));
+  QElapsedTimer timer;
+  for (auto _ : state) {
+    const double cpuStart = threadCpuMs();
+    timer.start();
+    const int first = page * kPageRows;
+    const int last = std::min(model.rowCount(), first + kPageRows);
+    for (int r = first; r < last; ++r)
+      for (int col = 0; col < columns; ++col)
+        benchmark::DoNotOptimize(model.data(model.index(r, col)));
+    wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+    cpu.push_back(threadCpuMs() - cpuStart);
+    page = (page + 1) % pages;
+  }
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  state.counters["pages"] = pages;
+  state.counters["p99_page_ms"] = wall[wall.size() * 99 / 100];
+  state.counters["slowest_page_ms"] = wall.back();
+  state.counters["slowest_page_cpu_ms"] = cpu.back();
+  state.counters["pages_over_5ms"] =
+      double(wall.end() - std::upper_bound(wall.begin(), wall.end(), 5.0));
+  state.counters["rss_MiB"] = double(residentKiB()) / 1024.0;
+  state.counters["rss_anon_MiB"] = double(residentKiB("RssAnon:")) / 1024.0;
+  if (c.recNo() != current) state.SkipWithError("fetching moved the cursor");
+}
+
+// The grid of the browse window, 40 rows high, scrolled a page at a time and
+// painted; a sample of pages spread over the whole file.
+void BM_ScrollAndPaint(benchmark::State& state) {
+  Window w;
+  if (!w.open) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  data::Settings settings(w.home + "QUILLP.ini");
+  mainwindow::TAddressBrowseForm form(w.window->tableQPW(), settings, w.help, w.window.get());
+  QTableView* grid = form.grid();
+  const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+  form.resize(1000, kPageRows * rowHeight + 120);
+  form.show();
+  QApplication::processEvents();
+  const int visible = grid->viewport()->height() / rowHeight;
+  QScrollBar* bar = grid->verticalScrollBar();
+  const int rows = form.model()->rowCount();
+  const int step = std::max(kPageRows, rows / 2000 / kPageRows * kPageRows);
+  int top = 0;
+  double slowest = 0;
+  QElapsedTimer timer;
+  for (auto _ : state) {
+    timer.start();
+    bar->setValue(top);
+    grid->viewport()->repaint();
+    slowest = std::max(slowest, double(timer.nsecsElapsed()) / 1e6);
+    top += step;
+    if (top >= rows) top = 0;
+  }
+  state.counters["visible_rows"] = visible;
+  state.counters["slowest_page_ms"] = slowest;
+  state.counters["rss_MiB"] = double(residentKiB()) / 1024.0;
+}
+BENCHMARK(BM_ScrollAndPaint)
+    ->Name("scroll_and_paint")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2000);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const char* r = std::getenv("QP_BENCH_RECORDS")) gRecords = std::strtoull(r, nullptr, 10);
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--records=", 10) == 0) {
+      gRecords = std::strtoull(argv[i] + 10, nullptr, 10);
+    } else if (std::strncmp(argv[i], "--dir=", 6) == 0) {
+      gDir = argv[i] + 6;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qargc = 1;
+  QApplication app(qargc, argv);
+  // Top to bottom: as many iterations as the view has pages.
+  {
+    Window w;
+    const int rows = w.open ? int(w.window->apollo1().queryRecCount()) : 0;
+    const int pages = std::max(1, (rows + kPageRows - 1) / kPageRows);
+    benchmark::RegisterBenchmark("fetch_every_page", BM_FetchEveryPage)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
+        ->Iterations(pages);
+  }
+  int bargc = int(rest.size());
+  benchmark::Initialize(&bargc, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
