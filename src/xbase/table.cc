@@ -372,8 +372,12 @@ Status Table::goTop() {
   }
   bof_ = false;
   uint32_t r = 0;
-  Status s = entryFirst(&r);
-  while (s && r && !visibleAt(r)) s = entryNext(&r);
+  bool found = false;
+  Status s = viewEndByKeys(false, &r, &found);
+  if (s && !found) {
+    s = entryFirst(&r);
+    while (s && r && !visibleAt(r)) s = entryNext(&r);
+  }
   if (!s) return s;
   if (r) return load(r);
   setAtEnd();
@@ -389,8 +393,12 @@ Status Table::goBottom() {
   }
   bof_ = false;
   uint32_t r = 0;
-  Status s = entryLast(&r);
-  while (s && r && !visibleAt(r)) s = entryPrev(&r);
+  bool found = false;
+  Status s = viewEndByKeys(true, &r, &found);
+  if (s && !found) {
+    s = entryLast(&r);
+    while (s && r && !visibleAt(r)) s = entryPrev(&r);
+  }
   if (!s) return s;
   if (r) return load(r);
   setAtEnd();

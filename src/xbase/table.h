@@ -268,6 +268,7 @@ class Table : private MemoSource {
   Status entryNext(uint32_t* recno);
   Status entryPrev(uint32_t* recno);
   Status syncCursor();
+  Status viewEndByKeys(bool last, uint32_t* recno, bool* found);
   bool inScope(std::string_view key) const;
   void setAtEnd();
   Status planView();

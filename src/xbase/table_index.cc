@@ -163,6 +163,47 @@ Status Table::entryPrev(uint32_t* recno) {
 
 // Puts the index cursor on the current record's entry (or where that entry
 // would be, for a record the order leaves out).
+// A view that holds few records: the first (or last) of them in the current
+// order is the one with the smallest (largest) key, found by computing their
+// keys instead of walking the order from its end past every record the view
+// leaves out, which costs as much as the records before the first match.
+// *found is false when this does not apply and the walk must be made.
+Status Table::viewEndByKeys(bool last, uint32_t* recno, bool* found) {
+  *found = false;
+  *recno = 0;
+  if (!cursor_ || !viewSet_ || !scopeTop_.empty() || !scopeBottom_.empty()) return Status::ok();
+  Order& o = orders_->order(order_);
+  if (!o.key || o.filter || o.custom || o.tag->info().descending) return Status::ok();
+  if (viewSet_->count() > header_.recordCount / 64) return Status::ok();
+  std::string key, best;
+  uint32_t bestRecno = 0;
+  const uint32_t end = std::min(viewSet_->size(), header_.recordCount);
+  for (uint32_t r = viewSet_->next(1); r <= end; r = viewSet_->next(r + 1)) {
+    if (!visibleAt(r)) continue;
+    EvalContext ctx{recordPtr(r), r, exact_, this};
+    bool included = true;
+    Status s = orders_->keyOf(o, ctx, &key, &included);
+    if (!s || key.size() != o.keyLength) return Status::ok();  // walk instead
+    if (!included) continue;
+    int c = bestRecno ? key.compare(best) : 0;
+    bool better = !bestRecno || (last ? c > 0 : c < 0);  // ties: records ascend
+    if (better || (last && c == 0)) {
+      best = key;
+      bestRecno = r;
+    }
+  }
+  *found = true;
+  if (!bestRecno) return Status::ok();
+  Status s = cursor_->seek(best, bestRecno);
+  if (!s) return s;
+  if (!cursor_->valid() || cursor_->recno() != bestRecno) {
+    *found = false;  // the tag does not hold what the key says: walk
+    return Status::ok();
+  }
+  *recno = bestRecno;
+  return Status::ok();
+}
+
 Status Table::syncCursor() {
   if (!cursor_) {
     walk_ = eof_ ? header_.recordCount + 1 : recno_;

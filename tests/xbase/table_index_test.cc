@@ -206,6 +206,45 @@ TEST(TableIndex, SeeksAndScopes) {
   (void)lname;
 }
 
+// A small view walked in an order starts and ends where walking the whole
+// order and skipping what the view leaves out would, ties included.
+TEST(TableIndex, SmallViewsWalkInOrderFromEitherEnd) {
+  TestDir dir;
+  const std::string path = makeAddressFile(dir, 6000);
+  auto t = openTable(path);
+  const char* queries[] = {
+      "UPPER(LNAME)=\"JON\".and. !ISDEL",
+      "UPPER(LNAME)=\"SMITH\"",
+      "UPPER(ZIP)=\"606\" .and. !ISDEL",
+      "UPPER(STATE)=\"IL\" .and. UPPER(LNAME)>=\"S\" .and. UPPER(LNAME)<\"T\"",
+      "UPPER(LNAME)=\"NOBODY\"",
+  };
+  for (const char* tag : {"LNAME", "ZIP", "CITY", "NAME"}) {
+    for (const char* q : queries) {
+      SCOPED_TRACE(std::string(tag) + ": " + q);
+      ASSERT_TRUE(t->setOrder(t->tagArea(tag)));
+      // What the view should show, in order: the whole order, filtered.
+      ASSERT_TRUE(t->setQuery(""));
+      std::vector<uint32_t> all;
+      for (Status s = t->goTop(); s && !t->eof(); s = t->skip(1)) all.push_back(t->recno());
+      auto expr = std::unique_ptr<Expression>();
+      ASSERT_TRUE(t->compile(q, &expr));
+      std::vector<uint32_t> expected;
+      for (uint32_t r : all) {
+        ASSERT_TRUE(t->go(r));
+        if (expr->evalLogical(t->context())) expected.push_back(r);
+      }
+      ASSERT_TRUE(t->setQuery(q));
+      std::vector<uint32_t> forward, backward;
+      for (Status s = t->goTop(); s && !t->eof(); s = t->skip(1)) forward.push_back(t->recno());
+      for (Status s = t->goBottom(); s && !t->bof() && !t->eof(); s = t->skip(-1))
+        backward.insert(backward.begin(), t->recno());
+      EXPECT_EQ(forward, expected);
+      EXPECT_EQ(backward, expected);
+    }
+  }
+}
+
 // The optimised view and a plain scan must agree on every query.
 TEST(TableIndex, OptimisedViewsEqualAFullScan) {
   TestDir dir;
