@@ -28,6 +28,7 @@
 
 #include "address_gen.h"
 #include "data/address_fields.h"
+#include "indexed_file.h"
 #include "mainwindow/address_browse.h"
 #include "mainwindow/record_table_model.h"
 #include "mainwindow/taddress_main.h"
@@ -49,35 +50,9 @@ double threadCpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Resident memory, all of it or one kind ("RssAnon:": the heap and other
-// private memory, not the file pages the engine maps).
-long residentKiB(const char* kind = "VmRSS:") {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const size_t n = std::strlen(kind);
-  while (std::getline(in, line))
-    if (line.rfind(kind, 0) == 0) return std::atol(line.c_str() + n);
-  return 0;
-}
-
 // The address file of gRecords records with its 26 tags, made when missing.
 QString addressFile() {
-  const std::string dir = gDir.empty() ? "/tmp/quillpost-mainwindow-bench" : gDir;
-  QDir().mkpath(QString::fromStdString(dir));
-  const std::string path = dir + "/ADDR" + std::to_string(gRecords) + ".DBF";
-  if (QFileInfo::exists(QString::fromStdString(path))) return QString::fromStdString(path);
-  std::fprintf(stderr, "browse_bench: writing %llu records to %s\n",
-               static_cast<unsigned long long>(gRecords), path.c_str());
-  addrgen::Generator gen(1);
-  if (!addrgen::writeDbf(path, gen, gRecords)) std::abort();
-  std::unique_ptr<xbase::Table> t;
-  if (!xbase::Table::open(path, {}, &t)) std::abort();
-  for (const data::TagDef& tag : data::addressTags()) {
-    int order = 0;
-    if (!t->indexTag(tag.name, tag.expression, &order)) std::abort();
-  }
-  t->close();
-  return QString::fromStdString(path);
+  return benchsupport::indexedAddressFile("mainwindow-bench", gDir, gRecords);
 }
 
 struct Window {
@@ -115,7 +90,7 @@ void BM_OpenGrid(benchmark::State& state) {
     for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.text(0, c));
   }
   state.counters["rows"] = rows;
-  state.counters["rss_MiB"] = double(residentKiB()) / 1024.0;
+  state.counters["rss_MiB"] = double(benchsupport::residentKiB()) / 1024.0;
 }
 BENCHMARK(BM_OpenGrid)
     ->Name("open_grid")
@@ -164,8 +139,8 @@ void BM_FetchEveryPage(benchmark::State& state) {
   state.counters["slowest_page_cpu_ms"] = cpu.back();
   state.counters["pages_over_5ms"] =
       double(wall.end() - std::upper_bound(wall.begin(), wall.end(), 5.0));
-  state.counters["rss_MiB"] = double(residentKiB()) / 1024.0;
-  state.counters["rss_anon_MiB"] = double(residentKiB("RssAnon:")) / 1024.0;
+  state.counters["rss_MiB"] = double(benchsupport::residentKiB()) / 1024.0;
+  state.counters["rss_anon_MiB"] = double(benchsupport::residentKiB("RssAnon:")) / 1024.0;
   if (c.recNo() != current) state.SkipWithError("fetching moved the cursor");
 }
 
@@ -201,7 +176,7 @@ void BM_ScrollAndPaint(benchmark::State& state) {
   }
   state.counters["visible_rows"] = visible;
   state.counters["slowest_page_ms"] = slowest;
-  state.counters["rss_MiB"] = double(residentKiB()) / 1024.0;
+  state.counters["rss_MiB"] = double(benchsupport::residentKiB()) / 1024.0;
 }
 BENCHMARK(BM_ScrollAndPaint)
     ->Name("scroll_and_paint")

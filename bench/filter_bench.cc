@@ -33,6 +33,7 @@
 #include "data/apollo.h"
 #include "data/filter_values.h"
 #include "data/record_cursor.h"
+#include "indexed_file.h"
 #include "platform/scripted_ui.h"
 #include "xbase/table.h"
 
@@ -45,22 +46,7 @@ const QString kTagId = "VIP";
 
 // The address file of gRecords records with its 26 tags, made when missing.
 QString addressFile() {
-  const std::string dir = gDir.empty() ? "/tmp/quillpost-filter-bench" : gDir;
-  QDir().mkpath(QString::fromStdString(dir));
-  const std::string path = dir + "/ADDR" + std::to_string(gRecords) + ".DBF";
-  if (QFileInfo::exists(QString::fromStdString(path))) return QString::fromStdString(path);
-  std::fprintf(stderr, "filter_bench: writing %llu records to %s\n",
-               static_cast<unsigned long long>(gRecords), path.c_str());
-  addrgen::Generator gen(1);
-  if (!addrgen::writeDbf(path, gen, gRecords)) std::abort();
-  std::unique_ptr<xbase::Table> t;
-  if (!xbase::Table::open(path, {}, &t)) std::abort();
-  for (const data::TagDef& tag : data::addressTags()) {
-    int order = 0;
-    if (!t->indexTag(tag.name, tag.expression, &order)) std::abort();
-  }
-  t->close();
-  return QString::fromStdString(path);
+  return benchsupport::indexedAddressFile("filter-bench", gDir, gRecords);
 }
 
 // The open address file as the main window holds it.

@@ -20,6 +20,7 @@
 
 #include "address_gen.h"
 #include "data/address_fields.h"
+#include "indexed_file.h"
 #include "mainwindow/record_view.h"
 #include "mainwindow/taddress_main.h"
 #include "platform/fake_printers.h"
@@ -32,33 +33,9 @@ namespace {
 uint64_t gRecords = 1000000;
 std::string gDir;
 
-long residentKiB() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return 0;
-}
-
 // The address file of gRecords records with its 26 tags, made when missing.
 QString addressFile() {
-  const std::string dir = gDir.empty() ? "/tmp/quillpost-mainwindow-bench" : gDir;
-  QDir().mkpath(QString::fromStdString(dir));
-  const std::string path = dir + "/ADDR" + std::to_string(gRecords) + ".DBF";
-  if (QFileInfo::exists(QString::fromStdString(path))) return QString::fromStdString(path);
-  std::fprintf(stderr, "mainwindow_bench: writing %llu records to %s\n",
-               static_cast<unsigned long long>(gRecords), path.c_str());
-  addrgen::Generator gen(1);
-  if (!addrgen::writeDbf(path, gen, gRecords)) std::abort();
-  std::unique_ptr<xbase::Table> t;
-  if (!xbase::Table::open(path, {}, &t)) std::abort();
-  for (const data::TagDef& tag : data::addressTags()) {
-    // An empty tag of each kind first, then one pass builds them all.
-    int order = 0;
-    if (!t->indexTag(tag.name, tag.expression, &order)) std::abort();
-  }
-  t->close();
-  return QString::fromStdString(path);
+  return benchsupport::indexedAddressFile("mainwindow-bench", gDir, gRecords);
 }
 
 struct Window {
@@ -87,14 +64,17 @@ void BM_OpenAndShowFirst(benchmark::State& state) {
     benchmark::DoNotOptimize(last->text());
   }
   state.counters["records"] = double(w.window->tableQPW().recordCount());
-  state.counters["rss_MiB"] = double(residentKiB()) / 1024.0;
+  state.counters["rss_MiB"] = double(benchsupport::residentKiB()) / 1024.0;
   // Names may be blank (organisations), so the record shown is told by its
   // number and the editors' text together.
   if (w.window->tableQPW().eof() || w.window->recordView()->editor("STREET")->text().isEmpty())
     state.SkipWithError("no first record shown");
 }
-BENCHMARK(BM_OpenAndShowFirst)->Name("open_show_first")->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenAndShowFirst)
+    ->Name("open_show_first")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_Step(benchmark::State& state) {
   const QString path = addressFile();
@@ -111,7 +91,7 @@ void BM_Step(benchmark::State& state) {
     forward ? w.window->recordNextClick() : w.window->recordPrevClick();
     if (++n % 500 == 0) forward = !forward;
   }
-  state.counters["rss_MiB"] = double(residentKiB()) / 1024.0;
+  state.counters["rss_MiB"] = double(benchsupport::residentKiB()) / 1024.0;
 }
 BENCHMARK(BM_Step)->Name("step_next_prev")->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -29,6 +29,7 @@
 
 #include "address_gen.h"
 #include "data/address_fields.h"
+#include "indexed_file.h"
 #include "mainwindow/memo_search.h"
 #include "mainwindow/record_view.h"
 #include "mainwindow/taddress_main.h"
@@ -43,23 +44,9 @@ namespace {
 uint64_t gRecords = 200000;
 std::string gDir;
 
+// The address file of gRecords records with its 26 tags, made when missing.
 QString addressFile() {
-  const std::string dir = gDir.empty() ? "/tmp/quillpost-memo-search-bench" : gDir;
-  QDir().mkpath(QString::fromStdString(dir));
-  const std::string path = dir + "/ADDR" + std::to_string(gRecords) + ".DBF";
-  if (QFileInfo::exists(QString::fromStdString(path))) return QString::fromStdString(path);
-  std::fprintf(stderr, "memo_search_bench: writing %llu records to %s\n",
-               static_cast<unsigned long long>(gRecords), path.c_str());
-  addrgen::Generator gen(1);
-  if (!addrgen::writeDbf(path, gen, gRecords)) std::abort();
-  std::unique_ptr<xbase::Table> t;
-  if (!xbase::Table::open(path, {}, &t)) std::abort();
-  for (const data::TagDef& tag : data::addressTags()) {
-    int order = 0;
-    if (!t->indexTag(tag.name, tag.expression, &order)) std::abort();
-  }
-  t->close();
-  return QString::fromStdString(path);
+  return benchsupport::indexedAddressFile("memo-search-bench", gDir, gRecords);
 }
 
 struct Window {
