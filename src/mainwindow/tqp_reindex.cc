@@ -3,15 +3,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QShortcut>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <QWhatsThis>
 
 #include "data/address_file.h"
 #include "data/program_folder.h"
@@ -20,75 +13,21 @@ namespace mainwindow {
 
 TQPReindex::TQPReindex(data::RecordCursor& cursor, data::Apollo& engine, platform::Ui& ui,
                        platform::Help& help, QWidget* parent)
-    : QDialog(parent), cursor_(cursor), engine_(engine), ui_(ui), help_(help) {
+    : RebuildDialog(
+          ui, help, kReindexHelpContext,
+          {"Rebuilding the indexes removes the records you have deleted from the file for good "
+           "and builds every sort order anew. Use it when the file's index is missing or "
+           "damaged, or to reclaim the space deleted records take.",
+           "What the rebuild is doing now.", "How far the current step of the rebuild has come.",
+           "Closes this window without changing the file.",
+           "Opens the help page about rebuilding indexes."},
+          parent),
+      cursor_(cursor),
+      engine_(engine) {
   setObjectName("TQPReindex");
   setWindowTitle("Rebuild indexes for " + QFileInfo(cursor.path()).fileName());
   setWhatsThis(
       "Packs the address file, removing the records you deleted, and builds its indexes anew.");
-
-  auto* intro = new QLabel(
-      "Rebuilding the indexes removes the records you have deleted from the file for good and "
-      "builds every sort order anew. Use it when the file's index is missing or damaged, or to "
-      "reclaim the space deleted records take.",
-      this);
-  intro->setObjectName("IntroLabel");
-  intro->setWordWrap(true);
-
-  activity_ = new QLabel(this);
-  activity_->setObjectName("ActivityLabel");
-  activity_->setWhatsThis("What the rebuild is doing now.");
-
-  gaugeBar_ = new QProgressBar(this);
-  gaugeBar_->setObjectName("Gauge");
-  gaugeBar_->setRange(0, 100);
-  gaugeBar_->setValue(0);
-  gaugeBar_->setWhatsThis("How far the current step of the rebuild has come.");
-  gaugeBar_->hide();
-
-  reindexButton_ = new QPushButton("&Reindex", this);
-  reindexButton_->setObjectName("ReindexButton");
-  reindexButton_->setDefault(true);
-  reindexButton_->setWhatsThis(
-      "Starts the rebuild. It cannot be stopped once started; the window closes when done.");
-  cancelButton_ = new QPushButton("Cancel", this);
-  cancelButton_->setObjectName("CancelButton");
-  cancelButton_->setWhatsThis("Closes this window without changing the file.");
-  helpButton_ = new QPushButton("&Help", this);
-  helpButton_->setObjectName("HelpButton");
-  helpButton_->setWhatsThis("Opens the help page about rebuilding indexes.");
-  mouseHelpButton_ = new QToolButton(this);
-  mouseHelpButton_->setObjectName("MouseHelpButton");
-  mouseHelpButton_->setText("?");
-  mouseHelpButton_->setWhatsThis("Click here, then on any control, to read what it does.");
-
-  connect(reindexButton_, &QPushButton::clicked, this, &TQPReindex::reindexClick);
-  connect(cancelButton_, &QPushButton::clicked, this, &TQPReindex::reject);
-  connect(helpButton_, &QPushButton::clicked, this,
-          [this] { help_.showContext(kReindexHelpContext); });
-  connect(mouseHelpButton_, &QToolButton::clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this, [this] {
-    if (!running_) help_.showContext(kReindexHelpContext);
-  });
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(mouseHelpButton_);
-  buttons->addStretch();
-  buttons->addWidget(reindexButton_);
-  buttons->addWidget(cancelButton_);
-  buttons->addWidget(helpButton_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(intro);
-  layout->addWidget(activity_);
-  layout->addWidget(gaugeBar_);
-  layout->addLayout(buttons);
-  setMinimumWidth(420);
-}
-
-void TQPReindex::reject() {
-  // Nothing may close the window while the file is half rebuilt.
-  if (running_) return;
-  QDialog::reject();
 }
 
 void TQPReindex::reindexClick() {
@@ -104,15 +43,6 @@ void TQPReindex::reindexClick() {
     accept();
   else
     QDialog::reject();
-}
-
-void TQPReindex::setRunning(bool running) {
-  running_ = running;
-  gaugeBar_->setVisible(running);
-  reindexButton_->setEnabled(!running);
-  cancelButton_->setVisible(!running);
-  helpButton_->setVisible(!running);
-  mouseHelpButton_->setVisible(!running);
 }
 
 bool TQPReindex::rebuild() {

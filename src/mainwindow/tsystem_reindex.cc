@@ -5,15 +5,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QShortcut>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <QWhatsThis>
 
 #include "data/program_folder.h"
 
@@ -34,85 +27,22 @@ const QList<SystemRebuildStep>& systemRebuildSteps() {
 
 TSystemReindex::TSystemReindex(const QString& sysdata, platform::Ui& ui, platform::Help& help,
                                QWidget* parent)
-    : QDialog(parent), sysdata_(sysdata), ui_(ui), help_(help) {
+    : RebuildDialog(
+          ui, help, kSystemReindexHelpContext,
+          {"Rebuilds the indexes of the program's own files: your letter, label, envelope and "
+           "report lists, the label stock list and the state and province list. Use it when one "
+           "of these lists shows its entries out of order or not at all.",
+           "The file being rebuilt now.", "How far the rebuild of the current file has come.",
+           "Closes this window without changing anything.",
+           "Opens the help page about rebuilding the system indexes."},
+          parent),
+      sysdata_(sysdata) {
   if (!sysdata_.endsWith('/')) sysdata_ += '/';
   setObjectName("TSystemReindex");
   setWindowTitle("Rebuild System Indexes");
   setWhatsThis(
       "Packs the program's own tables (letters, labels, label stock, states, envelopes and "
       "reports) and builds their indexes anew.");
-
-  auto* intro = new QLabel(
-      "Rebuilds the indexes of the program's own files: your letter, label, envelope and report "
-      "lists, the label stock list and the state and province list. Use it when one of these "
-      "lists shows its entries out of order or not at all.",
-      this);
-  intro->setObjectName("IntroLabel");
-  intro->setWordWrap(true);
-
-  activity_ = new QLabel(this);
-  activity_->setObjectName("ActivityLabel");
-  activity_->setWhatsThis("The file being rebuilt now.");
-
-  gaugeBar_ = new QProgressBar(this);
-  gaugeBar_->setObjectName("Gauge");
-  gaugeBar_->setRange(0, 100);
-  gaugeBar_->setValue(0);
-  gaugeBar_->setWhatsThis("How far the rebuild of the current file has come.");
-  gaugeBar_->hide();
-
-  reindexButton_ = new QPushButton("&Reindex", this);
-  reindexButton_->setObjectName("ReindexButton");
-  reindexButton_->setDefault(true);
-  reindexButton_->setWhatsThis(
-      "Starts the rebuild. It cannot be stopped once started; the window closes when done.");
-  cancelButton_ = new QPushButton("Cancel", this);
-  cancelButton_->setObjectName("CancelButton");
-  cancelButton_->setWhatsThis("Closes this window without changing anything.");
-  helpButton_ = new QPushButton("&Help", this);
-  helpButton_->setObjectName("HelpButton");
-  helpButton_->setWhatsThis("Opens the help page about rebuilding the system indexes.");
-  mouseHelpButton_ = new QToolButton(this);
-  mouseHelpButton_->setObjectName("MouseHelpButton");
-  mouseHelpButton_->setText("?");
-  mouseHelpButton_->setWhatsThis("Click here, then on any control, to read what it does.");
-
-  connect(reindexButton_, &QPushButton::clicked, this, &TSystemReindex::reindexClick);
-  connect(cancelButton_, &QPushButton::clicked, this, &TSystemReindex::reject);
-  connect(helpButton_, &QPushButton::clicked, this,
-          [this] { help_.showContext(kSystemReindexHelpContext); });
-  connect(mouseHelpButton_, &QToolButton::clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this, [this] {
-    if (!running_) help_.showContext(kSystemReindexHelpContext);
-  });
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(mouseHelpButton_);
-  buttons->addStretch();
-  buttons->addWidget(reindexButton_);
-  buttons->addWidget(cancelButton_);
-  buttons->addWidget(helpButton_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(intro);
-  layout->addWidget(activity_);
-  layout->addWidget(gaugeBar_);
-  layout->addLayout(buttons);
-  setMinimumWidth(420);
-}
-
-void TSystemReindex::reject() {
-  if (running_) return;
-  QDialog::reject();
-}
-
-void TSystemReindex::setRunning(bool running) {
-  running_ = running;
-  gaugeBar_->setVisible(running);
-  reindexButton_->setEnabled(!running);
-  cancelButton_->setVisible(!running);
-  helpButton_->setVisible(!running);
-  mouseHelpButton_->setVisible(!running);
 }
 
 void TSystemReindex::reindexClick() {

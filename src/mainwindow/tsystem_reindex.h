@@ -3,20 +3,15 @@
 // over without a word; a table that fails midway is closed and the rest go on.
 #pragma once
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 
 #include "data/apollo.h"
 #include "data/record_cursor.h"
 #include "data/system_tables.h"
+#include "mainwindow/rebuild_dialog.h"
 #include "platform/help.h"
 #include "platform/ui.h"
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QToolButton;
 
 namespace mainwindow {
 
@@ -30,7 +25,7 @@ struct SystemRebuildStep {
 };
 const QList<SystemRebuildStep>& systemRebuildSteps();
 
-class TSystemReindex : public QDialog {
+class TSystemReindex : public RebuildDialog {
   Q_OBJECT
 
  public:
@@ -39,31 +34,17 @@ class TSystemReindex : public QDialog {
                  QWidget* parent = nullptr);
 
   // The "Reindex" button: every table, then the dialog closes (accepted).
-  void reindexClick();
+  void reindexClick() override;
   // Base names of the tables rebuilt by the last run ("LETTER", ...).
   const QStringList& rebuilt() const { return rebuilt_; }
 
- public slots:
-  void reject() override;
-
  private:
   bool rebuildTable(const SystemRebuildStep& step);
-  void setRunning(bool running);
 
   QString sysdata_;
-  platform::Ui& ui_;
-  platform::Help& help_;
   data::RecordCursor cursor_;
   data::Apollo engine_{&cursor_};
-  bool running_ = false;
   QStringList rebuilt_;
-
-  QLabel* activity_ = nullptr;
-  QProgressBar* gaugeBar_ = nullptr;
-  QPushButton* reindexButton_ = nullptr;
-  QPushButton* cancelButton_ = nullptr;
-  QPushButton* helpButton_ = nullptr;
-  QToolButton* mouseHelpButton_ = nullptr;
 };
 
 }  // namespace mainwindow
