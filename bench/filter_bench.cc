@@ -121,25 +121,14 @@ FILTER_BENCH(BM_Codes, "filter_codes_substring");
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const char* r = std::getenv("QP_BENCH_RECORDS")) gRecords = std::strtoull(r, nullptr, 10);
   std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--records=", 10) == 0) {
-      gRecords = std::strtoull(argv[i] + 10, nullptr, 10);
-    } else if (std::strncmp(argv[i], "--order=", 8) == 0) {
-      gOrder = QString::fromUtf8(argv[i] + 8);
-    } else if (std::strncmp(argv[i], "--dir=", 6) == 0) {
-      gDir = argv[i] + 6;
-    } else {
-      rest.push_back(argv[i]);
-    }
-  }
+  benchsupport::parseBenchArgs(argc, argv, &gRecords, &gDir, &rest, [](const char* a) {
+    if (std::strncmp(a, "--order=", 8) != 0) return false;
+    gOrder = QString::fromUtf8(a + 8);
+    return true;
+  });
   int qargc = 1;
   QCoreApplication app(qargc, argv);
   std::fprintf(stderr, "filter_bench: %s\n", addressFile().toStdString().c_str());
-  int bargc = int(rest.size());
-  benchmark::Initialize(&bargc, rest.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::runBenchmarks(rest);
 }

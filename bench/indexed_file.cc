@@ -1,5 +1,7 @@
 #include "indexed_file.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -39,6 +41,28 @@ long residentKiB(const char* kind) {
   const size_t n = std::strlen(kind);
   while (std::getline(in, line))
     if (line.rfind(kind, 0) == 0) return std::atol(line.c_str() + n);
+  return 0;
+}
+
+void parseBenchArgs(int argc, char** argv, uint64_t* records, std::string* dir,
+                    std::vector<char*>* rest, const std::function<bool(const char*)>& extra) {
+  if (const char* r = std::getenv("QP_BENCH_RECORDS")) *records = std::strtoull(r, nullptr, 10);
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--records=", 10) == 0) {
+      *records = std::strtoull(argv[i] + 10, nullptr, 10);
+    } else if (std::strncmp(argv[i], "--dir=", 6) == 0) {
+      *dir = argv[i] + 6;
+    } else if (i == 0 || !extra || !extra(argv[i])) {
+      rest->push_back(argv[i]);
+    }
+  }
+}
+
+int runBenchmarks(std::vector<char*>& rest) {
+  int argc = int(rest.size());
+  benchmark::Initialize(&argc, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
   return 0;
 }
 

@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace benchsupport {
 
@@ -16,5 +18,15 @@ QString indexedAddressFile(const std::string& name, const std::string& dir, uint
 // Resident memory in KiB, all of it ("VmRSS:") or one kind ("RssAnon:": the
 // heap and other private memory, not the file pages the engine maps).
 long residentKiB(const char* kind = "VmRSS:");
+
+// Takes --records=N (default from QP_BENCH_RECORDS) and --dir=DIR out of the
+// command line, and every argument extra accepts (it returns true for those);
+// the rest, program name first, is left in *rest for Google Benchmark.
+void parseBenchArgs(int argc, char** argv, uint64_t* records, std::string* dir,
+                    std::vector<char*>* rest,
+                    const std::function<bool(const char*)>& extra = nullptr);
+
+// Runs the registered benchmarks with the arguments parseBenchArgs left.
+int runBenchmarks(std::vector<char*>& rest);
 
 }  // namespace benchsupport

@@ -149,23 +149,10 @@ BENCHMARK(BM_MemoReadOrdered)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const char* r = std::getenv("QP_BENCH_RECORDS")) gRecords = std::strtoull(r, nullptr, 10);
   std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--records=", 10) == 0) {
-      gRecords = std::strtoull(argv[i] + 10, nullptr, 10);
-    } else if (std::strncmp(argv[i], "--dir=", 6) == 0) {
-      gDir = argv[i] + 6;
-    } else {
-      rest.push_back(argv[i]);
-    }
-  }
+  benchsupport::parseBenchArgs(argc, argv, &gRecords, &gDir, &rest);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qargc = 1;
   QApplication app(qargc, argv);
-  int bargc = int(rest.size());
-  benchmark::Initialize(&bargc, rest.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return benchsupport::runBenchmarks(rest);
 }
