@@ -43,8 +43,8 @@ bool MemoSearch::findTextInMemo(bool fromFirst) {
     dialog.exec();
     found_ = dialog.found();
   }
+  window_.setMemoSearchFound(found_);
   window_.setButtons();
-  window_.recordView()->searchMemoNextButton()->setVisible(found_);
   if (found_) showFound();
   return found_;
 }

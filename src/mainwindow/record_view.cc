@@ -228,7 +228,6 @@ void RecordView::setEditing(bool editing) {
   editing_ = editing;
   for (QLineEdit* e : editors_) e->setReadOnly(!editing);
   dateButton_->setEnabled(true);
-  searchMemoNext_->setVisible(searchMemoNext_->isVisible() && !editing);
 }
 
 void RecordView::setMaxLengths(const data::RecordCursor& cursor) {

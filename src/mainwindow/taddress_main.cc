@@ -505,6 +505,7 @@ bool TAddressMain::openQpwDbf(const QString& path) {
     currentPath_.clear();
   }
   setWindowTitle("Quillpost - " + path);
+  memoSearchFound_ = false;
   view_->searchMemoNextButton()->hide();
   return opened;
 }
@@ -642,7 +643,7 @@ void TAddressMain::setButtons() {
                         "mnuPrintRecord"})
     enable(n, ready);
   for (const char* n : {"DialButton", "DialButton2", "SearchMemoButton"}) showControl(n, ready);
-  if (edit) showControl("SearchMemoNextButton", false);
+  showControl("SearchMemoNextButton", memoSearchFound_ && !edit);
   showControl("ClearfilterButton", filtered);
   enable("ClearfilterButton", filtered && !edit);
   for (const char* n : {"mnuSaveFilter", "mnuClearFilter", "mnuTagAllFilterMatches"})

@@ -95,6 +95,9 @@ class TAddressMain : public QMainWindow {
   // The preferences the record view follows; LoadPreferences after a change.
   const Preferences& preferences() const { return prefs_; }
   void loadPreferences();
+  // Whether the memo search holds a match, so that Find Next shows.
+  void setMemoSearchFound(bool found) { memoSearchFound_ = found; }
+  bool memoSearchFound() const { return memoSearchFound_; }
   bool indexValid() const { return indexValid_; }
   bool trackTableEvents() const { return trackTableEvents_; }
   void setTrackTableEvents(bool on) { trackTableEvents_ = on; }
@@ -157,6 +160,7 @@ class TAddressMain : public QMainWindow {
   bool indexValid_ = false;
   bool trackTableEvents_ = true;
   bool firstActivation_ = true;
+  bool memoSearchFound_ = false;
 
   RecordView* view_ = nullptr;
   QLabel* noData_ = nullptr;

@@ -121,6 +121,11 @@ TEST_F(MemoSearchTest, FindsFindsNextAndKeepsTheRecordWhenNothingMore) {
   EXPECT_EQ(window->findChild<QTabBar*>("TabSet")->currentIndex(), 1);
   EXPECT_EQ(selectedText(), "Garden");
   EXPECT_TRUE(nextButton()->isVisible());
+  // Hidden while the record is edited, back when the edit ends.
+  window->editButtonClick();
+  EXPECT_FALSE(nextButton()->isVisible());
+  window->cancelButtonClick();
+  EXPECT_TRUE(nextButton()->isVisible());
 
   QTest::mouseClick(nextButton(), Qt::LeftButton);
   EXPECT_EQ(shownName(), "Dunn");
