@@ -11,7 +11,7 @@
 #include <QWhatsThis>
 
 #include "data/address_file.h"
-#include "mainwindow/tspecify_field_lengths.h"
+#include "mainwindow/field_lengths_dialog.h"
 
 namespace mainwindow {
 

@@ -35,7 +35,7 @@ struct Sheet {
   double heightInches() const;
 };
 
-struct FontSpec {
+struct FontSettings {
   QString name = QStringLiteral("Arial");
   double points = 10;
   bool bold = false;
@@ -45,7 +45,7 @@ struct FontSpec {
   QColor color = Qt::black;
   double angle = 0;  // degrees, counter-clockwise
 
-  bool operator==(const FontSpec&) const = default;
+  bool operator==(const FontSettings&) const = default;
 };
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
@@ -53,13 +53,13 @@ enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
 // asked for.
 enum class PenMode { Copy, Xor, NotXor, Merge };
 
-struct PenSpec {
+struct PenSettings {
   QColor color = Qt::black;
   PenStyle style = PenStyle::Solid;
   PenMode mode = PenMode::Copy;
   double width = 0.01;  // inches, already at least one device pixel
 
-  bool operator==(const PenSpec&) const = default;
+  bool operator==(const PenSettings&) const = default;
 };
 
 enum class BrushStyle {
@@ -73,11 +73,11 @@ enum class BrushStyle {
   DiagCross
 };
 
-struct BrushSpec {
+struct BrushSettings {
   QColor color = Qt::white;
   BrushStyle style = BrushStyle::Solid;
 
-  bool operator==(const BrushSpec&) const = default;
+  bool operator==(const BrushSettings&) const = default;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -92,7 +92,7 @@ struct TextOp {
   TextAlign align = TextAlign::Left;
   QPointF start;
   QString text;
-  FontSpec font;
+  FontSettings font;
 };
 
 // Text whose top-left corner is at topLeft, clipped to clip; the clip is
@@ -101,8 +101,8 @@ struct TextInRectOp {
   QRectF clip;
   QPointF topLeft;
   QString text;
-  FontSpec font;
-  BrushSpec brush;
+  FontSettings font;
+  BrushSettings brush;
 };
 
 enum class ShapeKind { Rectangle, Ellipse, RoundRect };
@@ -113,14 +113,14 @@ struct ShapeOp {
   QRectF rect;
   double cornerWidth = 0;  // RoundRect: the corner ellipse's width and height
   double cornerHeight = 0;
-  PenSpec pen;
-  BrushSpec brush;
+  PenSettings pen;
+  BrushSettings brush;
 };
 
 struct LineOp {
   QPointF from;
   QPointF to;
-  PenSpec pen;
+  PenSettings pen;
 };
 
 struct BitmapOp {

@@ -14,7 +14,7 @@ namespace {
 constexpr int kMeasureDpi = 1200;
 
 // Fonts that differ only in colour or angle measure alike.
-bool sameShape(const FontSpec& a, const FontSpec& b) {
+bool sameShape(const FontSettings& a, const FontSettings& b) {
   return a.points == b.points && a.bold == b.bold && a.italic == b.italic &&
          a.underline == b.underline && a.strikeOut == b.strikeOut && a.name == b.name;
 }
@@ -32,9 +32,9 @@ const QPaintDevice* measureDevice() {
 
 // Label runs measure thousands of texts in a handful of fonts; building the
 // metrics is the dear part, so the last font's are kept.
-const QFontMetricsF& measureMetrics(const FontSpec& font) {
+const QFontMetricsF& measureMetrics(const FontSettings& font) {
   struct Cached {
-    FontSpec font;
+    FontSettings font;
     QFontMetricsF metrics;
   };
   static std::optional<Cached> cached;
@@ -63,7 +63,7 @@ Qt::PenStyle qtPenStyle(PenStyle s) {
   return Qt::SolidLine;
 }
 
-QBrush qtBrush(const BrushSpec& b) {
+QBrush qtBrush(const BrushSettings& b) {
   switch (b.style) {
     case BrushStyle::Solid:
       return QBrush(b.color, Qt::SolidPattern);
@@ -87,26 +87,26 @@ QBrush qtBrush(const BrushSpec& b) {
 
 }  // namespace
 
-QFont qtFont(const FontSpec& spec) {
-  QFont f(spec.name);
-  f.setPointSizeF(spec.points > 0 ? spec.points : 1);
-  f.setBold(spec.bold);
-  f.setItalic(spec.italic);
-  f.setUnderline(spec.underline);
-  f.setStrikeOut(spec.strikeOut);
+QFont qtFont(const FontSettings& wanted) {
+  QFont f(wanted.name);
+  f.setPointSizeF(wanted.points > 0 ? wanted.points : 1);
+  f.setBold(wanted.bold);
+  f.setItalic(wanted.italic);
+  f.setUnderline(wanted.underline);
+  f.setStrikeOut(wanted.strikeOut);
   f.setHintingPreference(QFont::PreferNoHinting);
   return f;
 }
 
-double textWidthInches(const QString& text, const FontSpec& font) {
+double textWidthInches(const QString& text, const FontSettings& font) {
   return measureMetrics(font).horizontalAdvance(text) / kMeasureDpi;
 }
 
-double fontAscentInches(const FontSpec& font) {
+double fontAscentInches(const FontSettings& font) {
   return measureMetrics(font).ascent() / kMeasureDpi;
 }
 
-double fontDescentInches(const FontSpec& font) {
+double fontDescentInches(const FontSettings& font) {
   return measureMetrics(font).descent() / kMeasureDpi;
 }
 
@@ -132,16 +132,16 @@ QRectF OpPainter::toDevice(const QRectF& r) const {
   return QRectF(toDevice(r.topLeft()), toDevice(r.bottomRight())).normalized();
 }
 
-QPen OpPainter::qtPen(const PenSpec& pen) const {
+QPen OpPainter::qtPen(const PenSettings& pen) const {
   QPen p(pen.color, pen.width * (dpiX_ + dpiY_) / 2, qtPenStyle(pen.style), Qt::SquareCap,
          Qt::MiterJoin);
   return p;
 }
 
-const QFont& OpPainter::font(const FontSpec& spec) {
-  if (!font_ || !sameShape(fontSpec_, spec)) {
-    font_ = qtFont(spec);
-    fontSpec_ = spec;
+const QFont& OpPainter::font(const FontSettings& wanted) {
+  if (!font_ || !sameShape(fontSettings_, wanted)) {
+    font_ = qtFont(wanted);
+    fontSettings_ = wanted;
   }
   return *font_;
 }

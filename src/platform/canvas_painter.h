@@ -14,13 +14,13 @@ namespace platform {
 
 // The Qt font for a font description, without hinting so that widths scale
 // with the resolution.
-QFont qtFont(const FontSpec& spec);
+QFont qtFont(const FontSettings& wanted);
 
 // Text measured at a fixed high resolution, in inches. Every canvas measures
 // through these, whatever its device, so layouts do not depend on the device.
-double textWidthInches(const QString& text, const FontSpec& font);
-double fontAscentInches(const FontSpec& font);
-double fontDescentInches(const FontSpec& font);
+double textWidthInches(const QString& text, const FontSettings& font);
+double fontAscentInches(const FontSettings& font);
+double fontDescentInches(const FontSettings& font);
 
 class OpPainter {
  public:
@@ -44,14 +44,14 @@ class OpPainter {
 
   QPointF toDevice(const QPointF& inches) const;
   QRectF toDevice(const QRectF& inches) const;
-  QPen qtPen(const PenSpec& pen) const;
-  const QFont& font(const FontSpec& spec);
+  QPen qtPen(const PenSettings& pen) const;
+  const QFont& font(const FontSettings& wanted);
 
   QPainter& painter_;
   double dpiX_;
   double dpiY_;
   std::optional<QFont> font_;  // the last text's, reused while it lasts
-  FontSpec fontSpec_;
+  FontSettings fontSettings_;
 };
 
 }  // namespace platform

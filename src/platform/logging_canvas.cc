@@ -15,7 +15,7 @@ QString rect(const QRectF& r) {
   return num(r.left()) + " " + num(r.top()) + " " + num(r.right()) + " " + num(r.bottom());
 }
 
-QString font(const FontSpec& f) {
+QString font(const FontSettings& f) {
   QString s = f.name + " " + QString::number(f.points);
   if (f.bold) s += " bold";
   if (f.italic) s += " italic";
@@ -25,12 +25,12 @@ QString font(const FontSpec& f) {
   return s;
 }
 
-QString penText(const PenSpec& p) {
+QString penText(const PenSettings& p) {
   if (p.style == PenStyle::Clear) return QStringLiteral("pen clear");
   return "pen " + num(p.width) + " " + p.color.name();
 }
 
-QString brushText(const BrushSpec& b) {
+QString brushText(const BrushSettings& b) {
   if (b.style == BrushStyle::Clear) return QStringLiteral("brush clear");
   return "brush " + b.color.name();
 }

@@ -204,7 +204,7 @@ int PrintCanvas::linesRemaining() const {
 // --- Text --------------------------------------------------------------------
 
 void PrintCanvas::setTextFont(const QString& name, double points) {
-  font_ = FontSpec{};
+  font_ = FontSettings{};
   font_.name = name;
   font_.points = points;
 }
@@ -307,13 +307,13 @@ void PrintCanvas::printTab(const QString& text) {
   const double right = left + cell_.width;
   const double top = textY_ - (currentLineHeight() - currentLineDescent());
   const double bottom = textY_ + currentLineDescent();
-  const PenSpec savedPen = pen_;
+  const PenSettings savedPen = pen_;
   if (cell_.shade > 0) {
     ShapeOp fill;
     fill.rect = QRectF(QPointF(left + originX_, top), QPointF(right + originX_, bottom));
     fill.pen.style = PenStyle::Clear;
     const int grey = qRound(255 * (100 - cell_.shade) / 100.0);
-    fill.brush = BrushSpec{QColor(grey, grey, grey), BrushStyle::Solid};
+    fill.brush = BrushSettings{QColor(grey, grey, grey), BrushStyle::Solid};
     emitOp(std::move(fill));
   }
   auto edge = [&](double x1, double y1, double x2, double y2) {
@@ -354,11 +354,11 @@ bool PrintCanvas::restoreTabs(int slot) {
 void PrintCanvas::setLinePen(const QColor& color, PenStyle style, PenMode mode, int width) {
   const double pixel = 1.0 / std::max(1, sheet_.dpiX);
   double inches = width < 0 ? -width / 100.0 : width * pixel;
-  pen_ = PenSpec{color, style, mode, std::max(inches, pixel)};
+  pen_ = PenSettings{color, style, mode, std::max(inches, pixel)};
 }
 
 void PrintCanvas::setFillBrush(const QColor& color, BrushStyle style) {
-  brush_ = BrushSpec{color, style};
+  brush_ = BrushSettings{color, style};
 }
 
 QRectF PrintCanvas::inchRect(double x1, double y1, double x2, double y2) const {

@@ -200,7 +200,7 @@ class PrintCanvas {
   void setTextColor(const QColor& c) { font_.color = c; }
   // Degrees, counter-clockwise around the text's start.
   void setTextAngle(double degrees) { font_.angle = degrees; }
-  const FontSpec& textFont() const { return font_; }
+  const FontSettings& textFont() const { return font_; }
 
   // At TextX on the current baseline; TextX moves past the text. A tab
   // character goes on to the next tab stop and prints the rest in its cell.
@@ -238,8 +238,8 @@ class PrintCanvas {
   // thinner than one pixel.
   void setLinePen(const QColor& color, PenStyle style, PenMode mode, int width);
   void setFillBrush(const QColor& color, BrushStyle style);
-  const PenSpec& pen() const { return pen_; }
-  const BrushSpec& brush() const { return brush_; }
+  const PenSettings& pen() const { return pen_; }
+  const BrushSettings& brush() const { return brush_; }
   void drawRectangle(double x1, double y1, double x2, double y2);
   void drawEllipse(double x1, double y1, double x2, double y2);
   void drawRoundRect(double x1, double y1, double x2, double y2, double cornerWidth,
@@ -298,15 +298,15 @@ class PrintCanvas {
   double linesPerInch_ = 6;
   double textX_ = 0;
   double textY_ = 0;
-  FontSpec font_;
+  FontSettings font_;
 
   std::vector<TabStop> tabs_;
   int tabIndex_ = -1;
   TabStop cell_;
   QHash<int, std::vector<TabStop>> savedTabs_;
 
-  PenSpec pen_;
-  BrushSpec brush_;
+  PenSettings pen_;
+  BrushSettings brush_;
   QPointF penPos_;
 };
 

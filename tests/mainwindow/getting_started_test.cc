@@ -19,7 +19,7 @@
 #include "mainwindow/tgetting_started.h"
 #include "mainwindow/tnew_database_name.h"
 #include "mainwindow/tqp_reindex.h"
-#include "mainwindow/tspecify_field_lengths.h"
+#include "mainwindow/field_lengths_dialog.h"
 #include "mainwindow/tsystem_reindex.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"

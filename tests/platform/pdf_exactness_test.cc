@@ -58,7 +58,7 @@ std::vector<Word> pdfWords(const QString& pdf) {
 
 // Where a text's glyph box lies: from its start along the baseline, the
 // font's ascent above and descent below, turned with the text.
-QRectF expectedBox(QPointF start, const QString& text, const FontSpec& font) {
+QRectF expectedBox(QPointF start, const QString& text, const FontSettings& font) {
   const double w = textWidthInches(text, font);
   const double up = fontAscentInches(font);
   const double down = fontDescentInches(font);
@@ -208,7 +208,7 @@ TEST_F(PdfExactnessTest, TextsLandWhereAsked) {
   };
 
   for (const TextCase& t : kTexts) {
-    FontSpec f;
+    FontSettings f;
     f.name = t.font;
     f.points = t.points;
     f.bold = t.bold;
@@ -220,12 +220,12 @@ TEST_F(PdfExactnessTest, TextsLandWhereAsked) {
           expectedBox(QPointF(t.x - back * std::cos(a), t.y + back * std::sin(a)), t.text, f));
   }
 
-  FontSpec clipped;
+  FontSettings clipped;
   clipped.points = 14;
   const double baseline = 8.52 + fontAscentInches(clipped);
   check("ClippedTextRunsOn", expectedBox(QPointF(6.55, baseline), "ClippedTextRunsOn", clipped));
 
-  FontSpec cell;
+  FontSettings cell;
   cell.name = "Arial";
   cell.points = 12;
   check("NAME", expectedBox(QPointF(1.0 + 0.05, kTableBaseline), "NAME", cell));
@@ -293,7 +293,7 @@ TEST_F(PdfExactnessTest, ShapesLinesAndShadingMeasureRight) {
 
 TEST_F(PdfExactnessTest, TheTestPageNumbersItsRulersAtTheirInches) {
   const std::vector<Word> words = pdfWords(printPdf("testpage.pdf", drawTestPage));
-  FontSpec label;
+  FontSettings label;
   label.points = 8;
   for (int inch = 1; inch <= 8; ++inch) {
     const QString n = QString::number(inch);

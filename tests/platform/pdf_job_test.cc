@@ -223,7 +223,7 @@ TEST_F(PdfJobTest, TheSettingsSwitchThePdfPrinterOffAndCalibrateEachPrinter) {
       {"0.1 0.1 0 1", 4, 2},  // a scale of 0 is no calibration
       {"left up", 4, 2},
   };
-  FontSpec font;
+  FontSettings font;
   font.points = 20;
   for (const Case& t : cases) {
     ASSERT_TRUE(settings.writeString("Printer Calibration", kPdfPrinterName, t.stored));

@@ -147,7 +147,7 @@ TEST(PrintCanvasTextTest, FontResetsAttributesAndAlignmentMeasures) {
   c.setTextColor(Qt::red);
   c.setTextAngle(90);
   c.setTextFont("Times New Roman", 14);
-  EXPECT_EQ(c.textFont(), (FontSpec{"Times New Roman", 14}));
+  EXPECT_EQ(c.textFont(), (FontSettings{"Times New Roman", 14}));
 
   c.setTextPosition(0, 2);
   const double w = c.measureTextWidth("Hello");

@@ -1,4 +1,4 @@
-#include "mainwindow/tspecify_field_lengths.h"
+#include "mainwindow/field_lengths_dialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
