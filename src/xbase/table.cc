@@ -323,6 +323,11 @@ Status Table::setQuery(std::string_view text) {
 
 uint32_t Table::queryRecCount() {
   if (!file_) return 0;
+  if (countCache_ < 0) countCache_ = countVisible();
+  return static_cast<uint32_t>(countCache_);
+}
+
+uint32_t Table::countVisible() {
   (void)refreshMap();
   if (viewSet_ && viewExact_) return viewSet_->count();
   if (!query_ && showDeleted_) return header_.recordCount;

@@ -93,7 +93,10 @@ class Table : private MemoSource {
   // --- Settings
   void setShowDeleted(bool show);  // false = records marked deleted are invisible
   bool showDeleted() const { return showDeleted_; }
-  void setExact(bool exact) { exact_ = exact; }
+  void setExact(bool exact) {
+    if (exact != exact_) countCache_ = -1;
+    exact_ = exact;
+  }
   bool exact() const { return exact_; }
 
   void setSoftSeek(bool soft) { softSeek_ = soft; }
@@ -272,6 +275,7 @@ class Table : private MemoSource {
   bool inScope(std::string_view key) const;
   void setAtEnd();
   Status planView();
+  uint32_t countVisible();
   void viewChanged(uint32_t recno);
 
   Env* env_ = nullptr;
@@ -321,6 +325,9 @@ class Table : private MemoSource {
   bool viewExact_ = false;
   std::vector<uint32_t> positions_;  // visible records in order, built on demand
   bool positionsValid_ = false;
+  // queryRecCount's answer until the view or a record changes: windows ask
+  // for it after every step, and a view no tag answers costs a full scan.
+  int64_t countCache_ = -1;
   std::vector<uint32_t> positionIndex_;  // recno -> position + 1
 
   EditState state_ = EditState::kBrowse;

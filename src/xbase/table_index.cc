@@ -327,6 +327,7 @@ Status Table::planView() {
   viewSet_.reset();
   viewExact_ = false;
   positionsValid_ = false;
+  countCache_ = -1;
   if (!query_ && showDeleted_) return Status::ok();
   if (!orders_ || orders_->count() == 0 || !indexTrusted_) return Status::ok();
   QueryPlan plan;
@@ -340,6 +341,7 @@ Status Table::planView() {
 // After a write to one record: its place in the view is evaluated afresh.
 void Table::viewChanged(uint32_t recno) {
   positionsValid_ = false;
+  countCache_ = -1;
   if (!viewSet_) return;
   if (viewSet_->size() < header_.recordCount) viewSet_->resize(header_.recordCount);
   const uint8_t* p = recordPtr(recno);

@@ -245,6 +245,33 @@ TEST(TableIndex, SmallViewsWalkInOrderFromEitherEnd) {
   }
 }
 
+// The count of a view no tag answers is kept between calls; every change
+// to the view, a record or the exact setting must show in the next count.
+TEST(TableIndex, ScannedCountsFollowWritesViewsAndExact) {
+  TestDir dir;
+  auto t = openTable(makeAddressFile(dir, 500));
+  ASSERT_TRUE(t->closeIndexes());
+  auto counted = [&] { return uint32_t(walk(*t).size()); };
+  ASSERT_TRUE(t->setQuery("\"Q\"$UPPER(CODES)"));
+  const uint32_t before = t->queryRecCount();
+  EXPECT_EQ(before, counted());
+  ASSERT_TRUE(t->append());
+  ASSERT_TRUE(t->setText(t->fieldIndex("CODES"), "q"));
+  ASSERT_TRUE(t->post());
+  EXPECT_EQ(t->queryRecCount(), before + 1);
+  t->setShowDeleted(false);
+  ASSERT_TRUE(t->goBottom());
+  ASSERT_TRUE(t->markDeleted());
+  EXPECT_EQ(t->queryRecCount(), counted());
+  ASSERT_TRUE(t->setQuery("LNAME=\"S\""));
+  t->setExact(false);
+  const uint32_t prefix = t->queryRecCount();
+  EXPECT_EQ(prefix, counted());
+  t->setExact(true);
+  EXPECT_EQ(t->queryRecCount(), counted());
+  EXPECT_LT(t->queryRecCount(), prefix);
+}
+
 // The optimised view and a plain scan must agree on every query.
 TEST(TableIndex, OptimisedViewsEqualAFullScan) {
   TestDir dir;
