@@ -303,6 +303,18 @@ xbase::Status RecordCursor::setMemo(const QString& name, const QString& value) {
   return table_->setMemo(index, utf8(value));
 }
 
+QString RecordCursor::firstUnstorable(const QString& text) const {
+  if (!table_) return QString();
+  const xbase::CodePage& cp = table_->codePage();
+  std::string bytes;
+  if (cp.encode(utf8(text), &bytes)) return QString();
+  for (char32_t c : text.toUcs4()) {
+    QString one = QString::fromUcs4(&c, 1);
+    if (!cp.encode(utf8(one), &bytes)) return one;
+  }
+  return QString();
+}
+
 xbase::Status RecordCursor::readRow(uint32_t recno, QStringList* values) const {
   values->clear();
   if (xbase::Status s = failIfClosed(); !s) return s;

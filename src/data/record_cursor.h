@@ -28,14 +28,14 @@ namespace data {
 enum class FieldKind { kText, kLogical, kMemo, kNumber };
 
 struct PersistentField {
-  QString name;          // stored field name, or the calculated field's name
-  QString label;         // display label
+  QString name;   // stored field name, or the calculated field's name
+  QString label;  // display label
   FieldKind kind = FieldKind::kText;
   bool calculated = false;
   int width = 0;         // characters; stored fields take the file's width on open
   int displayWidth = 0;  // grid width in characters
   bool visible = true;
-  int tableIndex = -1;   // index of the stored field in the open file, -1 if calculated
+  int tableIndex = -1;  // index of the stored field in the open file, -1 if calculated
 };
 
 // Engine settings shared by every cursor the program opens (ApolloEnv1's role).
@@ -43,7 +43,7 @@ struct EngineSettings {
   bool showDeleted = false;  // false: records marked deleted are invisible
   bool exact = false;
   bool softSeek = false;
-  xbase::ProgressFn gauge;   // progress of packs and index builds
+  xbase::ProgressFn gauge;  // progress of packs and index builds
 };
 
 // Reads a stored field's text (trailing blanks removed) of the record being
@@ -114,6 +114,10 @@ class RecordCursor {
   xbase::Status setText(const QString& name, const QString& value);
   xbase::Status setLogical(const QString& name, bool value);
   xbase::Status setMemo(const QString& name, const QString& value);
+
+  // The first character of text the open file's code page cannot hold;
+  // empty when it can hold them all (or no file is open).
+  QString firstUnstorable(const QString& text) const;
 
   // A whole row by record number without moving the cursor: the text of every
   // persistent field (calculated ones included), logicals as "T"/"F".

@@ -38,17 +38,6 @@ namespace {
 constexpr int kMainHelpContext = 1029;
 const char* kNotYet = "Not available yet";
 
-// The first character Windows-1252 cannot hold, or a null QChar.
-QChar firstUnstorable(const QString& text) {
-  static const QString extra = QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
-  for (QChar c : text) {
-    ushort u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || extra.contains(c)) continue;
-    return c;
-  }
-  return QChar();
-}
-
 }  // namespace
 
 TAddressMain::TAddressMain(const MainWindowServices& services, QWidget* parent)
@@ -76,7 +65,8 @@ TAddressMain::TAddressMain(const MainWindowServices& services, QWidget* parent)
   noData_ = new QLabel(central);
   noData_->setObjectName("NoDataPanel");
   noData_->setAlignment(Qt::AlignCenter);
-  noData_->setWhatsThis("No address file is open. Open one or create a new one from the File menu.");
+  noData_->setWhatsThis(
+      "No address file is open. Open one or create a new one from the File menu.");
   layout->addWidget(top);
   layout->addWidget(view_, 1);
   layout->addWidget(noData_, 1);
@@ -275,14 +265,35 @@ void TAddressMain::buildMenus() {
     if (QAction* a = actions_.value(it.key())) a->setWhatsThis(it.value());
 
   // Entries whose windows come later stay disabled until they are added.
-  for (const char* name :
-       {"mnuBrowse", "mnuSearch", "mnuImportDBF", "mnuImportASCII", "Importfrom",
-        "mnuImportFromQuillpost2xFile", "CopyRecordsOutMnu", "mnuSetFilter", "mnuClearFilter",
-        "mnuSaveFilter", "mnuRestoreFilter", "ClearTags1", "mnuTagAllFilterMatches",
-        "mnuRebuildIndexes", "mnuSystemReindex", "mnuPreferences", "ToClipboard1",
-        "mnuCountZip", "mnuCheckStateZip", "mnuCheckDuplicates", "mnuConvertCase",
-        "mnuDeleteRecords", "mnuSearchReplace", "mnuPrintLabels", "mnuPrintLetters",
-        "mnuPrintEnvelopes", "mnuPrintReports", "mnuPrintRecord", "mnuGettingStarted"})
+  for (const char* name : {"mnuBrowse",
+                           "mnuSearch",
+                           "mnuImportDBF",
+                           "mnuImportASCII",
+                           "Importfrom",
+                           "mnuImportFromQuillpost2xFile",
+                           "CopyRecordsOutMnu",
+                           "mnuSetFilter",
+                           "mnuClearFilter",
+                           "mnuSaveFilter",
+                           "mnuRestoreFilter",
+                           "ClearTags1",
+                           "mnuTagAllFilterMatches",
+                           "mnuRebuildIndexes",
+                           "mnuSystemReindex",
+                           "mnuPreferences",
+                           "ToClipboard1",
+                           "mnuCountZip",
+                           "mnuCheckStateZip",
+                           "mnuCheckDuplicates",
+                           "mnuConvertCase",
+                           "mnuDeleteRecords",
+                           "mnuSearchReplace",
+                           "mnuPrintLabels",
+                           "mnuPrintLetters",
+                           "mnuPrintEnvelopes",
+                           "mnuPrintReports",
+                           "mnuPrintRecord",
+                           "mnuGettingStarted"})
     setAvailable(name, false);
 }
 
@@ -297,8 +308,7 @@ void TAddressMain::buildButtons(QWidget* top, QWidget* bottom) {
             "Click here or press CTRL+B for a table view of the database");
   addButton(top, "SearchButton", "Search",
             "Click here or press CTRL+S to search for a specific value");
-  addButton(top, "FilterButton", "Filter",
-            "Click here or press CTRL+F to set or change a filter");
+  addButton(top, "FilterButton", "Filter", "Click here or press CTRL+F to set or change a filter");
   static_cast<QHBoxLayout*>(top->layout())->addStretch();
 
   new QHBoxLayout(bottom);
@@ -474,7 +484,9 @@ void TAddressMain::firstActivation() {
   view_->setVisible(tableQPW_.isOpen());
 }
 
-void TAddressMain::loadPreferences() { prefs_ = mainwindow::loadPreferences(settings()); }
+void TAddressMain::loadPreferences() {
+  prefs_ = mainwindow::loadPreferences(settings());
+}
 
 // --- Opening files
 
@@ -631,16 +643,19 @@ void TAddressMain::setButtons() {
   enable("mnuAdd", open && !edit);
   for (const char* n : {"AddButton", "EditButton", "DeleteButton", "Exitbutton"})
     showControl(n, !edit);
-  for (const char* n : {"SearchButton", "EditButton", "DeleteButton", "BrowseButton",
-                        "RecordFirst", "RecordPrev", "RecordNext", "RecordLast", "LabelsButton",
-                        "LettersButton", "Envelopesbutton", "ReportsButton", "mnuBrowse",
-                        "mnuSearch", "mnuEdit", "mnuDelete", "mnuSetFilter", "mnuClone",
-                        "mnuOrder", "mnuPrint", "UtilitiesMenu", "CopyRecordsOutMnu", "mnuFirst",
-                        "mnuPrior", "mnuNext", "mnuLast", "ToClipboard1", "mnuCountZip",
-                        "mnuCheckStateZip", "mnuCheckDuplicates", "mnuConvertCase",
-                        "mnuDeleteRecords", "mnuSearchReplace", "mnuPrintLabels",
-                        "mnuPrintLetters", "mnuPrintEnvelopes", "mnuPrintReports",
-                        "mnuPrintRecord"})
+  for (const char* n : {"SearchButton",      "EditButton",       "DeleteButton",
+                        "BrowseButton",      "RecordFirst",      "RecordPrev",
+                        "RecordNext",        "RecordLast",       "LabelsButton",
+                        "LettersButton",     "Envelopesbutton",  "ReportsButton",
+                        "mnuBrowse",         "mnuSearch",        "mnuEdit",
+                        "mnuDelete",         "mnuSetFilter",     "mnuClone",
+                        "mnuOrder",          "mnuPrint",         "UtilitiesMenu",
+                        "CopyRecordsOutMnu", "mnuFirst",         "mnuPrior",
+                        "mnuNext",           "mnuLast",          "ToClipboard1",
+                        "mnuCountZip",       "mnuCheckStateZip", "mnuCheckDuplicates",
+                        "mnuConvertCase",    "mnuDeleteRecords", "mnuSearchReplace",
+                        "mnuPrintLabels",    "mnuPrintLetters",  "mnuPrintEnvelopes",
+                        "mnuPrintReports",   "mnuPrintRecord"})
     enable(n, ready);
   for (const char* n : {"DialButton", "DialButton2", "SearchMemoButton"}) showControl(n, ready);
   showControl("SearchMemoNextButton", memoSearchFound_ && !edit);
@@ -685,7 +700,9 @@ void TAddressMain::setExtraFields(bool visible) {
     tableQPW_.setVisible(f, visible);
 }
 
-QString TAddressMain::orderName() const { return orderNameForTag(currentOrderTag_); }
+QString TAddressMain::orderName() const {
+  return orderNameForTag(currentOrderTag_);
+}
 
 void TAddressMain::setOrderTo(const QString& name) {
   const QString tag = tagForOrderName(name);
@@ -739,7 +756,9 @@ void TAddressMain::dataChange() {
 
 // --- Records
 
-void TAddressMain::beep() const { QApplication::beep(); }
+void TAddressMain::beep() const {
+  QApplication::beep();
+}
 
 void TAddressMain::recordFirstClick() {
   tableQPW_.first();
@@ -802,11 +821,11 @@ bool TAddressMain::checkDupName(const QString& first, const QString& last) {
   if (apollo1_.setOrder("LNAME") && apollo1_.seek(key)) {
     beep();
     const auto& c = tableQPW_;
-    carryOn = services_.ui->noYesBox(
-        "Possible duplicate: \r\n\r\n" + c.text("FNAME") + " " + c.text("LNAME") + "\r\n" +
-            c.text("STREET") + "\r\n" + c.text("CITY") + "," + c.text("STATE") + " " +
-            c.text("ZIP") + "\r\n\r\nContinue adding?",
-        "Possible Duplicate");
+    carryOn = services_.ui->noYesBox("Possible duplicate: \r\n\r\n" + c.text("FNAME") + " " +
+                                         c.text("LNAME") + "\r\n" + c.text("STREET") + "\r\n" +
+                                         c.text("CITY") + "," + c.text("STATE") + " " +
+                                         c.text("ZIP") + "\r\n\r\nContinue adding?",
+                                     "Possible Duplicate");
   }
   apollo1_.setExact(exact);
   const uint32_t found = tableQPW_.recNo();
@@ -870,8 +889,10 @@ void TAddressMain::addButtonClick() {
   } else if (!prefs_.skips("SkipfirstName") && tableQPW_.text("FNAME").isEmpty()) {
     focus = view_->editor("FNAME");
   } else {
-    for (auto [key, field] : {std::pair{"SkipMiddleInitial", "MIDDLE"}, {"SkipPrefix", "PREFIX"},
-                              {"Skiptitle", "TITLE"}, {"SkipOrganization", "ORG"}}) {
+    for (auto [key, field] : {std::pair{"SkipMiddleInitial", "MIDDLE"},
+                              {"SkipPrefix", "PREFIX"},
+                              {"Skiptitle", "TITLE"},
+                              {"SkipOrganization", "ORG"}}) {
       if (!prefs_.skips(key)) {
         focus = view_->editor(field);
         break;
@@ -892,16 +913,16 @@ bool TAddressMain::saveButtonClick() {
   if (!editing()) return false;
   // Refuse a character the file cannot hold and keep the edit open.
   for (QLineEdit* e : view_->editors()) {
-    QChar bad = firstUnstorable(e->text());
-    if (bad.isNull()) continue;
+    QString bad = tableQPW_.firstUnstorable(e->text());
+    if (bad.isEmpty()) continue;
     services_.ui->infoBox(QString("The character \"%1\" cannot be stored in this address file. "
                                   "Please change it before saving.")
                               .arg(bad));
     e->setFocus();
     return false;
   }
-  QChar bad = firstUnstorable(view_->memo()->toPlainText());
-  if (!bad.isNull()) {
+  QString bad = tableQPW_.firstUnstorable(view_->memo()->toPlainText());
+  if (!bad.isEmpty()) {
     services_.ui->infoBox(QString("The character \"%1\" in the memo cannot be stored in this "
                                   "address file. Please change it before saving.")
                               .arg(bad));
@@ -951,10 +972,10 @@ void TAddressMain::cloneClick() {
   platform::BusyCursor busy(*services_.ui);
   tableQPW_.disableControls();
   trackTableEvents_ = false;
-  static const char* fields[] = {"LNAME", "FNAME",  "MIDDLE", "PREFIX", "TITLE",
-                                 "ORG",   "STREET", "STREET2", "CITY",  "STATE",
-                                 "ZIP",   "COUNTRY", "PHONE", "PHONE2", "EMAIL",
-                                 "FAX",   "CODES",  "DATE",   "USER1",  "USER2"};
+  static const char* fields[] = {"LNAME", "FNAME",   "MIDDLE",  "PREFIX", "TITLE",
+                                 "ORG",   "STREET",  "STREET2", "CITY",   "STATE",
+                                 "ZIP",   "COUNTRY", "PHONE",   "PHONE2", "EMAIL",
+                                 "FAX",   "CODES",   "DATE",    "USER1",  "USER2"};
   QMap<QString, QString> values;
   for (const char* f : fields) values[f] = tableQPW_.text(f);
   const QString memo = tableQPW_.memo("MEMO");
@@ -986,8 +1007,7 @@ bool TAddressMain::handleKey(QKeyEvent* key) {
   const int k = key->key();
   const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
   if (edit && enter && mods == Qt::AltModifier) {
-    if (saveButtonClick() && services_.ui->yesNoBox("Add another record?", "Add"))
-      addButtonClick();
+    if (saveButtonClick() && services_.ui->yesNoBox("Add another record?", "Add")) addButtonClick();
     return true;
   }
   if (edit && enter && mods == Qt::ControlModifier) {
