@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "address_gen.h"
+#include "bench_window.h"
 #include "data/address_fields.h"
 #include "indexed_file.h"
 #include "mainwindow/address_browse.h"
@@ -55,19 +56,9 @@ QString addressFile() {
   return benchsupport::indexedAddressFile("mainwindow-bench", gDir, gRecords);
 }
 
-struct Window {
-  platform::ScriptedUi ui;
-  platform::FakePrinters printers;
-  platform::RecordingHelp help;
-  QString home = QDir::tempPath() + "/quillpost-browse-bench-home/";
-  std::unique_ptr<mainwindow::TAddressMain> window;
+struct Window : benchsupport::BenchWindow {
   bool open = false;
-  Window() {
-    QDir().mkpath(home);
-    window = std::make_unique<mainwindow::TAddressMain>(
-        mainwindow::MainWindowServices{&ui, &printers, &help, home, home});
-    open = window->openQpwDbf(addressFile());
-  }
+  Window() : BenchWindow("browse-bench") { open = window->openQpwDbf(addressFile()); }
 };
 
 // Opening the grid: the rows of the order and view are counted (the one walk

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "address_gen.h"
+#include "bench_window.h"
 #include "data/address_fields.h"
 #include "indexed_file.h"
 #include "mainwindow/record_view.h"
@@ -38,17 +39,8 @@ QString addressFile() {
   return benchsupport::indexedAddressFile("mainwindow-bench", gDir, gRecords);
 }
 
-struct Window {
-  platform::ScriptedUi ui;
-  platform::FakePrinters printers;
-  platform::RecordingHelp help;
-  QString home = QDir::tempPath() + "/quillpost-mainwindow-bench-home/";
-  std::unique_ptr<mainwindow::TAddressMain> window;
-  Window() {
-    QDir().mkpath(home);
-    window = std::make_unique<mainwindow::TAddressMain>(
-        mainwindow::MainWindowServices{&ui, &printers, &help, home, home});
-  }
+struct Window : benchsupport::BenchWindow {
+  Window() : BenchWindow("mainwindow-bench") {}
 };
 
 void BM_OpenAndShowFirst(benchmark::State& state) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "address_gen.h"
+#include "bench_window.h"
 #include "data/address_fields.h"
 #include "indexed_file.h"
 #include "mainwindow/memo_search.h"
@@ -49,18 +50,8 @@ QString addressFile() {
   return benchsupport::indexedAddressFile("memo-search-bench", gDir, gRecords);
 }
 
-struct Window {
-  platform::ScriptedUi ui;
-  platform::FakePrinters printers;
-  platform::RecordingHelp help;
-  QString home = QDir::tempPath() + "/quillpost-memo-search-bench-home/";
-  std::unique_ptr<mainwindow::TAddressMain> window;
-  Window() {
-    QDir().mkpath(home);
-    window = std::make_unique<mainwindow::TAddressMain>(
-        mainwindow::MainWindowServices{&ui, &printers, &help, home, home});
-    mainwindow::wireTags(*window);
-  }
+struct Window : benchsupport::BenchWindow {
+  Window() : BenchWindow("memo-search-bench") { mainwindow::wireTags(*window); }
 };
 
 void BM_MemoSearch(benchmark::State& state) {
