@@ -23,6 +23,7 @@
 #include "mainwindow/browse_wiring.h"
 #include "mainwindow/record_table_model.h"
 #include "mainwindow/taddress_main.h"
+#include "mainwindow/window_test.h"
 #include "platform/fake_printers.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
@@ -82,21 +83,12 @@ void doubleClick(QWidget* w, const QPoint& pos) {
   }
 }
 
-class BrowseTest : public ::testing::Test {
+class BrowseTest : public WindowTest {
  protected:
-  BrowseTest() {
-    home = QString::fromStdString(dir.path()) + "/";
-    services = {&ui, &printers, &help, home, QP_SHARE_DIR "/"};
-    QFile ini(home + "QUILLP.ini");
-    EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Misc]\r\nGettingStarted=1\r\n");
-  }
+  BrowseTest() { writeSettings("[Misc]\r\nGettingStarted=1\r\n"); }
 
   void start() {
-    window = std::make_unique<TAddressMain>(services);
-    wireBrowsePreferences(*window, [this] { ++beeps; });
-    window->show();
-    QTest::qWait(20);
+    makeWindow([this](TAddressMain& w) { wireBrowsePreferences(w, [this] { ++beeps; }); });
   }
   // A restart: the window closes and a new one starts on the same folder.
   void restart() {
@@ -151,13 +143,6 @@ class BrowseTest : public ::testing::Test {
     return QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
   }
 
-  TestDir dir;
-  QString home;
-  platform::ScriptedUi ui;
-  platform::FakePrinters printers;
-  platform::RecordingHelp help;
-  MainWindowServices services;
-  std::unique_ptr<TAddressMain> window;
   int beeps = 0;
 };
 

@@ -16,10 +16,10 @@
 #include <memory>
 
 #include "data/settings.h"
+#include "mainwindow/field_lengths_dialog.h"
 #include "mainwindow/tgetting_started.h"
 #include "mainwindow/tnew_database_name.h"
 #include "mainwindow/tqp_reindex.h"
-#include "mainwindow/field_lengths_dialog.h"
 #include "mainwindow/tsystem_reindex.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"

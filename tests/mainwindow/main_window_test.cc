@@ -16,6 +16,7 @@
 #include "data/address_file.h"
 #include "mainwindow/record_view.h"
 #include "mainwindow/taddress_main.h"
+#include "mainwindow/window_test.h"
 #include "mainwindow/wiring.h"
 #include "platform/fake_printers.h"
 #include "platform/recording_help.h"
@@ -39,24 +40,11 @@ void closeNextModal(QString* title) {
   });
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public WindowTest {
  protected:
-  MainWindowTest() {
-    home = QString::fromStdString(dir.path()) + "/";
-    services = {&ui, &printers, &help, home, QP_SHARE_DIR "/"};
-  }
-
-  // A started window; the Getting Started screen is switched off unless asked.
-  void start(bool gettingStarted = false) {
-    if (!gettingStarted) {
-      QFile ini(home + "QUILLP.ini");
-      ASSERT_TRUE(ini.open(QIODevice::Append));
-      ini.write("[Misc]\r\nGettingStarted=1\r\n");
-    }
-    window = std::make_unique<TAddressMain>(services);
-    wireDialogs(*window);
-    window->show();
-    QTest::qWait(20);
+  // A started window; the Getting Started screen is switched off.
+  void start(const QByteArray& moreSettings = QByteArray()) {
+    startWindow(wireDialogs, moreSettings);
   }
 
   QPushButton* button(const char* name) { return window->findChild<QPushButton*>(name); }
@@ -82,20 +70,12 @@ class MainWindowTest : public ::testing::Test {
     EXPECT_TRUE(files.createAddressFile(path, c, e, {}));
     return path;
   }
-
-  TestDir dir;
-  QString home;
-  platform::ScriptedUi ui;
-  platform::FakePrinters printers;
-  platform::RecordingHelp help;
-  MainWindowServices services;
-  std::unique_ptr<TAddressMain> window;
 };
 
 TEST_F(MainWindowTest, FirstRunCreatesTheFileAndShowsGettingStarted) {
   QString modal;
   closeNextModal(&modal);
-  start(/*gettingStarted=*/true);
+  makeWindow(wireDialogs);  // no settings file: a first run
   QTest::qWait(50);
   const QString file = home + "DATA/add0001.DBF";
   EXPECT_TRUE(QFile::exists(file));
@@ -264,11 +244,7 @@ TEST_F(MainWindowTest, RecentlyUsedFilesAndOpenRefusals) {
 }
 
 TEST_F(MainWindowTest, AddCarriesTheCountryAndWarnsOfDuplicates) {
-  QFile ini(home + "QUILLP.ini");
-  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.write("[Adding]\r\nDefaultCountry=USA\r\nCarryCity=1\r\nAutoDupCheck=1\r\n");
-  ini.close();
-  start();
+  start("[Adding]\r\nDefaultCountry=USA\r\nCarryCity=1\r\nAutoDupCheck=1\r\n");
   NewRecordAnswers typed;  // what the "New Record" dialog gives back
   window->newRecordDialog = [&typed](const Preferences& prefs, NewRecordAnswers* a) {
     EXPECT_TRUE(prefs.autoDupCheck);

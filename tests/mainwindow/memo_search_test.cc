@@ -16,6 +16,7 @@
 #include "mainwindow/record_view.h"
 #include "mainwindow/taddress_main.h"
 #include "mainwindow/tags_wiring.h"
+#include "mainwindow/window_test.h"
 #include "platform/fake_printers.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
@@ -47,25 +48,13 @@ TEST(MemoContains, CaseBlankMemosAndLongMemos) {
         << c.memo.left(30).toStdString() << " / " << c.text.toStdString();
 }
 
-class MemoSearchTest : public ::testing::Test {
+class MemoSearchTest : public WindowTest {
  protected:
-  MemoSearchTest() {
-    home = QString::fromStdString(dir.path()) + "/";
-    services = {&ui, &printers, &help, home, QP_SHARE_DIR "/"};
-  }
-
   struct Row {
     QString last, memo;
   };
   void start(const QList<Row>& rows) {
-    QFile ini(home + "QUILLP.ini");
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("[Misc]\r\nGettingStarted=1\r\n");
-    ini.close();
-    window = std::make_unique<TAddressMain>(services);
-    wireTags(*window);
-    window->show();
-    QTest::qWait(20);
+    startWindow(wireTags);
     data::RecordCursor& c = window->tableQPW();
     ASSERT_TRUE(c.isOpen());
     window->setTrackTableEvents(false);
@@ -89,14 +78,6 @@ class MemoSearchTest : public ::testing::Test {
   QPushButton* nextButton() { return window->recordView()->searchMemoNextButton(); }
   QString shownName() { return window->recordView()->editor("LNAME")->text(); }
   QString selectedText() { return window->recordView()->memo()->textCursor().selectedText(); }
-
-  TestDir dir;
-  QString home;
-  platform::ScriptedUi ui;
-  platform::FakePrinters printers;
-  platform::RecordingHelp help;
-  MainWindowServices services;
-  std::unique_ptr<TAddressMain> window;
 };
 
 TEST_F(MemoSearchTest, FindsFindsNextAndKeepsTheRecordWhenNothingMore) {

@@ -17,6 +17,7 @@
 #include "mainwindow/browse_wiring.h"
 #include "mainwindow/preferences_dialog.h"
 #include "mainwindow/taddress_main.h"
+#include "mainwindow/window_test.h"
 #include "platform/fake_printers.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
@@ -27,22 +28,10 @@ namespace {
 
 using xbase::testing::TestDir;
 
-class PreferencesTest : public ::testing::Test {
+class PreferencesTest : public WindowTest {
  protected:
-  PreferencesTest() {
-    home = QString::fromStdString(dir.path()) + "/";
-    services = {&ui, &printers, &help, home, QP_SHARE_DIR "/"};
-  }
-
   void start(const QByteArray& ini) {
-    QFile f(home + "QUILLP.ini");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Misc]\r\nGettingStarted=1\r\n" + ini);
-    f.close();
-    window = std::make_unique<TAddressMain>(services);
-    wireBrowsePreferences(*window, [] {});
-    window->show();
-    QTest::qWait(20);
+    startWindow([](TAddressMain& w) { wireBrowsePreferences(w, [] {}); }, ini);
   }
 
   // Runs Preferences from the File menu; act works the dialog and closes it.
@@ -68,14 +57,6 @@ class PreferencesTest : public ::testing::Test {
   static void click(TPreferences& d, const char* button) {
     QTest::mouseClick(d.findChild<QPushButton*>(button), Qt::LeftButton);
   }
-
-  TestDir dir;
-  QString home;
-  platform::ScriptedUi ui;
-  platform::FakePrinters printers;
-  platform::RecordingHelp help;
-  MainWindowServices services;
-  std::unique_ptr<TAddressMain> window;
 };
 
 TEST_F(PreferencesTest, ShowsTheSettingsAndTheirCaptions) {

@@ -21,6 +21,7 @@
 #include "mainwindow/finding_wiring.h"
 #include "mainwindow/record_view.h"
 #include "mainwindow/taddress_main.h"
+#include "mainwindow/window_test.h"
 #include "platform/fake_printers.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
@@ -68,19 +69,10 @@ void click(QDialog* d, const char* button) {
   QTest::mouseClick(child<QPushButton>(d, button), Qt::LeftButton);
 }
 
-class FindingTest : public ::testing::Test {
+class FindingTest : public WindowTest {
  protected:
   FindingTest() {
-    home = QString::fromStdString(dir.path()) + "/";
-    services = {&ui, &printers, &help, home, QP_SHARE_DIR "/"};
-    QFile ini(home + "QUILLP.ini");
-    EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Misc]\r\nGettingStarted=1\r\n");
-    ini.close();
-    window = std::make_unique<TAddressMain>(services);
-    wireFinding(*window);
-    window->show();
-    QTest::qWait(20);
+    startWindow(wireFinding);
     EXPECT_TRUE(window->openQpwDbf(makeFile()));
     window->setButtons();
     ui.clear();
@@ -159,14 +151,6 @@ class FindingTest : public ::testing::Test {
     });
     window->trigger("SearchButton");
   }
-
-  TestDir dir;
-  QString home;
-  platform::ScriptedUi ui;
-  platform::FakePrinters printers;
-  platform::RecordingHelp help;
-  MainWindowServices services;
-  std::unique_ptr<TAddressMain> window;
 };
 
 TEST_F(FindingTest, SearchLandsOnTheFirstMatchOrStays) {

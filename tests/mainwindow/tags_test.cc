@@ -19,6 +19,7 @@
 #include "mainwindow/tag_all_records.h"
 #include "mainwindow/tags.h"
 #include "mainwindow/tags_wiring.h"
+#include "mainwindow/window_test.h"
 #include "platform/fake_printers.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
@@ -41,23 +42,12 @@ void driveModal(std::function<bool(QWidget*)> step) {
   timer->start();
 }
 
-class TagsTest : public ::testing::Test {
+class TagsTest : public WindowTest {
  protected:
-  TagsTest() {
-    home = QString::fromStdString(dir.path()) + "/";
-    services = {&ui, &printers, &help, home, QP_SHARE_DIR "/"};
-  }
   ~TagsTest() override { data::Clock::setNowForTests(QDateTime()); }
 
   void start(const QStringList& lastNames) {
-    QFile ini(home + "QUILLP.ini");
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("[Misc]\r\nGettingStarted=1\r\n");
-    ini.close();
-    window = std::make_unique<TAddressMain>(services);
-    wireTags(*window);
-    window->show();
-    QTest::qWait(20);
+    startWindow(wireTags);
     data::RecordCursor& c = window->tableQPW();
     ASSERT_TRUE(c.isOpen());
     window->setTrackTableEvents(false);
@@ -102,14 +92,6 @@ class TagsTest : public ::testing::Test {
     }
     return all;
   }
-
-  TestDir dir;
-  QString home;
-  platform::ScriptedUi ui;
-  platform::FakePrinters printers;
-  platform::RecordingHelp help;
-  MainWindowServices services;
-  std::unique_ptr<TAddressMain> window;
 };
 
 TEST_F(TagsTest, PressOnTheTaggedBoxTagsAndUntags) {
