@@ -6,7 +6,7 @@
 #include <QTextCursor>
 
 #include "data/placement.h"
-#include "mainwindow/qpw_searching.h"
+#include "mainwindow/searching_window.h"
 #include "mainwindow/record_view.h"
 #include "mainwindow/taddress_main.h"
 #include "platform/ui.h"

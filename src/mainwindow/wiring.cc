@@ -8,15 +8,15 @@
 #include "mainwindow/finding_wiring.h"
 #include "mainwindow/tags_wiring.h"
 #include "mainwindow/taddress_main.h"
-#include "mainwindow/tget_first_last_zip.h"
-#include "mainwindow/tgetting_started.h"
-#include "mainwindow/tnew_database_name.h"
-#include "mainwindow/tqp_reindex.h"
-#include "mainwindow/tsystem_reindex.h"
+#include "mainwindow/new_record_dialog.h"
+#include "mainwindow/getting_started.h"
+#include "mainwindow/new_database_dialog.h"
+#include "mainwindow/rebuild_indexes_dialog.h"
+#include "mainwindow/system_reindex_dialog.h"
 #include "platform/ui.h"
 #include "reports/clipboard_text.h"
-#include "reports/tcopy_to_clipboard.h"
-#include "reports/tdate_selector.h"
+#include "reports/copy_to_clipboard_dialog.h"
+#include "reports/date_selector.h"
 
 namespace mainwindow {
 

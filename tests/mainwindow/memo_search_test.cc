@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "mainwindow/qpw_searching.h"
+#include "mainwindow/searching_window.h"
 #include "mainwindow/record_view.h"
 #include "mainwindow/taddress_main.h"
 #include "mainwindow/tags_wiring.h"

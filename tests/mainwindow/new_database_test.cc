@@ -13,7 +13,7 @@
 #include "data/address_file.h"
 #include "data/settings.h"
 #include "mainwindow/field_lengths_dialog.h"
-#include "mainwindow/tnew_database_name.h"
+#include "mainwindow/new_database_dialog.h"
 #include "platform/recording_help.h"
 #include "support/test_dir.h"
 

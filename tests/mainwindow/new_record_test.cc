@@ -1,6 +1,6 @@
 // "New Record": which editors show for ZIP lookup and duplicate check, where
 // the ZIP editor goes, and the keys that finish the dialog.
-#include "mainwindow/tget_first_last_zip.h"
+#include "mainwindow/new_record_dialog.h"
 
 #include <gtest/gtest.h>
 

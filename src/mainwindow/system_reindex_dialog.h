@@ -1,4 +1,4 @@
-// "Rebuild System Indexes": packs each of the program's six tables in sysdata
+// TSystemReindex, "Rebuild System Indexes": packs each of the program's six tables in sysdata
 // and builds its one tag anew. A table that is missing or in use is passed
 // over without a word; a table that fails midway is closed and the rest go on.
 #pragma once

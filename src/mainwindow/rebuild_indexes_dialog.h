@@ -1,4 +1,4 @@
-// "Rebuild Indexes": packs the open address file, dropping the records marked
+// TQPReindex, "Rebuild Indexes": packs the open address file, dropping the records marked
 // deleted, and builds its 26 tags anew. Runs once and closes itself; while it
 // works its buttons are hidden or disabled, so it cannot be stopped midway.
 #pragma once

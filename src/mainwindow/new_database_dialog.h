@@ -1,4 +1,4 @@
-// "Create new database": asks for the name of a new address file and, on
+// TNewDataBaseName, "Create new database": asks for the name of a new address file and, on
 // request, the widths of its text fields. The caller creates the file.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "mainwindow/tget_first_last_zip.h"
+#include "mainwindow/new_record_dialog.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>

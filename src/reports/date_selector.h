@@ -1,4 +1,4 @@
-// "Select a Date": the record date picker. A calendar headed by the chosen
+// TDateSelector, "Select a Date": the record date picker. A calendar headed by the chosen
 // date in the long date format, with buttons that step a month or a year.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "mainwindow/tqp_reindex.h"
+#include "mainwindow/rebuild_indexes_dialog.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-// The Getting Started screen: a short welcome whose links open the help pages
+// TGettingStarted: the Getting Started screen: a short welcome whose links open the help pages
 // for the first things a new user does, and the choice not to see it again.
 #pragma once
 

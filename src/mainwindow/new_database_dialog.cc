@@ -1,4 +1,4 @@
-#include "mainwindow/tnew_database_name.h"
+#include "mainwindow/new_database_dialog.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>

@@ -1,4 +1,4 @@
-// "New Record": asked before a record is added when the user wants the city
+// TGetFirstLastZip, "New Record": asked before a record is added when the user wants the city
 // and state filled from a ZIP code, a duplicate-name check, or both. Shows the
 // ZIP editor only for the first, the name editors only for the second.
 #pragma once

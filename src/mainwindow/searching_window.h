@@ -1,4 +1,4 @@
-// "Searching": walks a cursor's view record by record until a memo holds the
+// TQPWSearching, "Searching": walks a cursor's view record by record until a memo holds the
 // text, the view ends or Cancel is pressed, then closes itself. Found, the
 // record found stays current; not found, the cursor goes back to the record
 // it started on and the program beeps.

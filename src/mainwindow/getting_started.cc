@@ -1,4 +1,4 @@
-#include "mainwindow/tgetting_started.h"
+#include "mainwindow/getting_started.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "reports/tdate_selector.h"
+#include "reports/date_selector.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>

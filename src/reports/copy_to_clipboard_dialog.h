@@ -1,4 +1,4 @@
-// "Copy Record To Clipboard": which groups of the record's fields the main
+// TCopyToClipBoard, "Copy Record To Clipboard": which groups of the record's fields the main
 // window's Copy To Clipboard command puts on the clipboard.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "mainwindow/tsystem_reindex.h"
+#include "mainwindow/system_reindex_dialog.h"
 
 #include <algorithm>
 

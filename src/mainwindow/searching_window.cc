@@ -1,4 +1,4 @@
-#include "mainwindow/qpw_searching.h"
+#include "mainwindow/searching_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // "Copy Record To Clipboard": the five groups start ticked; the buttons and
 // keys end it with Ok (1) or Cancel (2).
-#include "reports/tcopy_to_clipboard.h"
+#include "reports/copy_to_clipboard_dialog.h"
 
 #include <gtest/gtest.h>
 

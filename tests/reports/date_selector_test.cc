@@ -1,6 +1,6 @@
 // "Select a Date": where the calendar starts, what the step buttons do, the
 // heading, and the three results with what they make of the record's date.
-#include "reports/tdate_selector.h"
+#include "reports/date_selector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reports/tcopy_to_clipboard.h"
+#include "reports/copy_to_clipboard_dialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
