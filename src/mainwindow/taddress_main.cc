@@ -25,6 +25,8 @@
 #include "data/placement.h"
 #include "data/printer_ready.h"
 #include "data/program_folder.h"
+#include "dialer/dialer_dialog.h"
+#include "dialer/serial_devices.h"
 #include "mainwindow/mru_list.h"
 #include "mainwindow/record_view.h"
 #include "mainwindow/sort_orders.h"
@@ -331,7 +333,7 @@ void TAddressMain::buildButtons(QWidget* top, QWidget* bottom) {
   for (int n : {1, 2}) {
     QPushButton* b = view_->dialButton(n);
     buttons_[n == 1 ? "DialButton" : "DialButton2"] = b;
-    setAvailable(n == 1 ? "DialButton" : "DialButton2", false);
+    connect(b, &QPushButton::clicked, this, [this, n] { dialButtonClick(n); });
   }
   buttons_["SearchMemoButton"] = view_->searchMemoButton();
   buttons_["SearchMemoNextButton"] = view_->searchMemoNextButton();
@@ -608,6 +610,14 @@ void TAddressMain::mruItemClick(const QString& path) {
 void TAddressMain::rebuildIndexesClick() {}
 void TAddressMain::systemReindexClick() {}
 void TAddressMain::toClipboardClick() {}
+void TAddressMain::dialButtonClick(int which) {
+  if (!hasRecord() || editing()) return;
+  dialer::TQPDialer dialog(settings(), *services_.ui, services_.help, dialer::systemSerialDevices(),
+                           this);
+  dialog.setNumber(tableQPW_.text(which == 1 ? "PHONE" : "PHONE2"));
+  data::centerForm(&dialog, this);
+  dialog.exec();
+}
 void TAddressMain::dateLabelClick() {
   if (!tableQPW_.isOpen() || tableQPW_.eof() || !dateDialog) return;
   QString stored = tableQPW_.text("DATE");

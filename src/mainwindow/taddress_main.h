@@ -82,6 +82,8 @@ class TAddressMain : public QMainWindow {
   void systemReindexClick();
   void dateLabelClick();
   void toClipboardClick();
+  // "Dial Phone &1" (which 1) and "Dial Phone &2" (which 2).
+  void dialButtonClick(int which);
 
   // The file and its objects, lent to dialogs.
   data::RecordCursor& tableQPW() { return tableQPW_; }
