@@ -183,6 +183,23 @@ TEST_F(DialerDialogTest, AnAbsentDeviceIsReported) {
   EXPECT_TRUE(d->isVisible());
 }
 
+TEST_F(DialerDialogTest, APrefixTheFilesCannotHoldIsToldAndNotSent) {
+  ASSERT_TRUE(modem.ok());
+  const QByteArray before =
+      "[Dialing]\r\nPrefix=9\r\nDevice1=" + QByteArray(modem.device().c_str()) + "\r\n";
+  writeSettings(before);
+  auto d = open("555-1234");
+  edit(*d, "prefix")->setText(QString::fromUtf8("9\u0101"));
+  click(button(*d, "Dialbutton"));
+  ASSERT_EQ(ui.infoTexts().size(), 2);
+  EXPECT_TRUE(ui.infoTexts()[0].startsWith("Unable to write the settings file "));
+  EXPECT_EQ(ui.infoTexts()[1], "Unable to dial number");
+  EXPECT_EQ(modem.received(100), "");
+  QFile f(ini);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+}
+
 TEST_F(DialerDialogTest, SettingsOutOfRangeReadAsDefaults) {
   struct Case {
     const char* ini;
