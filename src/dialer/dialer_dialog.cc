@@ -196,13 +196,16 @@ void TQPDialer::dialButtonClick() {
 }
 
 // The device labels, and the device list for the chosen port: every
-// serial device of the system, with the port's own device among them
-// even when the system does not list it.
+// serial device of the system, with the port's own device and its usual
+// one among them even when the system does not list them, so that a port
+// can always go back.
 void TQPDialer::showPortDevice() {
   for (int i = 0; i < kPortCount; ++i) deviceLabels_[i]->setText(devices_[i]);
-  const QString chosen = devices_[port_->checkedId()];
+  const int port = port_->checkedId();
+  const QString chosen = devices_[port];
   QStringList items = systemDevices_;
-  if (!items.contains(chosen)) items.prepend(chosen);
+  for (const QString& own : {DialingSettings::defaultDevices()[port], chosen})
+    if (!items.contains(own)) items.prepend(own);
   device_->clear();
   device_->addItems(items);
   device_->setCurrentText(chosen);

@@ -159,6 +159,9 @@ TEST_F(DialerDialogTest, PortDeviceAndMethodAreOfferedAgainNextTime) {
     emit combo->textActivated(pty);  // as a pick from the list does
     EXPECT_EQ(d->findChild<QLabel*>("Device2Label")->text(), pty);
     EXPECT_EQ(d->findChild<QLabel*>("Device1Label")->text(), "/dev/ttyS0");
+    // The port's usual device stays on offer.
+    EXPECT_EQ(combo->count(), 4);
+    EXPECT_GE(combo->findText("/dev/ttyS1"), 0);
     click(radio(*d, "Pulse"));
     click(button(*d, "Dialbutton"));
     EXPECT_EQ(modem.received(), "ATDP(555) 123-4567\r\nATH\r\n");
