@@ -12,6 +12,18 @@ std::unique_ptr<platform::PrinterCanvas> makePrinterCanvas(const PrintServices& 
   return canvas;
 }
 
+std::unique_ptr<platform::RecordingCanvas> makePreviewCanvas(const PrintServices& services,
+                                                             const platform::PrintCanvas& printer) {
+  auto canvas = std::make_unique<platform::RecordingCanvas>();
+  canvas->setUi(services.ui);
+  canvas->setSheet(printer.sheet());
+  canvas->setDefaultMargins(printer.defaultMarginLeft(), printer.defaultMarginTop(),
+                            printer.defaultMarginRight(), printer.defaultMarginBottom());
+  canvas->setTitle(printer.title());
+  canvas->setCopies(printer.copies());
+  return canvas;
+}
+
 std::unique_ptr<platform::TPreviewForm> makePreviewForm(
     const PrintServices& services, std::shared_ptr<const platform::Recording> recording,
     platform::PrintCanvas* printTo) {

@@ -86,6 +86,24 @@ TEST_F(PrintCanvasFactoryTest, TheCanvasFollowsWhicheverPrinterIsCurrent) {
   EXPECT_EQ(makePrinterCanvas(services)->printerName(), "Queue A");  // the default
 }
 
+TEST_F(PrintCanvasFactoryTest, APreviewRecordsOnThePrintersPaperWithItsDefaultMargins) {
+  ASSERT_TRUE(printers.selectPrinter(kPdfPrinterName));
+  auto printer = makePrinterCanvas(services);
+  ASSERT_TRUE(printer->setPaperSize(20));  // a #10 envelope
+  printer->setOrientation(QPageLayout::Landscape);
+  printer->setDefaultMargins(0, 0, 0.5, 0.5);
+  printer->setTitle("Envelopes");
+  auto preview = makePreviewCanvas(services, *printer);
+  EXPECT_EQ(preview->ui(), &ui);
+  EXPECT_EQ(preview->title(), "Envelopes");
+  double right = 0;
+  preview->onPrint = [&](platform::PrintCanvas& c) { right = c.sectionRight(); };
+  ASSERT_TRUE(preview->runPrintJob().completed());
+  EXPECT_DOUBLE_EQ(right, 9.0);
+  EXPECT_DOUBLE_EQ(preview->recording()->sheet.widthInches(), 9.5);
+  EXPECT_DOUBLE_EQ(preview->recording()->sheet.heightInches(), 4.125);
+}
+
 std::shared_ptr<const platform::Recording> onePage() {
   platform::RecordingCanvas recorder;
   recorder.onPrint = [](platform::PrintCanvas& c) {
