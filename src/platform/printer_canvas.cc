@@ -42,7 +42,7 @@ QString askPdfFileName(Ui& ui, const QString& caption) {
   }
 }
 
-PrinterCanvas::PrinterCanvas(Printers& printers, Ui* ui) : printers_(printers), ui_(ui) {
+PrinterCanvas::PrinterCanvas(Printers& printers, Ui* ui) : printers_(printers) {
   setUi(ui);
   printer_.setFullPage(true);
   if (printers_.currentPrinter().isEmpty()) printers_.selectDefaultPrinter();
@@ -193,9 +193,9 @@ void PrinterCanvas::refreshPrinter() {
 }
 
 bool PrinterCanvas::showPrintDialog() {
-  if (!ui_) return true;  // nobody to ask: the current printer as it is
+  if (!ui()) return true;  // nobody to ask: the current printer as it is
   PrintChoice choice;
-  if (ui_->printDialog(printer_, printers_.printerNames().contains(kPdfPrinterName), &choice) &&
+  if (ui()->printDialog(printer_, printers_.printerNames().contains(kPdfPrinterName), &choice) &&
       takePrintChoice(choice)) {
     return true;
   }
@@ -207,8 +207,9 @@ bool PrinterCanvas::showPrintDialog() {
 
 bool PrinterCanvas::takePrintChoice(const PrintChoice& choice) {
   if (!selectPrinter(choice.printer)) {
-    if (ui_)
-      ui_->infoBox(QStringLiteral("The printer \"%1\" is not available.").arg(choice.printer));
+    if (ui()) {
+      ui()->infoBox(QStringLiteral("The printer \"%1\" is not available.").arg(choice.printer));
+    }
     return false;
   }
   dialogPdfFile_ = isPdfPrinter() ? choice.pdfFile : QString();
@@ -222,7 +223,7 @@ bool PrinterCanvas::takePrintChoice(const PrintChoice& choice) {
 }
 
 bool PrinterCanvas::showPrinterSetupDialog() {
-  QPageSetupDialog dialog(&printer_, ui_ ? ui_->parentWindow() : nullptr);
+  QPageSetupDialog dialog(&printer_, ui() ? ui()->parentWindow() : nullptr);
   if (dialog.exec() != QDialog::Accepted) return false;
   mutableSheet().pageSize = printer_.pageLayout().pageSize();
   mutableSheet().orientation = printer_.pageLayout().orientation();
@@ -251,8 +252,8 @@ PrintCanvas::Start PrinterCanvas::startPdf(QString* error) {
   QString path = dialogPdfFile_.isEmpty() ? pdfFileName_ : dialogPdfFile_;
   dialogPdfFile_.clear();
   if (path.isEmpty()) {
-    if (!ui_) return fail(QStringLiteral("No file name was given for the PDF file."), error);
-    path = askPdfFileName(*ui_, QStringLiteral("Print to PDF File"));
+    if (!ui()) return fail(QStringLiteral("No file name was given for the PDF file."), error);
+    path = askPdfFileName(*ui(), QStringLiteral("Print to PDF File"));
     if (path.isEmpty()) return Start::Cancelled;
   }
   // The pages go to a temporary file beside the target, which replaces the

@@ -106,7 +106,6 @@ class PrinterCanvas : public PrintCanvas {
   Start fail(const QString& message, QString* error);
 
   Printers& printers_;
-  Ui* ui_;
   QString current_;  // the printer QPrinter is set up for
   QString bin_;
   QString pdfFileName_;
