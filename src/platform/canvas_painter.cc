@@ -163,8 +163,12 @@ void OpPainter::paintTextInRect(const TextInRectOp& op) {
   if (op.brush.style != BrushStyle::Clear) painter_.fillRect(clip, qtBrush(op.brush));
   painter_.setFont(font(op.font));
   painter_.setPen(op.font.color);
-  const QPointF corner = toDevice(op.topLeft);
-  painter_.drawText(QPointF(corner.x(), corner.y() + fontAscentInches(op.font) * dpiY_), op.text);
+  // The clip stays the upright device rectangle; the text turns about its
+  // top-left corner, so its baseline lies an ascent "below" that corner in
+  // the text's own direction.
+  painter_.translate(toDevice(op.topLeft));
+  if (op.font.angle != 0) painter_.rotate(-op.font.angle);
+  painter_.drawText(QPointF(0, fontAscentInches(op.font) * dpiY_), op.text);
   painter_.restore();
 }
 

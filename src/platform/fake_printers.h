@@ -1,6 +1,9 @@
 // A test double of the printers: a list of names, a default and a current
-// printer the test sets, and a log of the selections made.
+// printer the test sets, the paper sources each one offers, and a log of the
+// selections made.
 #pragma once
+
+#include <QHash>
 
 #include "platform/printers.h"
 
@@ -20,8 +23,10 @@ class FakePrinters : public Printers {
   QString defaultPrinter() const override { return defaultName; }
   QString currentPrinter() const override { return current; }
   bool selectPrinter(const QString& name) override;
+  QueueBins bins(const QString& printer) const override { return binsOf.value(printer); }
 
   QStringList names;
+  QHash<QString, QueueBins> binsOf;  // none unless the test gives some
   QString defaultName;
   QString current;
   QStringList selected;  // every name passed to selectPrinter

@@ -1,6 +1,5 @@
 #include "platform/preview_form.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -234,9 +233,8 @@ JobResult TPreviewForm::printRecording() {
 
 JobResult TPreviewForm::saveAsPdf() {
   if (!ui_) return {JobOutcome::Aborted, QString()};
-  QString path = ui_->saveFileName("Save as PDF", QDir::homePath(), "PDF files (*.pdf)");
+  const QString path = askPdfFileName(*ui_, "Save as PDF");
   if (path.isEmpty()) return {JobOutcome::Aborted, QString()};
-  if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
   QtPrinters pdfOnly;
   pdfOnly.selectPrinter(kPdfPrinterName);
   PrinterCanvas pdf(pdfOnly, ui_);

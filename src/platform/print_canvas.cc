@@ -29,7 +29,9 @@ PrintCanvas::~PrintCanvas() = default;
 
 JobResult PrintCanvas::runPrintJob() {
   if (printing_) {
-    return {JobOutcome::Failed, QStringLiteral("A print job is already running.")};
+    const QString error = QStringLiteral("A print job is already running.");
+    if (ui_) ui_->infoBox(error);
+    return {JobOutcome::Failed, error};
   }
   printing_ = true;
   aborted_ = false;
@@ -59,6 +61,9 @@ JobResult PrintCanvas::runPrintJob() {
   printing_ = false;
   if (!failure_.isEmpty()) {
     lastJob_ = {JobOutcome::Failed, failure_};
+    // Here and nowhere else, so a failure at the start, on a new page or at
+    // the end is shown exactly once.
+    if (ui_) ui_->infoBox(failure_);
   } else if (aborted_) {
     lastJob_ = {JobOutcome::Aborted, QString()};
   } else {
@@ -89,8 +94,18 @@ void PrintCanvas::failJob(const QString& error) {
   if (failure_.isEmpty()) failure_ = error;
 }
 
+void PrintCanvas::setDefaultMargins(double left, double top, double right, double bottom) {
+  defaultMargins_[0] = left;
+  defaultMargins_[1] = top;
+  defaultMargins_[2] = right;
+  defaultMargins_[3] = bottom;
+}
+
 void PrintCanvas::resetToDefaults() {
-  marginLeft_ = marginTop_ = marginRight_ = marginBottom_ = 0;
+  marginLeft_ = defaultMargins_[0];
+  marginTop_ = defaultMargins_[1];
+  marginRight_ = defaultMargins_[2];
+  marginBottom_ = defaultMargins_[3];
   resetSection();
   originX_ = 0;
   lineHeightMethod_ = LineHeightMethod::Font;

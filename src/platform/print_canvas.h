@@ -9,6 +9,16 @@
 // implementation's: PrinterCanvas paints them on a printer or into a PDF
 // file, RecordingCanvas keeps them for the preview, LoggingCanvas writes a
 // line per call for tests.
+//
+// Device rectangles (toDeviceRect, drawTextInRect, drawGraphic) are printer
+// pixels counted from the sheet's corner too, never from the printable area.
+// Where a design's algorithm adds the printer's unprintable border to turn
+// device pixels back into a position (UnprintableTop, a letter's physical
+// offsets), that term is 0 here: use deviceOffsetLeft() and
+// deviceOffsetTop(), never unprintableLeft() or unprintableTop().
+//
+// Failures are shown to the user by the canvas, once, when the job ends
+// (through the Ui it was given); print runs only set their status text.
 #pragma once
 
 #include <QHash>
@@ -25,6 +35,8 @@
 class QLabel;
 
 namespace platform {
+
+class Ui;
 
 enum class JobOutcome { Completed, Aborted, Failed };
 
@@ -81,9 +93,11 @@ class PrintCanvas {
 
   // Runs a job: starts the output, raises the events, finishes the output.
   // Completed, aborted (abortJob, or the user cancelled a question the
-  // output asked) or failed with the error's text. A job starts from the
-  // defaults (resetToDefaults), so margins belong in onBeforePrint. A PDF
-  // file holds one copy whatever copies() says.
+  // output asked) or failed with the error's text, which the canvas has
+  // shown by then (callers do not show it again). A job starts from the
+  // defaults (resetToDefaults), so margins other than the default ones
+  // belong in onBeforePrint. A PDF file holds one copy whatever copies()
+  // says.
   JobResult runPrintJob();
   // The next sheet: CurrentPage + 1, then onNewPage.
   void newPage();
@@ -96,8 +110,22 @@ class PrintCanvas {
   bool stopped() const { return aborted_ || !failure_.isEmpty(); }
   bool printing() const { return printing_; }
   const JobResult& lastJob() const { return lastJob_; }
-  // Margins 0, section := margins, origin 0, line height from the font.
+  // Margins back to the default margins, section := margins, origin 0,
+  // line height from the font.
   void resetToDefaults();
+  // The margins every job starts with and resetToDefaults restores; 0
+  // unless a caller gives its own (a printout that keeps half an inch free
+  // on the right and at the bottom gives 0, 0, 0.5, 0.5).
+  void setDefaultMargins(double left, double top, double right, double bottom);
+  double defaultMarginLeft() const { return defaultMargins_[0]; }
+  double defaultMarginTop() const { return defaultMargins_[1]; }
+  double defaultMarginRight() const { return defaultMargins_[2]; }
+  double defaultMarginBottom() const { return defaultMargins_[3]; }
+
+  // Where failures are shown; none shows nothing (tests, replays that
+  // report elsewhere).
+  void setUi(Ui* ui) { ui_ = ui; }
+  Ui* ui() const { return ui_; }
 
   // --- Status ------------------------------------------------------------
   // "%p" becomes the page, "%0" and "%1" the status text lines.
@@ -148,6 +176,12 @@ class PrintCanvas {
   double unprintableBottom() const { return sheet_.unprintableBottom; }
   int deviceDpiX() const { return sheet_.dpiX; }
   int deviceDpiY() const { return sheet_.dpiY; }
+  // What a design's algorithm adds in place of the printer's unprintable
+  // border when it turns device pixels into inches: device rectangles count
+  // from the sheet's corner, so this is 0 on every printer, in every PDF and
+  // in the preview.
+  static constexpr double deviceOffsetLeft() { return 0; }
+  static constexpr double deviceOffsetTop() { return 0; }
 
   // Margins are distances from the sheet's edges.
   double marginLeft() const { return marginLeft_; }
@@ -212,7 +246,10 @@ class PrintCanvas {
   void printRightAt(const QString& text, double x);
   // The text's top-left corner at (x, y) inches, clipped to a device
   // rectangle (printer pixels from the sheet corner), which is filled with
-  // the brush first unless the brush is clear.
+  // the brush first unless the brush is clear. A text angle turns the text
+  // counter-clockwise about that corner: at 90 the corner goes at the
+  // rectangle's bottom-left and the text reads upwards, at 180 at its
+  // bottom-right upside down, at 270 at its top-right reading downwards.
   void drawTextInRect(const QRect& deviceRect, double x, double y, const QString& text);
   double measureTextWidth(const QString& text) const;
 
@@ -278,6 +315,7 @@ class PrintCanvas {
 
   QString title_;
   int copies_ = 1;
+  Ui* ui_ = nullptr;
   bool printing_ = false;
   bool aborted_ = false;
   QString failure_;
@@ -291,6 +329,7 @@ class PrintCanvas {
 
   Sheet sheet_;
   double marginLeft_ = 0, marginTop_ = 0, marginRight_ = 0, marginBottom_ = 0;
+  double defaultMargins_[4] = {0, 0, 0, 0};  // left, top, right, bottom
   double sectionLeft_ = 0, sectionTop_ = 0, sectionRight_ = 0, sectionBottom_ = 0;
   double originX_ = 0;
 

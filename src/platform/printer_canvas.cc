@@ -4,12 +4,10 @@
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinterInfo>
 
 #include "platform/canvas_painter.h"
-#include "platform/cups_bins.h"
 #include "platform/page_sizes.h"
 #include "platform/printers.h"
 #include "platform/ui.h"
@@ -30,7 +28,22 @@ constexpr int kPdfDpi = 1200;
 
 }  // namespace
 
-PrinterCanvas::PrinterCanvas(Printers& printers, Ui* ui) : printers_(printers), ui_(ui) {
+QString askPdfFileName(Ui& ui, const QString& caption) {
+  for (;;) {
+    QString path = ui.saveFileName(caption, QDir::homePath(), QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty()) return {};
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    if (!QFileInfo::exists(path)) return path;
+    if (ui.noYesBox(QStringLiteral("The file \"%1\" already exists.\r\nDo you want to replace it?")
+                        .arg(QDir::toNativeSeparators(path)),
+                    caption)) {
+      return path;
+    }
+  }
+}
+
+PrinterCanvas::PrinterCanvas(Printers& printers, Ui* ui) : printers_(printers) {
+  setUi(ui);
   printer_.setFullPage(true);
   if (printers_.currentPrinter().isEmpty()) printers_.selectDefaultPrinter();
   followCurrentPrinter();
@@ -65,13 +78,17 @@ void PrinterCanvas::followCurrentPrinter() {
   const QString name = printers_.currentPrinter();
   if (name == current_) return;
   current_ = name;
-  bin_.clear();
-  if (isPdfPrinter() || name.isEmpty()) {
+  // A printer's own paper source, never the previous printer's.
+  bin_ = isPdfPrinter() || name.isEmpty() ? QString() : printers_.bins(name).current;
+  setUpQPrinter();
+}
+
+void PrinterCanvas::setUpQPrinter() {
+  if (isPdfPrinter() || current_.isEmpty()) {
     printer_.setOutputFormat(QPrinter::PdfFormat);
   } else {
     printer_.setOutputFormat(QPrinter::NativeFormat);
-    printer_.setPrinterName(name);
-    bin_ = queueBins(name).current;
+    printer_.setPrinterName(current_);
   }
   printer_.setFullPage(true);
   applyPageToPrinter();
@@ -80,7 +97,7 @@ void PrinterCanvas::followCurrentPrinter() {
 
 QStringList PrinterCanvas::binNames() const {
   if (current_.isEmpty() || isPdfPrinter()) return {};
-  return queueBins(current_).names;
+  return printers_.bins(current_).names;
 }
 
 bool PrinterCanvas::selectBin(const QString& name) {
@@ -176,18 +193,37 @@ void PrinterCanvas::refreshPrinter() {
 }
 
 bool PrinterCanvas::showPrintDialog() {
-  QPrintDialog dialog(&printer_, ui_ ? ui_->parentWindow() : nullptr);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  setCopies(printer_.copyCount());
-  mutableSheet().pageSize = printer_.pageLayout().pageSize();
-  mutableSheet().orientation = printer_.pageLayout().orientation();
+  if (!ui()) return true;  // nobody to ask: the current printer as it is
+  PrintChoice choice;
+  if (ui()->printDialog(printer_, printers_.printerNames().contains(kPdfPrinterName), &choice) &&
+      takePrintChoice(choice)) {
+    return true;
+  }
+  // The dialog may have set the QPrinter up for another printer: a job
+  // must still go where the canvas says.
+  setUpQPrinter();
+  return false;
+}
+
+bool PrinterCanvas::takePrintChoice(const PrintChoice& choice) {
+  if (!selectPrinter(choice.printer)) {
+    if (ui()) {
+      ui()->infoBox(QStringLiteral("The printer \"%1\" is not available.").arg(choice.printer));
+    }
+    return false;
+  }
+  dialogPdfFile_ = isPdfPrinter() ? choice.pdfFile : QString();
+  setCopies(choice.copies);
+  if (choice.pageSize.isValid()) mutableSheet().pageSize = choice.pageSize;
+  mutableSheet().orientation = choice.orientation;
   printer_.setFullPage(true);
+  applyPageToPrinter();
   refreshPrinter();
   return true;
 }
 
 bool PrinterCanvas::showPrinterSetupDialog() {
-  QPageSetupDialog dialog(&printer_, ui_ ? ui_->parentWindow() : nullptr);
+  QPageSetupDialog dialog(&printer_, ui() ? ui()->parentWindow() : nullptr);
   if (dialog.exec() != QDialog::Accepted) return false;
   mutableSheet().pageSize = printer_.pageLayout().pageSize();
   mutableSheet().orientation = printer_.pageLayout().orientation();
@@ -198,8 +234,7 @@ bool PrinterCanvas::showPrinterSetupDialog() {
 }
 
 PrintCanvas::Start PrinterCanvas::fail(const QString& message, QString* error) {
-  *error = message;
-  if (ui_) ui_->infoBox(message);
+  *error = message;  // runPrintJob shows it
   return Start::Failed;
 }
 
@@ -213,13 +248,13 @@ PrintCanvas::Start PrinterCanvas::startJob(QString* error) {
 }
 
 PrintCanvas::Start PrinterCanvas::startPdf(QString* error) {
-  QString path = pdfFileName_;
+  // The print dialog's file was confirmed there; it serves this one job.
+  QString path = dialogPdfFile_.isEmpty() ? pdfFileName_ : dialogPdfFile_;
+  dialogPdfFile_.clear();
   if (path.isEmpty()) {
-    if (!ui_) return fail(QStringLiteral("No file name was given for the PDF file."), error);
-    path = ui_->saveFileName(QStringLiteral("Print to PDF File"), QDir::homePath(),
-                             QStringLiteral("PDF files (*.pdf)"));
+    if (!ui()) return fail(QStringLiteral("No file name was given for the PDF file."), error);
+    path = askPdfFileName(*ui(), QStringLiteral("Print to PDF File"));
     if (path.isEmpty()) return Start::Cancelled;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
   }
   // The pages go to a temporary file beside the target, which replaces the
   // target only when the job completes: an aborted or failed job leaves
@@ -306,7 +341,6 @@ bool PrinterCanvas::finishJob(bool discard, QString* error) {
     if (!ok) {
       *error = QStringLiteral("Unable to write the PDF file \"%1\":\r\n%2")
                    .arg(QDir::toNativeSeparators(path), why);
-      if (ui_) ui_->infoBox(*error);
       return false;
     }
     writtenPdf_ = path;
@@ -316,7 +350,6 @@ bool PrinterCanvas::finishJob(bool discard, QString* error) {
   painter_.end();
   if (!discard && printer_.printerState() == QPrinter::Error) {
     *error = QStringLiteral("The printer \"%1\" reported an error.").arg(current_);
-    if (ui_) ui_->infoBox(*error);
     return false;
   }
   return true;

@@ -2,7 +2,8 @@
 // file (the built-in "PDF file" printer). Whole-sheet coordinates: QPrinter
 // runs in full-page mode and the PDF has no margins, so inch positions are
 // from the sheet's corner on both. A per-printer calibration (offset and
-// scale) is applied here and nowhere else.
+// scale) is applied here and nowhere else. askPdfFileName is the one way a
+// PDF file's name is asked.
 #pragma once
 
 #include <QPainter>
@@ -13,17 +14,22 @@
 #include <memory>
 
 #include "platform/print_canvas.h"
+#include "platform/printers.h"
 
 class QPdfWriter;
 
 namespace platform {
 
 class OpPainter;
-class Printers;
 class Ui;
 
 // Corrects a printer that places everything a little off or a little
 // large: positions become offset + scale x position.
+// Asks through the save dialog where a PDF file goes ("letter" becomes
+// "letter.pdf"). A file of that name is replaced only when the user says so;
+// otherwise the dialog comes again. Empty when the user cancels.
+QString askPdfFileName(Ui& ui, const QString& caption);
+
 struct Calibration {
   double offsetX = 0;  // inches
   double offsetY = 0;
@@ -36,8 +42,9 @@ struct Calibration {
 class PrinterCanvas : public PrintCanvas {
  public:
   // Prints on the printers' current printer (the default when none is
-  // current). ui asks for PDF file names and shows failures (may be null:
-  // then the PDF printer needs setPdfFileName).
+  // current). ui asks for PDF file names, shows the print dialog and
+  // failures (may be null: then the PDF printer needs setPdfFileName and
+  // the print dialog is not shown).
   explicit PrinterCanvas(Printers& printers, Ui* ui = nullptr);
   ~PrinterCanvas() override;
 
@@ -69,7 +76,13 @@ class PrinterCanvas : public PrintCanvas {
   void setOrientation(QPageLayout::Orientation o) override;
   void setSheet(const Sheet& sheet) override;
   void refreshPrinter() override;
+  // The print dialog; what the user chose there becomes this canvas's
+  // printer (and with it its paper sources and papers), paper, copies and,
+  // for a file, the file the next job writes.
   bool showPrintDialog() override;
+  // Takes a print dialog's choice over; false (and a message) when its
+  // printer is not one of the printers.
+  bool takePrintChoice(const PrintChoice& choice);
   bool showPrinterSetupDialog() override;
 
   // The QPrinter that holds the queue's settings (dialogs work on it).
@@ -86,15 +99,17 @@ class PrinterCanvas : public PrintCanvas {
   Start startQueue(QString* error);
   // Sets QPrinter up for the printers' current printer when that changed.
   void followCurrentPrinter();
+  // Points QPrinter at current_ with the sheet's page.
+  void setUpQPrinter();
   void applyPageToPrinter();
   void applyCalibration();
   Start fail(const QString& message, QString* error);
 
   Printers& printers_;
-  Ui* ui_;
   QString current_;  // the printer QPrinter is set up for
   QString bin_;
   QString pdfFileName_;
+  QString dialogPdfFile_;  // named in the print dialog, for the next job
   QString writtenPdf_;
   std::function<Calibration(const QString&)> calibrationSource_;
   Calibration calibration_;

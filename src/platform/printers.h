@@ -1,10 +1,15 @@
 // The printers the program can print to: the system's print queues and,
 // unless switched off, a built-in printer that writes PDF files. A printer is
-// named by its queue name; the built-in one is kPdfPrinterName.
+// named by its queue name; the built-in one is kPdfPrinterName. PrintChoice
+// is what the user picked in the print dialog.
 #pragma once
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
+
+#include "platform/cups_bins.h"
 
 namespace platform {
 
@@ -26,9 +31,22 @@ class Printers {
   virtual bool selectPrinter(const QString& name) = 0;
   // Makes the default printer current again; false when there is none.
   virtual bool selectDefaultPrinter() { return selectPrinter(defaultPrinter()); }
+  // A printer's paper sources by name and the one it feeds from unless told
+  // otherwise; none for the PDF printer and for unknown names.
+  virtual QueueBins bins(const QString& printer) const = 0;
 
   bool hasPrinters() const { return !printerNames().isEmpty(); }
   static bool isPdfPrinter(const QString& name) { return name == kPdfPrinterName; }
+};
+
+// What the user chose in the print dialog: the printer (kPdfPrinterName
+// for output into a file, which the dialog named), copies and paper.
+struct PrintChoice {
+  QString printer;
+  QString pdfFile;
+  int copies = 1;
+  QPageSize pageSize = QPageSize(QPageSize::Letter);
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;
 };
 
 }  // namespace platform

@@ -35,4 +35,9 @@ bool QtPrinters::selectPrinter(const QString& name) {
   return true;
 }
 
+QueueBins QtPrinters::bins(const QString& printer) const {
+  if (printer.isEmpty() || isPdfPrinter(printer)) return {};
+  return queueBins(printer);
+}
+
 }  // namespace platform

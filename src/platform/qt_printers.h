@@ -17,6 +17,8 @@ class QtPrinters : public Printers {
   QString defaultPrinter() const override;
   QString currentPrinter() const override;
   bool selectPrinter(const QString& name) override;
+  // Asked of CUPS.
+  QueueBins bins(const QString& printer) const override;
 
  private:
   bool withPdf_;

@@ -4,6 +4,10 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "platform/printers.h"
 
 namespace platform {
 
@@ -49,6 +53,19 @@ QString QtUi::openFileName(const QString& caption, const QString& folder, const 
 QString QtUi::saveFileName(const QString& caption, const QString& folder, const QString& filter) {
   return QFileDialog::getSaveFileName(parentWindow(), caption, folder, filter, nullptr,
                                       QFileDialog::DontConfirmOverwrite);
+}
+
+bool QtUi::printDialog(QPrinter& printer, bool offerFile, PrintChoice* choice) {
+  QPrintDialog dialog(&printer, parentWindow());
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, offerFile);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+  choice->printer = toFile ? kPdfPrinterName : printer.printerName();
+  choice->pdfFile = toFile ? printer.outputFileName() : QString();
+  choice->copies = printer.copyCount();
+  choice->pageSize = printer.pageLayout().pageSize();
+  choice->orientation = printer.pageLayout().orientation();
+  return true;
 }
 
 void QtUi::beginBusy() {

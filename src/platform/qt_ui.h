@@ -18,6 +18,9 @@ class QtUi : public Ui {
   // matters, in its own words.
   QString saveFileName(const QString& caption, const QString& folder,
                        const QString& filter) override;
+  // The system's print dialog; a file it names was already confirmed there
+  // when it exists.
+  bool printDialog(QPrinter& printer, bool offerFile, PrintChoice* choice) override;
   void beginBusy() override;
   void endBusy() override;
 

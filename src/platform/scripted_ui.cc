@@ -2,7 +2,9 @@
 
 namespace platform {
 
-void ScriptedUi::infoBox(const QString& text) { shown.append({"info", text, "Information"}); }
+void ScriptedUi::infoBox(const QString& text) {
+  shown.append({"info", text, "Information"});
+}
 
 bool ScriptedUi::yesNoBox(const QString& text, const QString& caption) {
   shown.append({"yesno", text, caption});
@@ -33,6 +35,13 @@ QString ScriptedUi::saveFileName(const QString& caption, const QString& folder,
                                  const QString& filter) {
   shown.append({"save", folder, caption});
   return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+bool ScriptedUi::printDialog(QPrinter&, bool offerFile, PrintChoice* choice) {
+  shown.append({"print", offerFile ? QStringLiteral("file offered") : QString(), "Print"});
+  if (printChoices.isEmpty()) return false;
+  *choice = printChoices.takeFirst();
+  return true;
 }
 
 QStringList ScriptedUi::infoTexts() const {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/printers.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -14,7 +15,7 @@ namespace platform {
 class ScriptedUi : public Ui {
  public:
   struct Shown {
-    QString kind;  // "info", "yesno", "noyes", "input", "open", "save"
+    QString kind;  // "info", "yesno", "noyes", "input", "open", "save", "print"
     QString text;
     QString caption;
   };
@@ -27,13 +28,20 @@ class ScriptedUi : public Ui {
                        const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& folder,
                        const QString& filter) override;
-  void beginBusy() override { ++busyDepth; ++busyCount; }
+  // Answers with the next scripted choice; none cancels. Shown with the
+  // text "file offered" when printing into a file was offered.
+  bool printDialog(QPrinter& printer, bool offerFile, PrintChoice* choice) override;
+  void beginBusy() override {
+    ++busyDepth;
+    ++busyCount;
+  }
   void endBusy() override { --busyDepth; }
 
   // Scripted answers, used first in, first out.
   QList<bool> answers;
   QStringList inputs;  // inputText: a null QString cancels
   QStringList fileNames;
+  QList<PrintChoice> printChoices;
 
   QList<Shown> shown;
   int busyDepth = 0;

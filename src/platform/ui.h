@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 
 namespace platform {
+
+struct PrintChoice;
 
 class Ui {
  public:
@@ -30,6 +33,11 @@ class Ui {
                                const QString& filter) = 0;
   virtual QString saveFileName(const QString& caption, const QString& folder,
                                const QString& filter) = 0;
+
+  // The print dialog over printer's settings; false when the user cancels.
+  // offerFile: printing into a PDF file may be chosen (the program's PDF
+  // printer is on). The choice is also left in choice.
+  virtual bool printDialog(QPrinter& printer, bool offerFile, PrintChoice* choice) = 0;
 
   // Busy cursor for long work; calls nest.
   virtual void beginBusy() {}

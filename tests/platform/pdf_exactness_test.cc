@@ -1,7 +1,10 @@
 // A calibration page printed into a PDF and read back by independent tools
 // (poppler's pdftotext, pdftoppm and pdfinfo): texts land within a hundredth
 // of an inch of where they were asked, rectangles, fills and line widths
-// measure right in the rendered page, and every paper comes out at its size.
+// measure right in the rendered page, text in rectangles turns about its
+// corner and stays inside them (in the PDF and in the preview alike), device
+// rectangles count from the sheet's corner whatever the printer cannot
+// reach, and every paper comes out at its size.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,10 +15,13 @@
 #include <cmath>
 
 #include "platform/canvas_painter.h"
+#include "platform/canvas_preview.h"
 #include "platform/canvas_test_page.h"
+#include "platform/logging_canvas.h"
 #include "platform/page_sizes.h"
 #include "platform/printer_canvas.h"
 #include "platform/qt_printers.h"
+#include "platform/recording_canvas.h"
 
 namespace platform {
 namespace {
@@ -308,6 +314,181 @@ TEST_F(PdfExactnessTest, TheTestPageNumbersItsRulersAtTheirInches) {
   EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const Word& w) {
     return w.text == "Quillpost" && std::abs(w.box.left() - 1.0) < kTolerance;
   }));
+}
+
+// Text in rectangles at each angle: the text's top-left corner goes where a
+// text object puts it (the rectangle's top-left at 0, bottom-left at 90,
+// bottom-right at 180, top-right at 270), and the text must come out turned
+// about it, inside the rectangle.
+struct TurnedCase {
+  double angle;
+  QRectF rect;  // inches
+  QPointF corner;
+};
+
+const std::vector<TurnedCase> kTurned = {
+    {0, QRectF(1, 1, 2, 0.4), QPointF(1, 1)},
+    {90, QRectF(4, 1, 0.4, 2), QPointF(4, 3)},
+    {180, QRectF(1, 4, 2, 0.4), QPointF(3, 4.4)},
+    {270, QRectF(5, 4, 0.4, 2), QPointF(5.4, 4)},
+};
+const QString kHead = "Head";
+const QString kTail = "Tail";
+
+// Reading upwards from (6.5, 2) in a rectangle half an inch high: the text
+// is three times longer than that.
+const QRectF kClipRect(6.5, 1.5, 0.4, 0.5);
+
+void drawTurnedTexts(PrintCanvas& c) {
+  c.setFillBrush(Qt::white, BrushStyle::Clear);
+  c.setTextFont("Arial", 14);
+  for (const TurnedCase& t : kTurned) {
+    c.setTextAngle(t.angle);
+    const QRectF& r = t.rect;
+    c.drawTextInRect(c.toDeviceRect(r.left(), r.top(), r.right(), r.bottom()), t.corner.x(),
+                     t.corner.y(), kHead + " " + kTail);
+  }
+  c.setTextAngle(90);
+  const QRectF& r = kClipRect;
+  c.drawTextInRect(c.toDeviceRect(r.left(), r.top(), r.right(), r.bottom()), r.left(), r.bottom(),
+                   "ClippedWhereItLeavesItsBox");
+}
+
+// The box around the dark pixels inside an area, in inches; empty when
+// there are none.
+QRectF inkBox(const QImage& img, const QRectF& area, double ppi) {
+  int left = img.width(), top = img.height(), right = -1, bottom = -1;
+  const int x0 = std::max(0, qRound(area.left() * ppi));
+  const int x1 = std::min(img.width(), qRound(area.right() * ppi));
+  const int y0 = std::max(0, qRound(area.top() * ppi));
+  const int y1 = std::min(img.height(), qRound(area.bottom() * ppi));
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (qGray(img.pixel(x, y)) >= 128) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  if (right < 0) return {};
+  return QRectF(QPointF(left / ppi, top / ppi), QPointF(right / ppi, bottom / ppi));
+}
+
+TEST_F(PdfExactnessTest, TextInARectangleTurnsAboutItsCornerAndStaysInside) {
+  const QString pdf = printPdf("turned.pdf", drawTurnedTexts);
+  const std::vector<Word> words = pdfWords(pdf);
+  FontSettings f;
+  f.points = 14;
+  for (const TurnedCase& t : kTurned) {
+    f.angle = t.angle;
+    const double a = t.angle * M_PI / 180;
+    const QPointF along(std::cos(a), -std::sin(a));
+    const QPointF below(std::sin(a), std::cos(a));
+    const QPointF start = t.corner + below * fontAscentInches(f);
+    // Where each word lies tells both the place and the reading direction.
+    const std::pair<QString, QRectF> expected[] = {
+        {kHead, expectedBox(start, kHead, f)},
+        {kTail, expectedBox(start + along * textWidthInches(kHead + " ", f), kTail, f)},
+    };
+    for (const auto& [text, box] : expected) {
+      const std::string what = text.toStdString() + " at " + std::to_string(int(t.angle));
+      EXPECT_TRUE(t.rect.contains(box)) << what;
+      auto it = std::find_if(words.begin(), words.end(), [&](const Word& w) {
+        return w.text == text && t.rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box.center());
+      });
+      ASSERT_NE(it, words.end()) << what << " not found in its rectangle";
+      EXPECT_NEAR(it->box.left(), box.left(), kTolerance) << what;
+      EXPECT_NEAR(it->box.top(), box.top(), kTolerance) << what;
+      EXPECT_NEAR(it->box.right(), box.right(), kTolerance) << what;
+      EXPECT_NEAR(it->box.bottom(), box.bottom(), kTolerance) << what;
+    }
+  }
+
+  // The long text shows inside its rectangle and nowhere above it.
+  const QImage page = render(pdf);
+  const QRectF clipped = inkBox(page, kClipRect.adjusted(-0.2, -1.5, 0.2, 0.2), kRasterDpi);
+  ASSERT_FALSE(clipped.isEmpty());
+  EXPECT_NEAR(clipped.top(), kClipRect.top(), kTolerance);
+  EXPECT_LE(clipped.bottom(), kClipRect.bottom() + kTolerance);
+  EXPECT_GE(clipped.left(), kClipRect.left() - kTolerance);
+  EXPECT_LE(clipped.right(), kClipRect.left() + 0.25);
+}
+
+TEST_F(PdfExactnessTest, ThePreviewOfARecordingShowsTurnedTextWhereThePdfHasIt) {
+  const QImage printed = render(printPdf("turned.pdf", drawTurnedTexts));
+  RecordingCanvas recorder;
+  recorder.onPrint = drawTurnedTexts;
+  ASSERT_TRUE(recorder.runPrintJob().completed());
+  const QImage preview = renderRecordedPage(*recorder.recording(), 1, kRasterDpi);
+  std::vector<QRectF> areas = {kClipRect};
+  for (const TurnedCase& t : kTurned) areas.push_back(t.rect);
+  for (const QRectF& rect : areas) {
+    // Searched beyond the rectangle: ink outside it is a fault too.
+    const QRectF area = rect.adjusted(-0.5, -0.5, 0.5, 0.5);
+    const QRectF want = inkBox(printed, area, kRasterDpi);
+    const QRectF got = inkBox(preview, area, kRasterDpi);
+    ASSERT_FALSE(want.isEmpty());
+    EXPECT_TRUE(rect.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance).contains(got));
+    EXPECT_NEAR(got.left(), want.left(), 0.02) << rect.left() << " " << rect.top();
+    EXPECT_NEAR(got.top(), want.top(), 0.02) << rect.left() << " " << rect.top();
+    EXPECT_NEAR(got.right(), want.right(), 0.02) << rect.left() << " " << rect.top();
+    EXPECT_NEAR(got.bottom(), want.bottom(), 0.02) << rect.left() << " " << rect.top();
+  }
+}
+
+// A block of lines printed the way multi-line objects print: the object's
+// device rectangle, one band of a line height per line, each line clipped
+// to its band and placed at the band's top turned back into inches, with
+// the offset the algorithm would take from the printer's unprintable border.
+void drawBandedLines(PrintCanvas& c) {
+  c.setFillBrush(Qt::white, BrushStyle::Clear);
+  c.setTextFont("Arial", 12);
+  const QRect r = c.toDeviceRect(2, 3, 5, 3.5);
+  const int h = qRound(c.currentLineHeight() * c.deviceDpiY());
+  int y = r.top();
+  for (const QString& line : {QString("FirstBand"), QString("SecondBand")}) {
+    const QRect band(r.left(), y, r.width(), std::min(h, r.top() + r.height() - y));
+    c.drawTextInRect(band, c.deviceOffsetLeft() + 2.0 + 0.25,
+                     c.deviceOffsetTop() + double(y) / c.deviceDpiY(), line);
+    y += h;
+  }
+}
+
+TEST_F(PdfExactnessTest, DeviceRectanglesCountFromTheSheetCornerWhateverThePrinterCannotReach) {
+  // A printer that cannot reach the outer quarter inch (half an inch at the
+  // bottom), at 600 dpi, against the PDF printer's whole sheet at 1200.
+  LoggingCanvas bordered;
+  Sheet sheet;
+  sheet.unprintableLeft = sheet.unprintableRight = 0.25;
+  sheet.unprintableTop = 0.3;
+  sheet.unprintableBottom = 0.5;
+  sheet.dpiX = sheet.dpiY = 600;
+  bordered.setSheet(sheet);
+  bordered.onPrint = drawBandedLines;
+  ASSERT_TRUE(bordered.runPrintJob().completed());
+  ASSERT_EQ(bordered.pages.size(), 1u);
+  ASSERT_EQ(bordered.pages[0].size(), 2u);
+
+  const std::vector<Word> words = pdfWords(printPdf("bands.pdf", drawBandedLines));
+  FontSettings f;
+  f.points = 12;
+  const double lineHeight = 1.2 * 12 / 72;
+  for (int i = 0; i < 2; ++i) {
+    const auto& op = std::get<TextInRectOp>(bordered.pages[0][i]);
+    // Where the object asked, from the sheet's corner, to a device pixel.
+    EXPECT_NEAR(op.topLeft.x(), 2.25, 1e-9);
+    EXPECT_NEAR(op.topLeft.y(), 3 + i * lineHeight, 1.0 / 600);
+    EXPECT_NEAR(op.clip.left(), 2, 1.0 / 600);
+    EXPECT_NEAR(op.clip.top(), 3 + i * lineHeight, 1.0 / 600);
+    // And the PDF printer puts the text at that very place.
+    auto it =
+        std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == op.text; });
+    ASSERT_NE(it, words.end()) << op.text.toStdString();
+    const QRectF box = expectedBox(op.topLeft + QPointF(0, fontAscentInches(f)), op.text, f);
+    EXPECT_NEAR(it->box.left(), box.left(), kTolerance) << op.text.toStdString();
+    EXPECT_NEAR(it->box.top(), box.top(), kTolerance) << op.text.toStdString();
+  }
 }
 
 struct PaperCase {

@@ -1,7 +1,8 @@
 // Print jobs on the built-in PDF printer and on no printer at all: the file
-// name asked through the Ui, failures reported with their text and leaving
-// no file behind, aborted jobs leaving no output, recordings replayed into
-// the same PDF as direct printing.
+// name asked through the Ui, an existing file replaced only when the user
+// agrees, failures reported with their text and leaving no file behind,
+// aborted jobs leaving no output, recordings replayed into the same PDF as
+// direct printing, and the print dialog's choice of printer taken over.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -74,6 +75,46 @@ TEST_F(PdfJobTest, AsksForTheFileNameAndAddsTheExtension) {
   EXPECT_EQ(canvas.writtenPdf(), path("letter.pdf"));
   EXPECT_TRUE(readFile(path("letter.pdf")).startsWith("%PDF"));
   EXPECT_EQ(pdfText(path("letter.pdf")).count("Sheet"), 3);
+}
+
+TEST_F(PdfJobTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+  const QString kept = path("kept.pdf");
+  {
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("older");
+  }
+  const QString question =
+      "The file \"" + kept + "\" already exists.\r\nDo you want to replace it?";
+  PrinterCanvas canvas(printers, &ui);
+  canvas.onPrint = threePages;
+
+  // No: the file dialog comes again, and the pages go to the other name.
+  ui.fileNames << path("kept") << path("other.pdf");
+  ui.answers << false;
+  ASSERT_TRUE(canvas.runPrintJob().completed());
+  ASSERT_EQ(ui.shown.size(), 3);
+  EXPECT_EQ(ui.shown[1].kind, "noyes");
+  EXPECT_EQ(ui.shown[1].text, question);
+  EXPECT_EQ(ui.shown[1].caption, "Print to PDF File");
+  EXPECT_EQ(ui.shown[2].kind, "save");
+  EXPECT_EQ(readFile(kept), "older");
+  EXPECT_EQ(canvas.writtenPdf(), path("other.pdf"));
+
+  // No, then cancelled: nothing written at all.
+  ui.clear();
+  ui.fileNames << kept;
+  ui.answers << false;
+  EXPECT_TRUE(canvas.runPrintJob().aborted());
+  EXPECT_EQ(readFile(kept), "older");
+
+  // Yes: replaced.
+  ui.clear();
+  ui.fileNames << kept;
+  ui.answers << true;
+  ASSERT_TRUE(canvas.runPrintJob().completed());
+  EXPECT_EQ(ui.shown.size(), 2);
+  EXPECT_TRUE(readFile(kept).startsWith("%PDF"));
 }
 
 TEST_F(PdfJobTest, CancellingTheFileNameAbortsWithoutOutput) {
@@ -250,6 +291,105 @@ TEST_F(PdfJobTest, TheSettingsSwitchThePdfPrinterOffAndCalibrateEachPrinter) {
   }
   Calibration none = data::printerCalibration(settings, "no such printer");
   EXPECT_TRUE(none.isIdentity());
+}
+
+// Two queues with paper sources of their own, and the PDF printer.
+FakePrinters twoQueues(const QString& current) {
+  FakePrinters p({"Queue A", "Queue B", kPdfPrinterName}, current);
+  p.binsOf["Queue A"] = {{"Upper", "Lower"}, "Upper"};
+  p.binsOf["Queue B"] = {{"Tray 1", "Manual"}, "Tray 1"};
+  return p;
+}
+
+PrintChoice choice(const QString& printer, const QString& pdfFile = QString()) {
+  PrintChoice c;
+  c.printer = printer;
+  c.pdfFile = pdfFile;
+  return c;
+}
+
+TEST(PrintDialogTest, TheChosenQueueBecomesTheCanvasPrinterWithItsOwnBinsAndPaper) {
+  FakePrinters printers = twoQueues("Queue A");
+  ScriptedUi ui;
+  PrinterCanvas canvas(printers, &ui);
+  ASSERT_EQ(canvas.binName(), "Upper");
+  ASSERT_TRUE(canvas.selectBin("lower"));
+  PrintChoice b = choice("Queue B");
+  b.copies = 2;
+  b.pageSize = QPageSize(QPageSize::A5);
+  b.orientation = QPageLayout::Landscape;
+  ui.printChoices << b;
+  ASSERT_TRUE(canvas.showPrintDialog());
+  ASSERT_EQ(ui.shown.size(), 1);
+  EXPECT_EQ(ui.shown[0].kind, "print");
+  EXPECT_EQ(ui.shown[0].text, "file offered");
+  EXPECT_EQ(canvas.printerName(), "Queue B");
+  EXPECT_EQ(canvas.printerIndex(), 1);
+  EXPECT_EQ(printers.current, "Queue B");
+  EXPECT_FALSE(canvas.isPdfPrinter());
+  // B's own paper sources: A's "Lower" is never sent to B.
+  EXPECT_EQ(canvas.binNames(), (QStringList{"Tray 1", "Manual"}));
+  EXPECT_EQ(canvas.binName(), "Tray 1");
+  EXPECT_EQ(canvas.paperName(), QPageSize(QPageSize::A5).name());
+  EXPECT_EQ(canvas.orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(canvas.copies(), 2);
+
+  // Cancelled: everything stays as it was.
+  ASSERT_TRUE(canvas.selectBin("Manual"));
+  EXPECT_FALSE(canvas.showPrintDialog());
+  EXPECT_EQ(canvas.printerName(), "Queue B");
+  EXPECT_EQ(canvas.binName(), "Manual");
+
+  // A printer the program does not know: said so, nothing changes.
+  ui.printChoices << choice("Queue C");
+  EXPECT_FALSE(canvas.showPrintDialog());
+  EXPECT_EQ(ui.infoTexts(), QStringList{"The printer \"Queue C\" is not available."});
+  EXPECT_EQ(canvas.printerName(), "Queue B");
+  EXPECT_EQ(canvas.binName(), "Manual");
+}
+
+TEST(PrintDialogTest, AQueueChosenWhileThePdfPrinterIsCurrentTakesTheJob) {
+  FakePrinters printers = twoQueues(kPdfPrinterName);
+  ScriptedUi ui;
+  PrinterCanvas canvas(printers, &ui);
+  ASSERT_TRUE(canvas.isPdfPrinter());
+  ui.printChoices << choice("Queue B");
+  ASSERT_TRUE(canvas.showPrintDialog());
+  EXPECT_FALSE(canvas.isPdfPrinter());
+  EXPECT_EQ(canvas.printerName(), "Queue B");
+  EXPECT_EQ(canvas.binName(), "Tray 1");
+}
+
+TEST(PrintDialogTest, AFileChosenInTheDialogIsWrittenByThatJobWithoutAskingAgain) {
+  QTemporaryDir dir;
+  FakePrinters printers = twoQueues("Queue A");
+  ScriptedUi ui;
+  PrinterCanvas canvas(printers, &ui);
+  canvas.onPrint = threePages;
+  const QString chosen = dir.filePath("chosen.pdf");
+  ui.printChoices << choice(kPdfPrinterName, chosen);
+  ASSERT_TRUE(canvas.showPrintDialog());
+  EXPECT_TRUE(canvas.isPdfPrinter());
+  EXPECT_EQ(canvas.printerName(), kPdfPrinterName);
+  EXPECT_TRUE(canvas.binName().isEmpty());
+  ASSERT_TRUE(canvas.runPrintJob().completed());
+  EXPECT_EQ(canvas.writtenPdf(), chosen);
+  EXPECT_EQ(pdfText(chosen).count("Sheet"), 3);
+  EXPECT_EQ(ui.shown.size(), 1);  // the print dialog only
+
+  // The dialog's file served that job; the next one asks.
+  EXPECT_TRUE(canvas.runPrintJob().aborted());
+  EXPECT_EQ(ui.shown.last().kind, "save");
+}
+
+TEST(PrintDialogTest, WithoutThePdfPrinterTheDialogOffersNoFile) {
+  FakePrinters printers({"Queue A"}, "Queue A");
+  ScriptedUi ui;
+  PrinterCanvas canvas(printers, &ui);
+  EXPECT_FALSE(canvas.showPrintDialog());
+  ASSERT_EQ(ui.shown.size(), 1);
+  EXPECT_EQ(ui.shown[0].kind, "print");
+  EXPECT_TRUE(ui.shown[0].text.isEmpty());
 }
 
 }  // namespace

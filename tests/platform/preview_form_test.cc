@@ -220,5 +220,39 @@ TEST(PreviewFormTest, PrintAndSaveAsPdfReplayTheRecording) {
   EXPECT_TRUE(form.isVisible());
 }
 
+TEST(PreviewFormTest, SaveAsPdfReplacesAnExistingFileOnlyWhenTheUserSaysSo) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("kept.pdf");
+  {
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("older");
+  }
+  auto contents = [&] {
+    QFile f(pdf);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  ScriptedUi ui;
+  TPreviewForm form(record(1));
+  form.setUi(&ui);
+  form.show();
+
+  ui.fileNames << dir.filePath("kept");
+  ui.answers << false;  // then the file dialog again, cancelled
+  click(form, "SavePdfButton");
+  ASSERT_EQ(ui.shown.size(), 3);
+  EXPECT_EQ(ui.shown[1].kind, "noyes");
+  EXPECT_EQ(ui.shown[1].text,
+            "The file \"" + pdf + "\" already exists.\r\nDo you want to replace it?");
+  EXPECT_EQ(ui.shown[1].caption, "Save as PDF");
+  EXPECT_EQ(contents(), "older");
+
+  ui.clear();
+  ui.fileNames << pdf;
+  ui.answers << true;
+  EXPECT_TRUE(form.saveAsPdf().completed());
+  EXPECT_TRUE(contents().startsWith("%PDF"));
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,13 +1,16 @@
-// The canvas's own logic, seen through the logging canvas: how jobs end,
-// events and pages, the status line, lines and sections, tab cells, pens,
-// origin and device rectangles.
+// The canvas's own logic, seen through the logging canvas: how jobs end and
+// which failures it shows, events and pages, the status line, default
+// margins, lines and sections, tab cells, pens, origin and device
+// rectangles.
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <array>
 #include <cmath>
 
 #include "platform/canvas_painter.h"
 #include "platform/logging_canvas.h"
+#include "platform/scripted_ui.h"
 
 namespace platform {
 namespace {
@@ -52,9 +55,15 @@ TEST(PrintCanvasJobTest, EndsCompletedAbortedOrFailedNeverCompletedAfterAnError)
   };
   for (const OutcomeCase& t : cases) {
     LoggingCanvas c;
+    ScriptedUi ui;
+    c.setUi(&ui);
     c.onPrint = [](PrintCanvas& p) { p.printLeftAt("one", 1); };
     t.setUp(c);
     const JobResult r = c.runPrintJob();
+    // Every failure, wherever in the job, is shown once and by the canvas;
+    // an abort is the user's own doing and shows nothing.
+    EXPECT_EQ(ui.infoTexts(), t.error.isEmpty() ? QStringList() : QStringList{t.error}) << t.name;
+    EXPECT_EQ(ui.shown.size(), t.error.isEmpty() ? 0 : 1) << t.name;
     EXPECT_EQ(r.outcome, t.outcome) << t.name;
     EXPECT_EQ(r.error, t.error) << t.name;
     EXPECT_EQ(c.lastJob().outcome, t.outcome) << t.name;
@@ -137,6 +146,40 @@ TEST(PrintCanvasLinesTest, FirstLineAdvanceAndLinesRemaining) {
   c.runPrintJob();
   EXPECT_EQ(c.marginLeft(), 0);
   EXPECT_DOUBLE_EQ(c.sectionBottom(), 11.0);
+}
+
+TEST(PrintCanvasLinesTest, JobsAndResetToDefaultsRestoreTheCanvasDefaultMargins) {
+  LoggingCanvas c;  // letter, 8.5 x 11
+  c.setDefaultMargins(0, 0, 0.5, 0.5);
+  std::vector<std::array<double, 6>> seen;  // margins, section right and bottom
+  auto note = [&](PrintCanvas& p) {
+    seen.push_back({p.marginLeft(), p.marginTop(), p.marginRight(), p.marginBottom(),
+                    p.sectionRight(), p.sectionBottom()});
+  };
+  c.onBeforePrint = note;
+  c.onPrint = [&](PrintCanvas& p) {
+    p.setMarginLeft(1);
+    p.setMarginTop(2);
+    p.setMarginRight(1);
+    p.setMarginBottom(1);
+    p.resetSection();
+    note(p);
+    p.resetToDefaults();
+    note(p);
+  };
+  ASSERT_TRUE(c.runPrintJob().completed());
+  const std::array<double, 6> defaults = {0, 0, 0.5, 0.5, 8.0, 10.5};
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], defaults);
+  EXPECT_EQ(seen[1], (std::array<double, 6>{1, 2, 1, 1, 7.5, 10}));
+  EXPECT_EQ(seen[2], defaults);
+  // The next job starts from them again.
+  c.onPrint = nullptr;
+  seen.clear();
+  ASSERT_TRUE(c.runPrintJob().completed());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], defaults);
+  EXPECT_DOUBLE_EQ(c.defaultMarginRight(), 0.5);
 }
 
 TEST(PrintCanvasTextTest, FontResetsAttributesAndAlignmentMeasures) {

@@ -1,15 +1,20 @@
 // The real message boxes: caption, icon, buttons and default button, found
-// while they are open and answered by pressing a button.
+// while they are open and answered by pressing a button; the real print
+// dialog, accepted or cancelled.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
 
+#include "platform/printers.h"
 #include "platform/qt_ui.h"
 
 namespace platform {
@@ -80,6 +85,44 @@ TEST(QtUiTest, NoYesBoxDefaultsToNo) {
 
   answerNextBox(&seen, [](QMessageBox* b) { return b->button(QMessageBox::Yes); });
   EXPECT_TRUE(ui.noYesBox("Overwrite the file?", "Export"));
+}
+
+// Waits for the next print dialog and accepts or cancels it.
+void closeNextPrintDialog(bool accept) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, accept] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    timer->stop();
+    timer->deleteLater();
+    if (accept) {
+      dialog->accept();
+    } else {
+      dialog->reject();
+    }
+  });
+  timer->start();
+}
+
+TEST(QtUiTest, PrintDialogTellsWhichPrinterAndFileWereChosen) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("chosen.pdf");
+  QtUi ui;
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  printer.setPageSize(QPageSize(QPageSize::A5));
+  PrintChoice choice;
+  closeNextPrintDialog(true);
+  ASSERT_TRUE(ui.printDialog(printer, true, &choice));
+  EXPECT_EQ(choice.printer, kPdfPrinterName);
+  EXPECT_EQ(choice.pdfFile, file);
+  EXPECT_EQ(choice.pageSize.id(), QPageSize::A5);
+  EXPECT_EQ(choice.copies, 1);
+
+  closeNextPrintDialog(false);
+  EXPECT_FALSE(ui.printDialog(printer, true, &choice));
 }
 
 TEST(QtUiTest, BusyCursorNests) {
