@@ -105,6 +105,71 @@ TEST(SystemTables, DamagedTableIsKeptAsideAndReplaced) {
   EXPECT_TRUE(QFile::exists(f.sysdata + "letter.dbf.bad"));
 }
 
+// A table that is there but does not open holds the user's definitions: it
+// is kept aside, never written over, whatever keeps it from opening.
+TEST(SystemTables, TableWhoseMemoFileIsGoneIsKeptAsideNotOverwritten) {
+  Fixture f;
+  ASSERT_TRUE(f.tables.openLetterTable(f.cursor, f.engine));
+  ASSERT_TRUE(f.cursor.append());
+  ASSERT_TRUE(f.cursor.setText("DESCRIPT", "Thank you note"));
+  ASSERT_TRUE(f.cursor.setMemo("RTF", "{\\rtf1 Dear friend}"));
+  ASSERT_TRUE(f.cursor.post());
+  f.cursor.close();
+  QFile dbf(f.sysdata + "LETTER.DBF");
+  ASSERT_TRUE(dbf.open(QIODevice::ReadOnly));
+  const QByteArray before = dbf.readAll();
+  dbf.close();
+  ASSERT_TRUE(QFile::remove(f.sysdata + "LETTER.FPT"));
+
+  ASSERT_TRUE(f.tables.openLetterTable(f.cursor, f.engine));
+  EXPECT_EQ(f.ui.infoTexts(),
+            QStringList{"The file LETTER.DBF could not be read. It was kept as LETTER.DBF.bad and "
+                        "a new empty one was created."});
+  QFile kept(f.sysdata + "LETTER.DBF.bad");
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), before);
+  EXPECT_TRUE(QFile::exists(f.sysdata + "LETTER.CDX.bad"));
+  EXPECT_EQ(f.cursor.recordCount(), 0u);
+  EXPECT_GT(f.engine.tagArea("DESCRIPT"), 0);
+}
+
+// A table made anew always gets its own index with its tag, whatever file
+// of the index's name was left in the folder.
+TEST(SystemTables, NewTableNextToALeftoverIndexGetsItsTag) {
+  for (bool garbage : {false, true}) {
+    SCOPED_TRACE(garbage ? "leftover of other bytes" : "leftover of the earlier table");
+    Fixture f;
+    ASSERT_TRUE(f.tables.openReportTable(f.cursor, f.engine));
+    ASSERT_TRUE(f.cursor.append());
+    ASSERT_TRUE(f.cursor.setText("DESCRIPT", "Old report"));
+    ASSERT_TRUE(f.cursor.post());
+    f.cursor.close();
+    ASSERT_TRUE(QFile::remove(f.sysdata + "REPORT.DBF"));
+    if (garbage) {
+      QFile cdx(f.sysdata + "report.cdx");
+      ASSERT_TRUE(QFile::remove(f.sysdata + "REPORT.CDX"));
+      ASSERT_TRUE(cdx.open(QIODevice::WriteOnly));
+      cdx.write(QByteArray(1024, 'x'));
+    }
+
+    ASSERT_TRUE(f.tables.openReportTable(f.cursor, f.engine));
+    EXPECT_TRUE(f.ui.shown.isEmpty());
+    EXPECT_EQ(f.cursor.recordCount(), 0u);
+    ASSERT_GT(f.engine.tagArea("DESCRIPT"), 0);
+    ASSERT_TRUE(f.cursor.append());
+    ASSERT_TRUE(f.cursor.setText("DESCRIPT", "New report"));
+    ASSERT_TRUE(f.cursor.post());
+    f.cursor.close();
+
+    // The tag is the table's own: it is there on the next open and it works.
+    ASSERT_TRUE(f.tables.openReportTable(f.cursor, f.engine));
+    ASSERT_TRUE(f.engine.setOrder("DESCRIPT"));
+    EXPECT_TRUE(f.engine.seek("NEW"));
+    EXPECT_FALSE(f.engine.seek("OLD"));
+    EXPECT_TRUE(f.ui.shown.isEmpty());
+  }
+}
+
 TEST(SystemTables, TableInUseIsNeverMoved) {
   Fixture f;
   ASSERT_TRUE(f.tables.openLabelTable(f.cursor, f.engine));
