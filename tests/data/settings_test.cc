@@ -139,6 +139,24 @@ TEST_F(SettingsTest, RemovingKeysAndSections) {
   EXPECT_EQ(bytes(), "[A]\ny=2\n");
 }
 
+// A file an editor saved with a UTF-8 byte-order mark: the first section is
+// read like any other, and a write keeps the mark and every other byte.
+TEST_F(SettingsTest, ByteOrderMarkBeforeTheFirstSectionIsSkipped) {
+  const QByteArray body = "[MRU]\r\nItem1=C:/DATA/ADD0001.DBF\r\n[Misc]\r\nGettingStarted=1\r\n";
+  put("\xEF\xBB\xBF" + body);
+  Settings s(path());
+  EXPECT_EQ(s.readString("MRU", "Item1"), "C:/DATA/ADD0001.DBF");
+  EXPECT_TRUE(s.ini().hasSection("MRU"));
+  EXPECT_EQ(s.ini().sectionNames(), (QStringList{"MRU", "Misc"}));
+  ASSERT_TRUE(s.writeString("MRU", "Item2", "B.DBF"));
+  EXPECT_EQ(bytes(),
+            "\xEF\xBB\xBF[MRU]\r\nItem1=C:/DATA/ADD0001.DBF\r\nItem2=B.DBF\r\n[Misc]\r\n"
+            "GettingStarted=1\r\n");
+  // Only at the very start is it a mark.
+  put(QByteArray("\r\n\xEF\xBB\xBF[MRU]\r\nItem1=X\r\n"));
+  EXPECT_EQ(s.readString("MRU", "Item1", "none"), "none");
+}
+
 TEST_F(SettingsTest, GlobalTagIdIsMadeOnceAndStored) {
   Clock::setNowForTests(QDateTime(QDate(1997, 3, 15), QTime(10, 20, 30)));
   Settings s(path());
