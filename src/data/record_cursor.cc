@@ -114,6 +114,7 @@ xbase::Status RecordCursor::open(const QString& folder, const QString& fileName,
       }
       f.tableIndex = index;
       f.width = table->fields()[size_t(index)].length;
+      if (f.displayAtWidth) f.displayWidth = f.width;
     }
   } else {
     fields_.clear();
