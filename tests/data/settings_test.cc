@@ -10,6 +10,8 @@
 #include "data/ini_file.h"
 #include "data/new_file_widths.h"
 #include "data/settings.h"
+#include "data/tag_id.h"
+#include "platform/scripted_ui.h"
 
 namespace data {
 namespace {
@@ -164,6 +166,42 @@ TEST_F(SettingsTest, GlobalTagIdIsMadeOnceAndStored) {
   EXPECT_EQ(s.readString("Misc", "GlobalTagId"), "257LQA6");
   Clock::setNowForTests(QDateTime(QDate(2001, 1, 1), QTime(1, 1, 1)));
   EXPECT_EQ(s.globalTagId(), "257LQA6");
+}
+
+// The run's tag identifier survives a settings file that cannot be written:
+// every read of the run gives the same one, a new one made by clearing the
+// tags too, and the user is told once.
+TEST_F(SettingsTest, TagIdOfTheRunHoldsWhenTheSettingsFileCannotBeWritten) {
+  Clock::setNowForTests(QDateTime(QDate(1997, 3, 15), QTime(10, 20, 30)));
+  platform::ScriptedUi ui;
+  Settings unwritable(dir_.filePath("no such folder/QUILLP.ini"));
+  RunTagId run(ui);
+  EXPECT_EQ(run.load(unwritable), "257LQA6");
+  ASSERT_EQ(ui.infoTexts().size(), 1);
+  EXPECT_TRUE(ui.infoTexts()[0].startsWith("Unable to write the settings file "))
+      << ui.infoTexts()[0].toStdString();
+  EXPECT_TRUE(ui.infoTexts()[0].endsWith(
+      "\r\nRecords you tag stay tagged only until you close Quillpost."));
+
+  // Later reads (the preferences read it again) keep it, a second later too.
+  Clock::setNowForTests(QDateTime(QDate(1997, 3, 15), QTime(10, 20, 31)));
+  EXPECT_EQ(run.load(unwritable), "257LQA6");
+  run.save(unwritable, "257LQA9");
+  EXPECT_EQ(run.load(unwritable), "257LQA9");
+  EXPECT_EQ(run.id(), "257LQA9");
+  EXPECT_EQ(ui.infoTexts().size(), 1);
+
+  // A file that can be written keeps the identifier for the next run, and
+  // nothing is said.
+  platform::ScriptedUi quiet;
+  Settings s(path());
+  RunTagId first(quiet);
+  EXPECT_EQ(first.load(s), "257LQA7");
+  first.save(s, "257LQA8");
+  RunTagId next(quiet);
+  Clock::setNowForTests(QDateTime(QDate(2001, 1, 1), QTime(1, 1, 1)));
+  EXPECT_EQ(next.load(s), "257LQA8");
+  EXPECT_TRUE(quiet.shown.isEmpty());
 }
 
 TEST_F(SettingsTest, NewFileWidthsOutOfRangeBecomeDefaults) {
