@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "data/expr_literal.h"
+#include "data/text_helpers.h"
 #include "xbase/codepage.h"
 
 namespace data {
@@ -92,21 +93,6 @@ QString buildCriterion(const QString& name, const QString& text, QString* refuse
   }
   return clause + ")";
 }
-
-namespace {
-
-// The first character of text that codePage cannot hold; empty when none.
-QString firstUnstorable(const QString& text, const xbase::CodePage& codePage) {
-  std::string bytes;
-  if (codePage.encode(text.toStdString(), &bytes)) return QString();
-  for (char32_t c : text.toUcs4()) {
-    const QString one = QString::fromUcs4(&c, 1);
-    if (!codePage.encode(one.toStdString(), &bytes)) return one;
-  }
-  return QString();
-}
-
-}  // namespace
 
 FilterExpression buildQueryString(const FilterValues& values, const QString& globalTagId,
                                   const xbase::CodePage* codePage) {

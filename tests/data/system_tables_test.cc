@@ -23,6 +23,15 @@ struct Fixture {
   Apollo engine{&cursor};
   SystemTables tables{sysdata, ui};
   Fixture() { QDir().mkpath(sysdata); }
+
+  // Opens (or first makes) REPORT.DBF, adds a report and closes it again.
+  void addReport(const QString& description) {
+    ASSERT_TRUE(tables.openReportTable(cursor, engine));
+    ASSERT_TRUE(cursor.append());
+    ASSERT_TRUE(cursor.setText("DESCRIPT", description));
+    ASSERT_TRUE(cursor.post());
+    cursor.close();
+  }
 };
 
 TEST(SystemTables, FirstRunCreatesEachUserTableEmptyWithItsTag) {
@@ -61,11 +70,7 @@ TEST(SystemTables, FirstRunCreatesEachUserTableEmptyWithItsTag) {
 
 TEST(SystemTables, MissingIndexIsRecreatedAndRowsKept) {
   Fixture f;
-  ASSERT_TRUE(f.tables.openReportTable(f.cursor, f.engine));
-  ASSERT_TRUE(f.cursor.append());
-  ASSERT_TRUE(f.cursor.setText("DESCRIPT", "Phone list"));
-  ASSERT_TRUE(f.cursor.post());
-  f.cursor.close();
+  f.addReport("Phone list");
   ASSERT_TRUE(QFile::remove(f.sysdata + "REPORT.CDX"));
 
   ASSERT_TRUE(f.tables.openReportTable(f.cursor, f.engine));
@@ -139,11 +144,7 @@ TEST(SystemTables, NewTableNextToALeftoverIndexGetsItsTag) {
   for (bool garbage : {false, true}) {
     SCOPED_TRACE(garbage ? "leftover of other bytes" : "leftover of the earlier table");
     Fixture f;
-    ASSERT_TRUE(f.tables.openReportTable(f.cursor, f.engine));
-    ASSERT_TRUE(f.cursor.append());
-    ASSERT_TRUE(f.cursor.setText("DESCRIPT", "Old report"));
-    ASSERT_TRUE(f.cursor.post());
-    f.cursor.close();
+    f.addReport("Old report");
     ASSERT_TRUE(QFile::remove(f.sysdata + "REPORT.DBF"));
     if (garbage) {
       QFile cdx(f.sysdata + "report.cdx");
@@ -156,10 +157,8 @@ TEST(SystemTables, NewTableNextToALeftoverIndexGetsItsTag) {
     EXPECT_TRUE(f.ui.shown.isEmpty());
     EXPECT_EQ(f.cursor.recordCount(), 0u);
     ASSERT_GT(f.engine.tagArea("DESCRIPT"), 0);
-    ASSERT_TRUE(f.cursor.append());
-    ASSERT_TRUE(f.cursor.setText("DESCRIPT", "New report"));
-    ASSERT_TRUE(f.cursor.post());
     f.cursor.close();
+    f.addReport("New report");
 
     // The tag is the table's own: it is there on the next open and it works.
     ASSERT_TRUE(f.tables.openReportTable(f.cursor, f.engine));

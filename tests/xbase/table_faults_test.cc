@@ -237,6 +237,21 @@ struct IndexedFixture : Fixture {
   }
 };
 
+// A pack of an IndexedFixture's table through a FaultEnv, with a hook armed
+// at operation k.
+struct HookedPack {
+  IndexedFixture fx;
+  FaultEnv env;
+  std::unique_ptr<Table> table;
+  HookedPack(int k, std::function<void()> hook) {
+    OpenOptions o;
+    o.env = &env;
+    EXPECT_TRUE(Table::open(fx.path, o, &table));
+    env.setHook(std::move(hook));
+    env.failAt(k, Fault::kHook);
+  }
+};
+
 // Opens the table and checks it holds the five records, or the four the
 // pack keeps, each whole, with an index that matches them.
 void expectWholeTable(const std::string& path, uint32_t count) {
@@ -262,27 +277,23 @@ void expectWholeTable(const std::string& path, uint32_t count) {
 TEST(TableRace, OpenDuringAPackLeavesThePackAlone) {
   for (int k = 1;; ++k) {
     SCOPED_TRACE("other open at operation " + std::to_string(k));
-    IndexedFixture fx;
-    FaultEnv env;
-    OpenOptions o;
-    o.env = &env;
-    std::unique_ptr<Table> t;
-    ASSERT_TRUE(Table::open(fx.path, o, &t));
     Status other;
-    env.setHook([&] {
+    // The hook runs during the pack, when run is long built.
+    HookedPack run(k, [&] {
       std::unique_ptr<Table> second;
-      other = Table::open(fx.path, {}, &second);
+      other = Table::open(run.fx.path, {}, &second);
     });
-    env.failAt(k, Fault::kHook);
+    std::unique_ptr<Table>& t = run.table;
+    ASSERT_TRUE(t);
     Status s = t->pack();
     EXPECT_TRUE(s) << s.toString();
-    const bool fired = env.fired();
+    const bool fired = run.env.fired();
     if (fired) {
       EXPECT_EQ(other.code(), Code::kInUse) << other.toString();
     }
     EXPECT_TRUE(t->indexTrusted());
     t.reset();
-    expectWholeTable(fx.path, 4);
+    expectWholeTable(run.fx.path, 4);
     if (!fired) break;
     ASSERT_LT(k, 100);
   }
@@ -295,14 +306,10 @@ TEST(TableRace, PackWhoseNewFilesAreRemovedFailsAndKeepsTheTable) {
   int failures = 0;
   for (int k = 1;; ++k) {
     SCOPED_TRACE("new files removed at operation " + std::to_string(k));
-    IndexedFixture fx;
-    FaultEnv env;
-    OpenOptions o;
-    o.env = &env;
-    std::unique_ptr<Table> t;
-    ASSERT_TRUE(Table::open(fx.path, o, &t));
     bool removed = false;
-    env.setHook([&] {
+    // The hook runs during the pack, when run is long built.
+    HookedPack run(k, [&] {
+      const IndexedFixture& fx = run.fx;
       // Only before the renames begin: the memo file is renamed first.
       const std::string marker = fx.path + ".swap";
       if (std::filesystem::exists(marker) && !std::filesystem::exists(fx.dir.file("F.FPT.new")))
@@ -311,9 +318,9 @@ TEST(TableRace, PackWhoseNewFilesAreRemovedFailsAndKeepsTheTable) {
         removed = std::filesystem::remove(fx.dir.file(std::string("F.") + ext + ".new")) || removed;
       }
     });
-    env.failAt(k, Fault::kHook);
-    Status s = t->pack();
-    const bool fired = env.fired();
+    ASSERT_TRUE(run.table);
+    Status s = run.table->pack();
+    const bool fired = run.env.fired();
     if (removed) {
       ++failures;
       EXPECT_FALSE(s) << "a pack without its new files was reported as done";
@@ -322,9 +329,9 @@ TEST(TableRace, PackWhoseNewFilesAreRemovedFailsAndKeepsTheTable) {
     } else {
       EXPECT_TRUE(s) << s.toString();
     }
-    t.reset();
-    expectWholeTable(fx.path, removed ? 5 : 4);
-    EXPECT_FALSE(std::filesystem::exists(fx.path + ".swap"));
+    run.table.reset();
+    expectWholeTable(run.fx.path, removed ? 5 : 4);
+    EXPECT_FALSE(std::filesystem::exists(run.fx.path + ".swap"));
     if (!fired) break;
     ASSERT_LT(k, 100);
   }
