@@ -32,6 +32,18 @@ struct Fixture {
     ASSERT_TRUE(cursor.post());
     cursor.close();
   }
+
+  // Opens LETTER.DBF and expects the file there kept aside as kept, with
+  // its bytes, and a new empty table in its place.
+  void expectLetterKeptAside(const QString& kept, const QByteArray& bytes) {
+    ASSERT_TRUE(tables.openLetterTable(cursor, engine));
+    EXPECT_EQ(ui.infoTexts(), QStringList{"The file LETTER.DBF could not be read. It was kept as " +
+                                          kept + " and a new empty one was created."});
+    QFile file(sysdata + kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_EQ(cursor.recordCount(), 0u);
+  }
 };
 
 TEST(SystemTables, FirstRunCreatesEachUserTableEmptyWithItsTag) {
@@ -88,14 +100,7 @@ TEST(SystemTables, DamagedTableIsKeptAsideAndReplaced) {
   bad.write("this is not a table at all");
   bad.close();
 
-  ASSERT_TRUE(f.tables.openLetterTable(f.cursor, f.engine));
-  EXPECT_EQ(f.ui.infoTexts(),
-            QStringList{"The file LETTER.DBF could not be read. It was kept as letter.dbf.bad and "
-                        "a new empty one was created."});
-  QFile kept(f.sysdata + "letter.dbf.bad");
-  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-  EXPECT_EQ(kept.readAll(), QByteArray("this is not a table at all"));
-  EXPECT_EQ(f.cursor.recordCount(), 0u);
+  f.expectLetterKeptAside("letter.dbf.bad", "this is not a table at all");
   f.cursor.close();
 
   // A second damaged copy never overwrites the first one kept.
@@ -126,15 +131,8 @@ TEST(SystemTables, TableWhoseMemoFileIsGoneIsKeptAsideNotOverwritten) {
   dbf.close();
   ASSERT_TRUE(QFile::remove(f.sysdata + "LETTER.FPT"));
 
-  ASSERT_TRUE(f.tables.openLetterTable(f.cursor, f.engine));
-  EXPECT_EQ(f.ui.infoTexts(),
-            QStringList{"The file LETTER.DBF could not be read. It was kept as LETTER.DBF.bad and "
-                        "a new empty one was created."});
-  QFile kept(f.sysdata + "LETTER.DBF.bad");
-  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-  EXPECT_EQ(kept.readAll(), before);
+  f.expectLetterKeptAside("LETTER.DBF.bad", before);
   EXPECT_TRUE(QFile::exists(f.sysdata + "LETTER.CDX.bad"));
-  EXPECT_EQ(f.cursor.recordCount(), 0u);
   EXPECT_GT(f.engine.tagArea("DESCRIPT"), 0);
 }
 
