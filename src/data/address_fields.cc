@@ -106,6 +106,7 @@ QList<PersistentField> addressPersistentFields() {
     f.kind = r.kind;
     f.calculated = r.calculated;
     f.width = r.width;
+    f.displayAtWidth = r.displayWidth == 0;
     f.displayWidth = r.displayWidth ? r.displayWidth : r.width;
     f.visible = r.visible;
     out.append(f);

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "data/expr_literal.h"
+#include "data/text_helpers.h"
 #include "xbase/codepage.h"
 
 namespace data {
@@ -93,34 +94,46 @@ QString buildCriterion(const QString& name, const QString& text, QString* refuse
   return clause + ")";
 }
 
-FilterExpression buildQueryString(const FilterValues& values, const QString& globalTagId) {
+FilterExpression buildQueryString(const FilterValues& values, const QString& globalTagId,
+                                  const xbase::CodePage* codePage) {
+  const xbase::CodePage& cp = codePage ? *codePage : xbase::CodePage::windows1252();
   FilterExpression result;
   QString separator;
-  auto refuse = [&](const QString& value) {
+  auto refuse = [&](int criterion, const QString& value, const QString& character) {
     result.text.clear();
     result.refused = true;
     result.refusedValue = value;
+    result.refusedCharacter = character;
+    result.refusedCriterion = criterion;
     return result;
   };
   for (int i = 0; i < kFilterCriterionCount; ++i) {
     const QString& text = values.texts[i];
     if (text.trimmed().isEmpty()) continue;
+    const QString character = firstUnstorable(text, cp);
+    if (!character.isEmpty()) return refuse(i, text, character);
     QString refused;
     QString clause = buildCriterion(kFilterCriteria[i].expression, text, &refused);
-    if (clause.isEmpty()) return refuse(refused);
+    if (clause.isEmpty()) return refuse(i, refused, QString());
     result.text += separator + clause;
     separator = " and ";
   }
   if (values.taggedOnly) {
     QString literal;
-    if (!quoteLiteral(globalTagId, &literal)) return refuse(globalTagId);
+    if (!quoteLiteral(globalTagId, &literal)) return refuse(-1, globalTagId, QString());
     result.text += separator + "(UPPER(TAG)=" + literal + ")";
   }
   return result;
 }
 
-QString refusedFilterValueMessage(const QString& value) {
-  return "The value " + value +
+QString refusedFilterMessage(const FilterExpression& refused) {
+  if (!refused.refusedCharacter.isEmpty()) {
+    return "The character \"" + refused.refusedCharacter +
+           "\" cannot be stored in this address file, so no record can hold it. Please change "
+           "the criterion \"" +
+           refused.refusedValue + "\".";
+  }
+  return "The value " + refused.refusedValue +
          " cannot be used in a filter because it contains all three of the characters \", ' "
          "and ].";
 }

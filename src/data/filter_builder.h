@@ -12,14 +12,20 @@
 #include <QString>
 
 #include "data/filter_values.h"
+#include "xbase/codepage.h"
 
 namespace data {
 
 struct FilterExpression {
   QString text;  // empty = no filter
-  // Set when a value could not be put into a literal; text is then empty.
+  // Set when a criterion cannot be used; text is then empty. A value that
+  // could not be put into a literal is in refusedValue; a character the
+  // file's code page cannot hold (no field can contain it, and the engine
+  // could not compile it) is in refusedCharacter.
   bool refused = false;
   QString refusedValue;
+  QString refusedCharacter;
+  int refusedCriterion = -1;  // position in FilterValues::texts, -1 for the tag clause
 };
 
 // The clause comparing the expression name with a criterion's text. Empty
@@ -29,10 +35,12 @@ QString buildCriterion(const QString& name, const QString& text, QString* refuse
 
 // The filter expression of every criterion that is not blank, in the fixed
 // order, joined by " and ", then the tagged-only clause comparing the TAG
-// field with globalTagId.
-FilterExpression buildQueryString(const FilterValues& values, const QString& globalTagId);
+// field with globalTagId. codePage is the address file's (Windows-1252 when
+// null).
+FilterExpression buildQueryString(const FilterValues& values, const QString& globalTagId,
+                                  const xbase::CodePage* codePage = nullptr);
 
-// What the user is told when a value cannot be used.
-QString refusedFilterValueMessage(const QString& value);
+// What the user is told when a criterion cannot be used.
+QString refusedFilterMessage(const FilterExpression& refused);
 
 }  // namespace data

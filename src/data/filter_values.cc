@@ -18,10 +18,14 @@ const QString kNotDeletedClause = ".and. !ISDEL";
 
 uint32_t Filter::applyFilter(Apollo& apollo, platform::Ui& ui, const QString& globalTagId) {
   platform::BusyCursor busy(ui);
-  FilterExpression built = buildQueryString(values, globalTagId);
+  const xbase::Table* table = apollo.cursor() ? apollo.cursor()->table() : nullptr;
+  FilterExpression built =
+      buildQueryString(values, globalTagId, table ? &table->codePage() : nullptr);
   expression = built.text;
+  refused = built.refused;
+  refusedCriterion = built.refusedCriterion;
   if (built.refused) {
-    ui.infoBox(refusedFilterValueMessage(built.refusedValue));
+    ui.infoBox(refusedFilterMessage(built));
     apollo.query(kNotDeleted);
     clearQueryVars();
     return 0;

@@ -81,11 +81,16 @@ class Filter {
  public:
   FilterValues values;
   QString expression;  // without the deleted-record clause; empty = no filter
+  // Whether the last applyFilter refused a criterion it could not use (the
+  // user was told), and which one (-1: the tag clause, or none refused), so
+  // that the form can keep what was typed for the user to change.
+  bool refused = false;
+  int refusedCriterion = -1;
 
   // Builds the expression from the values and sets the file's view to it.
   // Returns the number of matching records, 0 when no filter is in force
-  // afterwards: none was given, it was too long or could not be built (the
-  // user is told), or it matched nothing (dropped silently). Whenever 0 is
+  // afterwards: none was given, it was too long or a criterion could not be
+  // used (the user is told), or it matched nothing (dropped silently). Whenever 0 is
   // returned the view shows every record not marked deleted.
   uint32_t applyFilter(Apollo& apollo, platform::Ui& ui, const QString& globalTagId);
 

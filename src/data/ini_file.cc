@@ -65,17 +65,24 @@ bool isBlank(const Line& line) {
   return line.text.trimmed().isEmpty();
 }
 
+// Editors that save text as UTF-8 often put this mark before the first line.
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+
 class Document {
  public:
   QList<Line> lines;
   QByteArray eol = "\n";  // for new lines: the first line end the file uses
+  // A byte-order mark the file starts with: not part of the first line (it
+  // would hide a section header there), but written back as it was.
+  QByteArray mark;
 
   void parse(const QByteArray& bytes) {
     lines.clear();
+    mark = bytes.startsWith(kUtf8Mark) ? kUtf8Mark : QByteArray();
     bool eolSeen = false;
-    qsizetype start = 0;
+    qsizetype start = mark.size();
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = start; i < n; ++i) {
       const char c = bytes[i];
       if (c != '\n' && c != '\r') continue;
       qsizetype end = i + 1;
@@ -93,7 +100,7 @@ class Document {
   }
 
   QByteArray bytes() const {
-    QByteArray out;
+    QByteArray out = mark;
     for (const Line& line : lines) out += line.text + line.eol;
     return out;
   }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "data/text_helpers.h"
 #include "xbase/field_value.h"
 
 namespace data {
@@ -114,6 +115,7 @@ xbase::Status RecordCursor::open(const QString& folder, const QString& fileName,
       }
       f.tableIndex = index;
       f.width = table->fields()[size_t(index)].length;
+      if (f.displayAtWidth) f.displayWidth = f.width;
     }
   } else {
     fields_.clear();
@@ -305,14 +307,7 @@ xbase::Status RecordCursor::setMemo(const QString& name, const QString& value) {
 
 QString RecordCursor::firstUnstorable(const QString& text) const {
   if (!table_) return QString();
-  const xbase::CodePage& cp = table_->codePage();
-  std::string bytes;
-  if (cp.encode(utf8(text), &bytes)) return QString();
-  for (char32_t c : text.toUcs4()) {
-    QString one = QString::fromUcs4(&c, 1);
-    if (!cp.encode(utf8(one), &bytes)) return one;
-  }
-  return QString();
+  return data::firstUnstorable(text, table_->codePage());
 }
 
 xbase::Status RecordCursor::readRow(uint32_t recno, QStringList* values) const {

@@ -34,6 +34,9 @@ struct PersistentField {
   bool calculated = false;
   int width = 0;         // characters; stored fields take the file's width on open
   int displayWidth = 0;  // grid width in characters
+  // Shown at its width: the grid width follows the field's width in each
+  // file opened rather than a width of its own.
+  bool displayAtWidth = false;
   bool visible = true;
   int tableIndex = -1;  // index of the stored field in the open file, -1 if calculated
 };

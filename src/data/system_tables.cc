@@ -103,10 +103,12 @@ bool SystemTables::openCszTable(RecordCursor& c, Apollo& e) {
   return open(SystemTable::kCsz, c, e);
 }
 
-bool SystemTables::openExisting(SystemTable table, RecordCursor& cursor, xbase::Status* status) {
+bool SystemTables::openExisting(SystemTable table, RecordCursor& cursor, xbase::Status* status,
+                                bool* missing) {
   cursor.close();
   QString file = path(table);
-  if (!QFileInfo(file).isFile()) {
+  *missing = !QFileInfo(file).isFile();
+  if (*missing) {
     *status = xbase::Status::notFound("missing");
     return false;
   }
@@ -118,46 +120,58 @@ bool SystemTables::open(SystemTable table, RecordCursor& cursor, Apollo& engine)
   const Schema& schema = schemaOf(table);
   const QString name = schema.file;
   xbase::Status status;
-  if (!openExisting(table, cursor, &status)) {
+  bool missing = false;
+  bool created = false;
+  if (!openExisting(table, cursor, &status, &missing)) {
     if (!schema.created) {
       ui_.infoBox(table == SystemTable::kTemplate ? "Unable to Open " + name
                                                   : "Unable to Open or Create " + name);
       return false;
     }
-    // A table another program holds is left alone; only one whose bytes
-    // cannot be read is replaced, and then kept beside the new one.
-    bool damaged =
-        status.code() == xbase::Code::kCorrupt || status.code() == xbase::Code::kNotSupported;
-    if (damaged) {
-      if (!keepDamagedAside(table)) {
-        ui_.infoBox("Unable to Open or Create " + name);
-        return false;
-      }
-    } else if (status.code() != xbase::Code::kNotFound) {
+    // Only a table that is not there is made anew. One another program holds
+    // is left alone; one that is there but does not open (damaged, its memo
+    // file gone, unreadable) holds the user's definitions, so it is kept
+    // beside the new one rather than written over.
+    if (!missing && status.code() == xbase::Code::kInUse) {
       ui_.infoBox("Unable to Open or Create " + name);
       return false;
     }
-    if (!create(table, engine) || !openExisting(table, cursor, &status)) {
+    const bool keptAside = !missing;
+    if (keptAside && !keepDamagedAside(table)) {
+      ui_.infoBox("Unable to Open or Create " + name);
+      return false;
+    }
+    if (!create(table, engine) || !openExisting(table, cursor, &status, &missing)) {
       cursor.close();
-      if (damaged) restoreDamaged(table);
+      if (keptAside) restoreDamaged(table);
       ui_.infoBox("Unable to Open or Create " + name);
       return false;
     }
-    if (damaged) {
+    created = true;
+    if (keptAside) {
       ui_.infoBox("The file " + name + " could not be read. It was kept as " + keptName_ +
                   " and a new empty one was created.");
     }
   }
-  ensureTag(table, engine);
+  ensureTag(table, engine, created);
   return true;
 }
 
 bool SystemTables::create(SystemTable table, Apollo& engine) {
   const Schema& schema = schemaOf(table);
   QDir().mkpath(sysdata_);
+  // An index left from an earlier table of this name would stand in the way
+  // of the new table's own: the new table does not claim it, yet its being
+  // there would pass for the tag being built.
+  const QString leftover = cdxPath(table);
+  if (QFileInfo::exists(leftover) && !QFile::remove(leftover)) return false;
   engine.createNew(QDir(sysdata_).filePath(schema.file), int(schema.fields.size()));
   for (const NewField& f : schema.fields) engine.createField(f.name, f.type, f.width, f.decimals);
   return engine.createExec();
+}
+
+QString SystemTables::cdxPath(SystemTable table) const {
+  return findFileNoCase(sysdata_, baseName(systemTableFileName(table)) + ".CDX");
 }
 
 bool SystemTables::keepDamagedAside(SystemTable table) {
@@ -194,9 +208,8 @@ void SystemTables::restoreDamaged(SystemTable table) {
   keptFiles_.clear();
 }
 
-void SystemTables::ensureTag(SystemTable table, Apollo& engine) {
-  QString cdx = findFileNoCase(sysdata_, baseName(systemTableFileName(table)) + ".CDX");
-  if (QFileInfo::exists(cdx)) return;
+void SystemTables::ensureTag(SystemTable table, Apollo& engine, bool created) {
+  if (!created && QFileInfo::exists(cdxPath(table))) return;
   engine.indexTag(QString(), systemTableTag(table), systemTableTagExpression(table));
 }
 

@@ -37,16 +37,21 @@ class SystemTables {
   QString path(SystemTable table) const;
 
  private:
-  bool openExisting(SystemTable table, RecordCursor& cursor, xbase::Status* status);
+  // *missing tells whether the table's DBF is not there at all.
+  bool openExisting(SystemTable table, RecordCursor& cursor, xbase::Status* status, bool* missing);
   bool create(SystemTable table, Apollo& engine);
   bool keepDamagedAside(SystemTable table);
   void restoreDamaged(SystemTable table);
-  void ensureTag(SystemTable table, Apollo& engine);
+  // Builds the table's tag when its index is missing, or always for a table
+  // just created.
+  void ensureTag(SystemTable table, Apollo& engine, bool created);
+  // Path of a table's CDX (found without regard to case when it exists).
+  QString cdxPath(SystemTable table) const;
 
   QString sysdata_;
   platform::Ui& ui_;
-  QString keptName_;          // the damaged table's name beside the new one
-  QStringList keptFiles_;     // its files as they were named before
+  QString keptName_;       // the damaged table's name beside the new one
+  QStringList keptFiles_;  // its files as they were named before
   QString keptSuffix_;
 };
 

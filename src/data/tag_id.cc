@@ -1,6 +1,8 @@
 #include "data/tag_id.h"
 
 #include "data/clock.h"
+#include "data/settings.h"
+#include "platform/ui.h"
 
 namespace data {
 
@@ -29,6 +31,26 @@ QString newTagId(const QDateTime& when) {
 
 QString newTagId() {
   return newTagId(Clock::now());
+}
+
+QString RunTagId::load(Settings& settings) {
+  if (!unsaved_) id_ = settings.readString(QStringLiteral("Misc"), QStringLiteral("GlobalTagId"));
+  if (id_.isEmpty()) id_ = newTagId();
+  store(settings);
+  return id_;
+}
+
+void RunTagId::save(Settings& settings, const QString& id) {
+  id_ = id;
+  store(settings);
+}
+
+void RunTagId::store(Settings& settings) {
+  unsaved_ = !settings.writeString(QStringLiteral("Misc"), QStringLiteral("GlobalTagId"), id_);
+  if (!unsaved_ || reported_) return;
+  reported_ = true;
+  ui_.infoBox(settings.lastError() +
+              "\r\nRecords you tag stay tagged only until you close Quillpost.");
 }
 
 }  // namespace data

@@ -1,5 +1,10 @@
 #include "data/text_helpers.h"
 
+#include <QList>
+#include <string>
+
+#include "xbase/codepage.h"
+
 namespace data {
 
 QString trimLeft(const QString& text) {
@@ -21,6 +26,16 @@ QString trimBoth(const QString& text) {
 QString printerDeviceName(const QString& text) {
   const qsizetype at = text.indexOf(QLatin1String(" ON "), 0, Qt::CaseInsensitive);
   return at < 0 ? text : text.left(at);
+}
+
+QString firstUnstorable(const QString& text, const xbase::CodePage& codePage) {
+  std::string bytes;
+  if (codePage.encode(text.toStdString(), &bytes)) return QString();
+  for (char32_t c : text.toUcs4()) {
+    const QString one = QString::fromUcs4(&c, 1);
+    if (!codePage.encode(one.toStdString(), &bytes)) return one;
+  }
+  return QString();
 }
 
 }  // namespace data

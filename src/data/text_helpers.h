@@ -3,6 +3,10 @@
 
 #include <QString>
 
+namespace xbase {
+class CodePage;
+}
+
 namespace data {
 
 QString trimLeft(const QString& text);
@@ -12,5 +16,9 @@ QString trimBoth(const QString& text);
 // The printer name in a "name on port" text: everything before the first
 // " ON " (any case), or the whole text when there is none.
 QString printerDeviceName(const QString& text);
+
+// The first character of text that codePage cannot hold; empty when it can
+// hold them all.
+QString firstUnstorable(const QString& text, const xbase::CodePage& codePage);
 
 }  // namespace data

@@ -292,6 +292,13 @@ void TAddressQueryForm::clearClick() {
 
 void TAddressQueryForm::okClick() {
   testClick();
+  // A criterion the filter cannot use was refused with a message: the form
+  // stays, with everything typed, for the user to change it.
+  const data::Filter& filter = *target_.filter;
+  if (filter.refused) {
+    if (filter.refusedCriterion >= 0) boxes_[filter.refusedCriterion]->setFocus();
+    return;
+  }
   accept();
 }
 

@@ -51,7 +51,8 @@ class TAddressQueryForm : public QDialog {
   void setValues(const data::FilterValues& values);
   data::FilterValues values() const;
 
-  // The buttons' work.
+  // The buttons' work. Ok keeps the form open when the filter refused a
+  // criterion.
   void testClick();
   void clearClick();
   void okClick();

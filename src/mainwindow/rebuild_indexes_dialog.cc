@@ -39,6 +39,11 @@ void TQPReindex::reindexClick() {
     ok = rebuild();
     setRunning(false);
   }
+  if (packFailed_) {
+    ui_.infoBox("Unable to clean out old deleted records from " +
+                QFileInfo(cursor_.path()).fileName() + "\r\n" + packError_);
+    ok = false;
+  }
   if (ok)
     accept();
   else
@@ -61,8 +66,9 @@ bool TQPReindex::rebuild() {
   engine_.setGaugeHook([this](int percent) { return progress(percent); });
   // A failed pack leaves the file as it was (the engine writes a new file and
   // renames it over the old one); the tags are built all the same, since the
-  // index is already gone.
-  engine_.pack();
+  // index is already gone, and the user is told once the window is done.
+  packFailed_ = !engine_.pack();
+  packError_ = packFailed_ ? QString::fromStdString(engine_.lastError().message()) : QString();
   engine_.setGaugeHook(nullptr);
 
   activity_->setText("Rebuilding indexes");

@@ -23,7 +23,8 @@ class TQPReindex : public RebuildDialog {
              platform::Help& help, QWidget* parent = nullptr);
 
   // The "Reindex" button: the whole rebuild. The dialog ends accepted when
-  // the tags were built, rejected when they were not.
+  // the file was packed and the tags were built, rejected when either failed
+  // (a failed pack is reported; the tags are built all the same).
   void reindexClick() override;
 
   const RebuildGauge& gauge() const { return gauge_; }
@@ -35,6 +36,8 @@ class TQPReindex : public RebuildDialog {
   data::RecordCursor& cursor_;
   data::Apollo& engine_;
   RebuildGauge gauge_;
+  bool packFailed_ = false;
+  QString packError_;  // the engine's reason when the pack failed
 };
 
 }  // namespace mainwindow

@@ -64,35 +64,46 @@ Status Table::open(const std::string& requested, const OpenOptions& options,
   t->path_ = t->env_->resolveCase(requested);
   if (t->env_->isDirectory(t->path_)) return Status::invalid(t->path_ + " is a folder, not a file");
   if (!t->env_->exists(t->path_)) return Status::notFound("file " + t->path_ + " not found");
-  if (!t->readOnly_) {
-    Status s = completePendingSwap(t->env_, t->path_);
-    if (!s) return s;
-  }
   Status s = t->reopen();
   if (!s) return s;
   *out = std::move(t);
   return Status::ok();
 }
 
-Status Table::reopen() {
+Status Table::openLocked() {
+  const OpenMode mode = readOnly_ ? OpenMode::kReadOnly : OpenMode::kReadWrite;
+  // Each round that finishes a swap replaces the DBF, so the next round opens
+  // the file now under the name; the second round finds nothing pending.
+  for (int round = 0;; ++round) {
+    std::unique_ptr<File> f;
+    Status s = env_->open(path_, mode, &f);
+    if (!s) return s;
+    // The new files of a pack belong to the process that holds the table
+    // while it packs: they are finished or dropped only by whoever holds the
+    // table alone, never from outside while that process works.
+    if (!readOnly_ && round < 3 && swapPending(env_, path_) && f->lock(true)) {
+      s = completePendingSwap(env_, path_);
+      if (!s) return s;
+      continue;
+    }
+    s = f->lock(options_.exclusive);
+    if (!s) return s;
+    file_ = std::move(f);
+    return Status::ok();
+  }
+}
+
+Status Table::reopen(std::unique_ptr<File> locked) {
   file_.reset();
   memo_.reset();
   map_ = nullptr;
   mapLength_ = 0;
-  Status s = env_->open(path_, readOnly_ ? OpenMode::kReadOnly : OpenMode::kReadWrite, &file_);
-  if (!s) return s;
-  if (options_.exclusive) {
-    s = file_->lock(true);
-    if (!s) {
-      file_.reset();
-      return s;
-    }
+  Status s;
+  if (locked) {
+    file_ = std::move(locked);
   } else {
-    s = file_->lock(false);
-    if (!s) {
-      file_.reset();
-      return s;
-    }
+    s = openLocked();
+    if (!s) return s;
   }
   uint64_t size = 0;
   s = file_->size(&size);
@@ -176,8 +187,7 @@ Status Table::openMemo() {
   memoPath_.clear();
   if (format == MemoFormat::kNone) return Status::ok();
   memoPath_ = memoPathFor(env_, path_, format);
-  if (!env_->exists(memoPath_))
-    return Status::notFound("memo file " + memoPath_ + " not found");
+  if (!env_->exists(memoPath_)) return Status::notFound("memo file " + memoPath_ + " not found");
   MemoKind kind = format == MemoFormat::kFpt    ? MemoKind::kFpt
                   : format == MemoFormat::kDbt3 ? MemoKind::kDbt3
                                                 : MemoKind::kDbt4;
@@ -185,7 +195,9 @@ Status Table::openMemo() {
   return MemoFile::open(env_, memoPath_, kind, ro, &memo_);
 }
 
-Table::~Table() { (void)close(); }
+Table::~Table() {
+  (void)close();
+}
 
 Status Table::close() {
   if (!file_) return Status::ok();

@@ -19,14 +19,14 @@
 #include <string_view>
 #include <vector>
 
+#include "xbase/bitmap.h"
 #include "xbase/codepage.h"
 #include "xbase/dbf_header.h"
 #include "xbase/env.h"
 #include "xbase/expr.h"
 #include "xbase/field.h"
-#include "xbase/memo.h"
-#include "xbase/bitmap.h"
 #include "xbase/index_cursor.h"
+#include "xbase/memo.h"
 #include "xbase/status.h"
 #include "xbase/table_orders.h"
 
@@ -236,7 +236,6 @@ class Table : private MemoSource {
   Status evalLogical(std::string_view text, bool* result);
   EvalContext context() { return {currentData(), recno_, exact_, this}; }
 
-
  private:
   Table() = default;
   Status readMemo(int fieldIndex, const uint8_t* record, std::string* out) override;
@@ -255,7 +254,12 @@ class Table : private MemoSource {
   uint32_t memoBlockOf(const uint8_t* record, const FieldDef& f) const;
   void setMemoBlock(uint8_t* record, const FieldDef& f, uint32_t block) const;
   Status rewrite(bool keepLive, const ProgressFn& progress);
-  Status reopen();
+  // Opens the DBF (or takes locked, the already locked file now under the
+  // table's name) and reads it afresh.
+  Status reopen(std::unique_ptr<File> locked = nullptr);
+  // Opens the DBF under the advisory lock the options ask for, finishing or
+  // dropping a pack's swap left pending only while it has the file alone.
+  Status openLocked();
   Status openOrders();
   std::string cdxPath() const;
   std::string dirtyMarker() const { return path_ + ".dirty"; }
@@ -339,8 +343,13 @@ class Table : private MemoSource {
 // DBT, in the case of the table's own extension unless one exists already.
 std::string memoPathFor(Env* env, const std::string& dbfPath, MemoFormat format);
 
-// Pending renames of a pack or zap, completed at the next open after a crash.
+// Pending renames of a pack or zap, completed at the next open after a crash;
+// new files without a complete list of renames are dropped. With requireAll a
+// list whose new files are not all there is dropped instead of followed, and
+// the call fails: the process that wrote it finds its files gone.
 // Public for tests.
-Status completePendingSwap(Env* env, const std::string& dbfPath);
+Status completePendingSwap(Env* env, const std::string& dbfPath, bool requireAll = false);
+// Whether a pack or zap left new files or a list of renames beside the table.
+bool swapPending(Env* env, const std::string& dbfPath);
 
 }  // namespace xbase

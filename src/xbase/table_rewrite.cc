@@ -13,8 +13,12 @@ namespace xbase {
 
 namespace {
 
-std::string swapMarker(const std::string& dbfPath) { return dbfPath + ".swap"; }
-std::string newName(const std::string& path) { return path + ".new"; }
+std::string swapMarker(const std::string& dbfPath) {
+  return dbfPath + ".swap";
+}
+std::string newName(const std::string& path) {
+  return path + ".new";
+}
 
 Status readAll(Env* env, const std::string& path, std::string* out) {
   std::unique_ptr<File> f;
@@ -45,12 +49,17 @@ namespace {
 
 constexpr char kMarkerEnd[] = "end\n";
 
+// The new files a rewrite of the table can leave beside it.
+std::vector<std::string> newFiles(const std::string& dbfPath) {
+  return {newName(dbfPath), newName(withExtension(dbfPath, "FPT")),
+          newName(withExtension(dbfPath, "fpt")), newName(withExtension(dbfPath, "CDX")),
+          newName(withExtension(dbfPath, "cdx"))};
+}
+
 // New files without a complete marker were never committed: the old table
 // is still whole, so they go.
 Status dropUncommitted(Env* env, const std::string& dbfPath) {
-  for (const auto& p : {newName(dbfPath), newName(withExtension(dbfPath, "FPT")),
-                        newName(withExtension(dbfPath, "fpt")), newName(withExtension(dbfPath, "CDX")),
-                        newName(withExtension(dbfPath, "cdx"))}) {
+  for (const auto& p : newFiles(dbfPath)) {
     if (env->exists(p)) {
       Status s = env->remove(p);
       if (!s) return s;
@@ -61,7 +70,14 @@ Status dropUncommitted(Env* env, const std::string& dbfPath) {
 
 }  // namespace
 
-Status completePendingSwap(Env* env, const std::string& dbfPath) {
+bool swapPending(Env* env, const std::string& dbfPath) {
+  if (env->exists(swapMarker(dbfPath))) return true;
+  for (const auto& p : newFiles(dbfPath))
+    if (env->exists(p)) return true;
+  return false;
+}
+
+Status completePendingSwap(Env* env, const std::string& dbfPath, bool requireAll) {
   const std::string marker = swapMarker(dbfPath);
   if (!env->exists(marker)) return dropUncommitted(env, dbfPath);
   std::string text;
@@ -78,6 +94,7 @@ Status completePendingSwap(Env* env, const std::string& dbfPath) {
   // Each line: "new-path<TAB>final-path". Only names inside the table's
   // folder are accepted, so a damaged marker cannot move other files.
   const std::string dir = dirName(dbfPath);
+  std::vector<std::pair<std::string, std::string>> renames;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
@@ -90,8 +107,23 @@ Status completePendingSwap(Env* env, const std::string& dbfPath) {
     std::string from = line.substr(0, tab), to = line.substr(tab + 1);
     if (dirName(from) != dir || dirName(to) != dir || newName(to) != from)
       return Status::corrupt(marker + " is damaged");
-    if (env->exists(from)) {
-      s = env->rename(from, to);
+    renames.emplace_back(std::move(from), std::move(to));
+  }
+  if (requireAll) {
+    // Before the first rename the old files are all still in place: a set
+    // of new files with one missing must not be paired with them.
+    for (const auto& r : renames) {
+      if (env->exists(r.first)) continue;
+      s = env->remove(marker);
+      if (s) s = dropUncommitted(env, dbfPath);
+      if (!s) return s;
+      return Status::ioError("the new file " + r.first + " was removed before it could replace " +
+                             r.second + "; the table is as it was");
+    }
+  }
+  for (const auto& r : renames) {
+    if (env->exists(r.first)) {
+      s = env->rename(r.first, r.second);
       if (!s) return s;
     }
   }
@@ -127,7 +159,8 @@ Status Table::rewrite(bool keepLive, const ProgressFn& progress) {
                                     o.readOnlyReason + ")");
       tagOrders.push_back(n);
       builders.push_back(std::make_unique<TagBuilder>(
-          env_, cdxNew, o.rebuildDef(), std::max<size_t>(size_t{4} << 20, (size_t{256} << 20) / 26)));
+          env_, cdxNew, o.rebuildDef(),
+          std::max<size_t>(size_t{4} << 20, (size_t{256} << 20) / 26)));
     }
   }
   std::string key;
@@ -144,6 +177,9 @@ Status Table::rewrite(bool keepLive, const ProgressFn& progress) {
   }
   std::unique_ptr<File> out;
   s = env_->open(dbfNew, OpenMode::kCreate, &out);
+  // The new table is locked from the start: once renamed it is the table, and
+  // no other process may take it between the rename and our reopening it.
+  if (s) s = out->lock(options_.exclusive);
   auto abandon = [&](Status err) {
     out.reset();
     memoOut.reset();
@@ -177,8 +213,9 @@ Status Table::rewrite(bool keepLive, const ProgressFn& progress) {
         if (block != 0) {
           uint32_t type = MemoFile::kTypeText;
           s = memo_->read(block, &memoText, &type);
-          if (!s) return abandon(Status::corrupt("record " + std::to_string(r) + ", field " +
-                                                 f.name + ": " + s.message()));
+          if (!s)
+            return abandon(Status::corrupt("record " + std::to_string(r) + ", field " + f.name +
+                                           ": " + s.message()));
           s = memoOut->append(memoText, type, &newBlock);
           if (!s) return abandon(s);
         }
@@ -222,8 +259,15 @@ Status Table::rewrite(bool keepLive, const ProgressFn& progress) {
     s = IndexFile::create(env_, cdxNew, IndexFormat::kCdx, raw);
   }
   if (!s) return abandon(s);
-  out.reset();
   memoOut.reset();
+  // The table has been held throughout, so the new files can only be gone
+  // if something outside the engine removed them; then there is nothing to
+  // swap in.
+  for (const std::string& p : {dbfNew, memoNew, cdxNew}) {
+    if (p.empty() || env_->exists(p)) continue;
+    return abandon(Status::ioError("the new file " + p + " was removed before it could replace " +
+                                   path_ + "; the table is as it was"));
+  }
 
   std::string list;
   if (!memoNew.empty()) list += memoNew + "\t" + memoPath_ + "\n";
@@ -235,20 +279,23 @@ Status Table::rewrite(bool keepLive, const ProgressFn& progress) {
     (void)env_->remove(swapMarker(path_));
     return abandon(s);
   }
-  // From here on the new files are the table, whatever happens.
+  // From here on the new files are the table, whatever happens. The old
+  // table stays locked until the renames are done and the new one is locked
+  // already, so that no other open sees the swap half done.
   std::string keepOrder = tagName(order_);
   cursor_.reset();
   order_ = 0;
   if (orders_) (void)orders_->closeAll();
   memo_.reset();
+  s = completePendingSwap(env_, path_, /*requireAll=*/true);
   file_.reset();
   map_ = nullptr;
   mapLength_ = 0;
-  s = completePendingSwap(env_, path_);
   // The index was rebuilt with the records: whatever made it untrusted is
   // gone with the old files.
   bool wasMarked = dirtyMarked_;
-  Status r = reopen();
+  if (!s) out.reset();  // the open below finishes or drops what is left
+  Status r = reopen(std::move(out));
   if (!s) return s;
   if (!r) return r;
   if (withIndex) indexTrusted_ = true;
@@ -262,9 +309,13 @@ Status Table::rewrite(bool keepLive, const ProgressFn& progress) {
   return Status::ok();
 }
 
-Status Table::pack(const ProgressFn& progress) { return rewrite(true, progress); }
+Status Table::pack(const ProgressFn& progress) {
+  return rewrite(true, progress);
+}
 
-Status Table::zap() { return rewrite(false, nullptr); }
+Status Table::zap() {
+  return rewrite(false, nullptr);
+}
 
 Status Table::copyStructure(const std::string& path) const {
   CreateOptions o;

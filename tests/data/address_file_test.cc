@@ -104,6 +104,30 @@ TEST(AddressFile, CreatedFileHasTheSchemaWidthsAndTagsOutsidersSee) {
   EXPECT_EQ(f.cursor.field("ZIP")->width, 12);
 }
 
+// Fields shown at their width in the grid follow the width of the file that
+// is open; fields with a grid width of their own keep it.
+TEST(AddressFile, GridWidthsOfFieldsShownAtTheirWidthFollowTheFile) {
+  Fixture f;
+  const QString wide = f.path("WIDE.DBF");
+  const QString plain = f.path("PLAIN.DBF");
+  ASSERT_TRUE(f.files.createAddressFile(wide, f.cursor, f.engine,
+                                        {{"EMAIL", 70}, {"FAX", 25}, {"LNAME", 50}}));
+  ASSERT_TRUE(f.files.createAddressFile(plain, f.cursor, f.engine, {}));
+  struct Case {
+    QString file;
+    int email, fax, street, lname;
+  } cases[] = {{wide, 70, 25, 40, 20}, {plain, 40, 40, 40, 20}, {wide, 70, 25, 40, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    ASSERT_TRUE(f.files.openTableFile(c.file, f.cursor));
+    EXPECT_EQ(f.cursor.field("EMAIL")->displayWidth, c.email);
+    EXPECT_EQ(f.cursor.field("FAX")->displayWidth, c.fax);
+    EXPECT_EQ(f.cursor.field("STREET")->displayWidth, c.street);
+    EXPECT_EQ(f.cursor.field("LNAME")->displayWidth, c.lname);
+    f.cursor.close();
+  }
+}
+
 TEST(AddressFile, CreationFailuresSayWhy) {
   Fixture f;
   EXPECT_FALSE(f.files.createAddressFile(f.path("no/such/folder/A.DBF"), f.cursor, f.engine, {}));

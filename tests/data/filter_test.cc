@@ -70,6 +70,34 @@ TEST(FilterBuilder, ValueWithAllThreeDelimitersIsRefused) {
   EXPECT_EQ(e.refusedValue, "x\"']");
 }
 
+TEST(FilterBuilder, CharacterTheCodePageCannotHoldIsRefusedByName) {
+  struct Case {
+    FilterCriterionId id;
+    QString text;
+    QString character;  // empty: accepted
+  } cases[] = {
+      {kFilterCity, QString::fromUtf8("Łódź"), QString::fromUtf8("Ł")},
+      {kFilterCodes, QString::fromUtf8("$a;b+😀"), QString::fromUtf8("😀")},
+      {kFilterLast, QString::fromUtf8("Müller;Œuvre;€"), QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    FilterValues values;
+    values.texts[kFilterFirst] = "ann";
+    values.texts[c.id] = c.text;
+    FilterExpression e = buildQueryString(values, kTagId);
+    EXPECT_EQ(e.refused, !c.character.isEmpty());
+    EXPECT_EQ(e.refusedCharacter, c.character);
+    if (c.character.isEmpty()) {
+      EXPECT_FALSE(e.text.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(e.text, "");
+    EXPECT_EQ(e.refusedCriterion, int(c.id));
+    EXPECT_EQ(e.refusedValue, c.text);
+  }
+}
+
 TEST(FilterBuilder, QueryStrings) {
   struct Case {
     QList<std::pair<int, QString>> texts;
@@ -353,6 +381,29 @@ TEST_F(ApplyFilter, ValueNoLiteralCanHoldIsRefusedAndNoFilterApplied) {
   EXPECT_EQ(filter_.values, FilterValues());
   EXPECT_EQ(filter_.expression, "");
   EXPECT_EQ(ui_.busyDepth, 0);
+}
+
+TEST_F(ApplyFilter, CharacterTheFileCannotHoldIsRefusedWithItsName) {
+  filter_.values.texts[kFilterLast] = "jones";
+  ASSERT_EQ(apply(), 1u);
+  EXPECT_FALSE(filter_.refused);
+  filter_.values.texts[kFilterCity] = QString::fromUtf8("Łódź");
+  EXPECT_EQ(apply(), 0u);
+  EXPECT_EQ(ui_.infoTexts(),
+            QStringList{QString::fromUtf8(
+                "The character \"Ł\" cannot be stored in this address file, so no record can "
+                "hold it. Please change the criterion \"Łódź\".")});
+  EXPECT_TRUE(filter_.refused);
+  EXPECT_EQ(filter_.refusedCriterion, int(kFilterCity));
+  EXPECT_EQ(apollo_.dbFilter(), "!ISDEL");
+  EXPECT_EQ(filter_.expression, "");
+  EXPECT_EQ(ui_.busyDepth, 0);
+
+  // The next filter that can be used clears the refusal.
+  filter_.values.texts[kFilterLast] = "jones";
+  EXPECT_EQ(apply(), 1u);
+  EXPECT_FALSE(filter_.refused);
+  EXPECT_EQ(filter_.refusedCriterion, -1);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "data/ini_file.h"
 #include "data/new_file_widths.h"
 #include "data/settings.h"
+#include "data/tag_id.h"
+#include "platform/scripted_ui.h"
 
 namespace data {
 namespace {
@@ -139,6 +141,24 @@ TEST_F(SettingsTest, RemovingKeysAndSections) {
   EXPECT_EQ(bytes(), "[A]\ny=2\n");
 }
 
+// A file an editor saved with a UTF-8 byte-order mark: the first section is
+// read like any other, and a write keeps the mark and every other byte.
+TEST_F(SettingsTest, ByteOrderMarkBeforeTheFirstSectionIsSkipped) {
+  const QByteArray body = "[MRU]\r\nItem1=C:/DATA/ADD0001.DBF\r\n[Misc]\r\nGettingStarted=1\r\n";
+  put("\xEF\xBB\xBF" + body);
+  Settings s(path());
+  EXPECT_EQ(s.readString("MRU", "Item1"), "C:/DATA/ADD0001.DBF");
+  EXPECT_TRUE(s.ini().hasSection("MRU"));
+  EXPECT_EQ(s.ini().sectionNames(), (QStringList{"MRU", "Misc"}));
+  ASSERT_TRUE(s.writeString("MRU", "Item2", "B.DBF"));
+  EXPECT_EQ(bytes(),
+            "\xEF\xBB\xBF[MRU]\r\nItem1=C:/DATA/ADD0001.DBF\r\nItem2=B.DBF\r\n[Misc]\r\n"
+            "GettingStarted=1\r\n");
+  // Only at the very start is it a mark.
+  put(QByteArray("\r\n\xEF\xBB\xBF[MRU]\r\nItem1=X\r\n"));
+  EXPECT_EQ(s.readString("MRU", "Item1", "none"), "none");
+}
+
 TEST_F(SettingsTest, GlobalTagIdIsMadeOnceAndStored) {
   Clock::setNowForTests(QDateTime(QDate(1997, 3, 15), QTime(10, 20, 30)));
   Settings s(path());
@@ -146,6 +166,42 @@ TEST_F(SettingsTest, GlobalTagIdIsMadeOnceAndStored) {
   EXPECT_EQ(s.readString("Misc", "GlobalTagId"), "257LQA6");
   Clock::setNowForTests(QDateTime(QDate(2001, 1, 1), QTime(1, 1, 1)));
   EXPECT_EQ(s.globalTagId(), "257LQA6");
+}
+
+// The run's tag identifier survives a settings file that cannot be written:
+// every read of the run gives the same one, a new one made by clearing the
+// tags too, and the user is told once.
+TEST_F(SettingsTest, TagIdOfTheRunHoldsWhenTheSettingsFileCannotBeWritten) {
+  Clock::setNowForTests(QDateTime(QDate(1997, 3, 15), QTime(10, 20, 30)));
+  platform::ScriptedUi ui;
+  Settings unwritable(dir_.filePath("no such folder/QUILLP.ini"));
+  RunTagId run(ui);
+  EXPECT_EQ(run.load(unwritable), "257LQA6");
+  ASSERT_EQ(ui.infoTexts().size(), 1);
+  EXPECT_TRUE(ui.infoTexts()[0].startsWith("Unable to write the settings file "))
+      << ui.infoTexts()[0].toStdString();
+  EXPECT_TRUE(ui.infoTexts()[0].endsWith(
+      "\r\nRecords you tag stay tagged only until you close Quillpost."));
+
+  // Later reads (the preferences read it again) keep it, a second later too.
+  Clock::setNowForTests(QDateTime(QDate(1997, 3, 15), QTime(10, 20, 31)));
+  EXPECT_EQ(run.load(unwritable), "257LQA6");
+  run.save(unwritable, "257LQA9");
+  EXPECT_EQ(run.load(unwritable), "257LQA9");
+  EXPECT_EQ(run.id(), "257LQA9");
+  EXPECT_EQ(ui.infoTexts().size(), 1);
+
+  // A file that can be written keeps the identifier for the next run, and
+  // nothing is said.
+  platform::ScriptedUi quiet;
+  Settings s(path());
+  RunTagId first(quiet);
+  EXPECT_EQ(first.load(s), "257LQA7");
+  first.save(s, "257LQA8");
+  RunTagId next(quiet);
+  Clock::setNowForTests(QDateTime(QDate(2001, 1, 1), QTime(1, 1, 1)));
+  EXPECT_EQ(next.load(s), "257LQA8");
+  EXPECT_TRUE(quiet.shown.isEmpty());
 }
 
 TEST_F(SettingsTest, NewFileWidthsOutOfRangeBecomeDefaults) {

@@ -23,6 +23,27 @@ struct Fixture {
   Apollo engine{&cursor};
   SystemTables tables{sysdata, ui};
   Fixture() { QDir().mkpath(sysdata); }
+
+  // Opens (or first makes) REPORT.DBF, adds a report and closes it again.
+  void addReport(const QString& description) {
+    ASSERT_TRUE(tables.openReportTable(cursor, engine));
+    ASSERT_TRUE(cursor.append());
+    ASSERT_TRUE(cursor.setText("DESCRIPT", description));
+    ASSERT_TRUE(cursor.post());
+    cursor.close();
+  }
+
+  // Opens LETTER.DBF and expects the file there kept aside as kept, with
+  // its bytes, and a new empty table in its place.
+  void expectLetterKeptAside(const QString& kept, const QByteArray& bytes) {
+    ASSERT_TRUE(tables.openLetterTable(cursor, engine));
+    EXPECT_EQ(ui.infoTexts(), QStringList{"The file LETTER.DBF could not be read. It was kept as " +
+                                          kept + " and a new empty one was created."});
+    QFile file(sysdata + kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_EQ(cursor.recordCount(), 0u);
+  }
 };
 
 TEST(SystemTables, FirstRunCreatesEachUserTableEmptyWithItsTag) {
@@ -61,11 +82,7 @@ TEST(SystemTables, FirstRunCreatesEachUserTableEmptyWithItsTag) {
 
 TEST(SystemTables, MissingIndexIsRecreatedAndRowsKept) {
   Fixture f;
-  ASSERT_TRUE(f.tables.openReportTable(f.cursor, f.engine));
-  ASSERT_TRUE(f.cursor.append());
-  ASSERT_TRUE(f.cursor.setText("DESCRIPT", "Phone list"));
-  ASSERT_TRUE(f.cursor.post());
-  f.cursor.close();
+  f.addReport("Phone list");
   ASSERT_TRUE(QFile::remove(f.sysdata + "REPORT.CDX"));
 
   ASSERT_TRUE(f.tables.openReportTable(f.cursor, f.engine));
@@ -83,14 +100,7 @@ TEST(SystemTables, DamagedTableIsKeptAsideAndReplaced) {
   bad.write("this is not a table at all");
   bad.close();
 
-  ASSERT_TRUE(f.tables.openLetterTable(f.cursor, f.engine));
-  EXPECT_EQ(f.ui.infoTexts(),
-            QStringList{"The file LETTER.DBF could not be read. It was kept as letter.dbf.bad and "
-                        "a new empty one was created."});
-  QFile kept(f.sysdata + "letter.dbf.bad");
-  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-  EXPECT_EQ(kept.readAll(), QByteArray("this is not a table at all"));
-  EXPECT_EQ(f.cursor.recordCount(), 0u);
+  f.expectLetterKeptAside("letter.dbf.bad", "this is not a table at all");
   f.cursor.close();
 
   // A second damaged copy never overwrites the first one kept.
@@ -103,6 +113,58 @@ TEST(SystemTables, DamagedTableIsKeptAsideAndReplaced) {
   ASSERT_TRUE(f.tables.openLetterTable(f.cursor, f.engine));
   EXPECT_TRUE(f.ui.infoTexts().value(0).contains("kept as letter.dbf.bad2"));
   EXPECT_TRUE(QFile::exists(f.sysdata + "letter.dbf.bad"));
+}
+
+// A table that is there but does not open holds the user's definitions: it
+// is kept aside, never written over, whatever keeps it from opening.
+TEST(SystemTables, TableWhoseMemoFileIsGoneIsKeptAsideNotOverwritten) {
+  Fixture f;
+  ASSERT_TRUE(f.tables.openLetterTable(f.cursor, f.engine));
+  ASSERT_TRUE(f.cursor.append());
+  ASSERT_TRUE(f.cursor.setText("DESCRIPT", "Thank you note"));
+  ASSERT_TRUE(f.cursor.setMemo("RTF", "{\\rtf1 Dear friend}"));
+  ASSERT_TRUE(f.cursor.post());
+  f.cursor.close();
+  QFile dbf(f.sysdata + "LETTER.DBF");
+  ASSERT_TRUE(dbf.open(QIODevice::ReadOnly));
+  const QByteArray before = dbf.readAll();
+  dbf.close();
+  ASSERT_TRUE(QFile::remove(f.sysdata + "LETTER.FPT"));
+
+  f.expectLetterKeptAside("LETTER.DBF.bad", before);
+  EXPECT_TRUE(QFile::exists(f.sysdata + "LETTER.CDX.bad"));
+  EXPECT_GT(f.engine.tagArea("DESCRIPT"), 0);
+}
+
+// A table made anew always gets its own index with its tag, whatever file
+// of the index's name was left in the folder.
+TEST(SystemTables, NewTableNextToALeftoverIndexGetsItsTag) {
+  for (bool garbage : {false, true}) {
+    SCOPED_TRACE(garbage ? "leftover of other bytes" : "leftover of the earlier table");
+    Fixture f;
+    f.addReport("Old report");
+    ASSERT_TRUE(QFile::remove(f.sysdata + "REPORT.DBF"));
+    if (garbage) {
+      QFile cdx(f.sysdata + "report.cdx");
+      ASSERT_TRUE(QFile::remove(f.sysdata + "REPORT.CDX"));
+      ASSERT_TRUE(cdx.open(QIODevice::WriteOnly));
+      cdx.write(QByteArray(1024, 'x'));
+    }
+
+    ASSERT_TRUE(f.tables.openReportTable(f.cursor, f.engine));
+    EXPECT_TRUE(f.ui.shown.isEmpty());
+    EXPECT_EQ(f.cursor.recordCount(), 0u);
+    ASSERT_GT(f.engine.tagArea("DESCRIPT"), 0);
+    f.cursor.close();
+    f.addReport("New report");
+
+    // The tag is the table's own: it is there on the next open and it works.
+    ASSERT_TRUE(f.tables.openReportTable(f.cursor, f.engine));
+    ASSERT_TRUE(f.engine.setOrder("DESCRIPT"));
+    EXPECT_TRUE(f.engine.seek("NEW"));
+    EXPECT_FALSE(f.engine.seek("OLD"));
+    EXPECT_TRUE(f.ui.shown.isEmpty());
+  }
 }
 
 TEST(SystemTables, TableInUseIsNeverMoved) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -97,13 +98,13 @@ class BrowseTest : public WindowTest {
     start();
   }
 
-  QString newFile(const QString& name, int records) {
+  QString newFile(const QString& name, int records, const data::FieldWidths& widths = {}) {
     const QString path = home + "DATA/" + name;
     data::RecordCursor c;
     data::Apollo e(&c);
     data::configureAddressCursor(c, nullptr);
     data::AddressFiles files(ui);
-    EXPECT_TRUE(files.createAddressFile(path, c, e, {}));
+    EXPECT_TRUE(files.createAddressFile(path, c, e, widths));
     c.close();
     fillAddressFile(path, records);
     return path;
@@ -273,6 +274,30 @@ TEST_F(BrowseTest, GridAndCursorMoveTogether) {
   EXPECT_FALSE(lastNameShown.isEmpty());
   // The placement is kept under the window's class name.
   EXPECT_TRUE(window->settings().hasKey("TAddressBrowseForm_Placement", "Bottom"));
+}
+
+// A column shown at its field's width is as wide as the open file's field;
+// a column with a width of its own keeps it whatever the file.
+TEST_F(BrowseTest, ColumnsShownAtTheirWidthFollowTheOpenFile) {
+  start();
+  const QString plain = newFile("PLAIN.DBF", 3);
+  const QString wide = newFile("WIDE.DBF", 3, {{"EMAIL", 80}, {"LNAME", 60}});
+  int charWidth = 0;
+  auto widths = [&](const QString& file) {
+    EXPECT_TRUE(window->openQpwDbf(file));
+    QHash<QString, int> out;
+    EXPECT_TRUE(browse([&](TAddressBrowseForm& form) {
+      for (const QString& label : {"Email", "Last Name"})
+        out[label] = form.grid()->columnWidth(headings(form).indexOf(label));
+      charWidth = QFontMetrics(form.grid()->font()).averageCharWidth();
+    }));
+    return out;
+  };
+  const QHash<QString, int> before = widths(plain);
+  const QHash<QString, int> after = widths(wide);
+  ASSERT_GT(charWidth, 0);
+  EXPECT_EQ(after["Email"] - before["Email"], 40 * charWidth);
+  EXPECT_EQ(after["Last Name"], before["Last Name"]);
 }
 
 TEST_F(BrowseTest, ColumnOrderSurvivesARestart) {

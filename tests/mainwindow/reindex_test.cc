@@ -160,6 +160,33 @@ TEST_F(ReindexTest, RebuildDropsDeletedRecordsAndBuildsEveryTag) {
             "Person0,Person2,Person3,Person5,Person6,Person7,Person9");
 }
 
+// A pack that fails is reported once the window is done, the deleted
+// records stay, the tags are built all the same, and the window does not end
+// as a success.
+TEST_F(ReindexTest, FailedPackIsReportedAndTheTagsAreBuiltAllTheSame) {
+  makeAddressFile();
+  // The pack writes the new table beside the old one; a folder of that name
+  // stands in its way.
+  const QString blocker = path_ + ".new";
+  ASSERT_TRUE(QDir().mkpath(blocker));
+
+  TQPReindex dialog(cursor_, engine_, ui_, help_);
+  QTest::mouseClick(dialog.findChild<QPushButton*>("ReindexButton"), Qt::LeftButton);
+  ASSERT_TRUE(QDir().rmdir(blocker));
+
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  ASSERT_EQ(ui_.infoTexts().size(), 1);
+  EXPECT_TRUE(
+      ui_.infoTexts()[0].startsWith("Unable to clean out old deleted records from ADDR.DBF\r\n"))
+      << ui_.infoTexts()[0].toStdString();
+  EXPECT_TRUE(ui_.infoTexts()[0].contains("ADDR.DBF.new")) << ui_.infoTexts()[0].toStdString();
+  EXPECT_EQ(ui_.busyDepth, 0);
+  EXPECT_EQ(cursor_.recordCount(), 10u);
+  EXPECT_TRUE(data::checkValidIndex(engine_));
+  for (const QString& tag : data::addressTagCheckOrder())
+    EXPECT_NE(engine_.tagArea(tag), 0) << tag.toStdString();
+}
+
 TEST_F(ReindexTest, SystemRebuildRecreatesLostIndexesAndSkipsMissingTables) {
   const QString sysdata = home_ + "sysdata/";
   ASSERT_TRUE(QDir().mkpath(sysdata));

@@ -279,6 +279,32 @@ TEST_F(FindingTest, ClearAndCancel) {
   EXPECT_FALSE(window->action("mnuSaveFilter")->isEnabled());
 }
 
+// A criterion with a character no address file can hold is refused by name;
+// Ok leaves the form open with everything typed, for the user to change it.
+TEST_F(FindingTest, CriterionTheFileCannotHoldKeepsTheFormOpen) {
+  filterForm([&](QDialog* d) {
+    QTest::keyClicks(child<QLineEdit>(d, "qState"), "IL");
+    child<QLineEdit>(d, "qCity")->setText(QString::fromUtf8("Łódź"));
+    click(d, "OkButton");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(ui.infoTexts(),
+              QStringList{QString::fromUtf8(
+                  "The character \"Ł\" cannot be stored in this address file, so no record can "
+                  "hold it. Please change the criterion \"Łódź\".")});
+    EXPECT_EQ(child<QLineEdit>(d, "qState")->text(), "IL");
+    EXPECT_EQ(child<QLineEdit>(d, "qCity")->text(), QString::fromUtf8("Łódź"));
+    EXPECT_EQ(d->focusWidget(), child<QLineEdit>(d, "qCity"));
+    EXPECT_EQ(child<QLabel>(d, "MatchLabel")->text(), "No filter set");
+
+    // Changed, the criteria are applied and the form closes.
+    child<QLineEdit>(d, "qCity")->clear();
+    click(d, "OkButton");
+    EXPECT_FALSE(d->isVisible());
+  });
+  EXPECT_EQ(window->filter().expression, "UPPER(STATE)=\"IL\"");
+  EXPECT_EQ(status(), "3 filter matches");
+}
+
 TEST_F(FindingTest, FormCopiesTheRecordViewAndExplainsDates) {
   filterForm([&](QDialog* d) {
     QLineEdit* main = edit("LNameEdit");

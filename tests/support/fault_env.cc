@@ -15,19 +15,25 @@ class FaultFile final : public File {
   }
   Status write(uint64_t offset, const void* data, size_t n) override {
     switch (env_->tick()) {
-      case Fault::kNone: return base_->write(offset, data, n);
-      case Fault::kError: return Status::ioError("injected write error");
+      case Fault::kNone:
+        return base_->write(offset, data, n);
+      case Fault::kError:
+        return Status::ioError("injected write error");
       case Fault::kShortWrite:
         if (n > 1) (void)base_->write(offset, data, n / 2);
         return Status::ioError("injected short write");
-      case Fault::kDiskFull: return Status::ioError("injected: No space left on device");
-      case Fault::kCrash: break;
+      case Fault::kDiskFull:
+        return Status::ioError("injected: No space left on device");
+      case Fault::kCrash:
+      case Fault::kHook:
+        break;
     }
     return Status::ok();
   }
   Status sync() override {
     Fault f = env_->tick();
-    if (f == Fault::kError || f == Fault::kShortWrite) return Status::ioError("injected sync error");
+    if (f == Fault::kError || f == Fault::kShortWrite)
+      return Status::ioError("injected sync error");
     return base_->sync();
   }
   Status size(uint64_t* out) override { return base_->size(out); }
@@ -54,6 +60,11 @@ Fault FaultEnv::tick() {
   fired_ = true;
   Fault f = fault_;
   if (f == Fault::kCrash) _exit(99);
+  if (f == Fault::kHook) {
+    fault_ = Fault::kNone;
+    if (hook_) hook_();
+    return Fault::kNone;
+  }
   if (f == Fault::kDiskFull) {
     diskFull_ = true;
   } else {

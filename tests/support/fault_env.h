@@ -3,6 +3,7 @@
 // reports a full disk. Everything else passes through to the real Env.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "xbase/env.h"
@@ -11,10 +12,12 @@ namespace xbase::testing {
 
 enum class Fault {
   kNone,
-  kError,      // the operation fails and changes nothing
-  kShortWrite, // a write stores its first half, then fails
-  kDiskFull,   // from the chosen operation on, every write fails with ENOSPC
-  kCrash,      // the process ends at once (_exit), as if killed: use in a forked child
+  kError,       // the operation fails and changes nothing
+  kShortWrite,  // a write stores its first half, then fails
+  kDiskFull,    // from the chosen operation on, every write fails with ENOSPC
+  kCrash,       // the process ends at once (_exit), as if killed: use in a forked child
+  kHook,        // the hook runs first (another process acting at that moment), then the
+                // operation goes ahead
 };
 
 class FaultEnv final : public Env {
@@ -27,8 +30,14 @@ class FaultEnv final : public Env {
     fault_ = fault;
     fired_ = false;
   }
-  void disarm() { fault_ = Fault::kNone; countdown_ = 0; diskFull_ = false; }
+  void disarm() {
+    fault_ = Fault::kNone;
+    countdown_ = 0;
+    diskFull_ = false;
+  }
   bool fired() const { return fired_; }
+  // What a kHook fault runs.
+  void setHook(std::function<void()> hook) { hook_ = std::move(hook); }
   // Mutating operations seen since construction (for finding how many an action takes).
   int operations() const { return operations_; }
 
@@ -52,6 +61,7 @@ class FaultEnv final : public Env {
   bool fired_ = false;
   bool diskFull_ = false;
   int operations_ = 0;
+  std::function<void()> hook_;
 };
 
 }  // namespace xbase::testing

@@ -25,8 +25,12 @@ FieldList fields() {
           {"NOTES", FieldType::kMemo, 10}};
 }
 
-std::string nameOf(int i) { return "R" + std::to_string(i); }
-std::string memoOf(int i) { return i % 3 ? std::string(50 + i * 7, 'a' + i % 26) : ""; }
+std::string nameOf(int i) {
+  return "R" + std::to_string(i);
+}
+std::string memoOf(int i) {
+  return i % 3 ? std::string(50 + i * 7, 'a' + i % 26) : "";
+}
 
 void addRecord(Table& t, int i) {
   ASSERT_TRUE(t.append());
@@ -82,14 +86,14 @@ Status runAction(Table& t, Action a) {
       return s;
     }
     case Action::kPack:
-    case Action::kZapless: return t.pack();
+    case Action::kZapless:
+      return t.pack();
   }
   return Status::ok();
 }
 
 TEST(TableFaults, EveryFailingWriteLeavesCommittedRecords) {
-  const Action actions[] = {Action::kAppend, Action::kAppendWithMemo, Action::kEdit,
-                            Action::kPack};
+  const Action actions[] = {Action::kAppend, Action::kAppendWithMemo, Action::kEdit, Action::kPack};
   const Fault faults[] = {Fault::kError, Fault::kShortWrite, Fault::kDiskFull};
   for (Action action : actions) {
     for (Fault fault : faults) {
@@ -220,6 +224,118 @@ TEST(TableCrash, PackKilledAtEveryStepRollsForward) {
     }
     ASSERT_LT(k, 100);
   }
+}
+
+// A table with the fixture's records, two of them holding memo text, and a
+// tag, as the pack of a program's file has them.
+struct IndexedFixture : Fixture {
+  IndexedFixture() {
+    std::unique_ptr<Table> t;
+    EXPECT_TRUE(Table::open(path, {}, &t));
+    int order = 0;
+    EXPECT_TRUE(t->indexTag("NAME", "UPPER(NAME)", &order));
+  }
+};
+
+// A pack of an IndexedFixture's table through a FaultEnv, with a hook armed
+// at operation k.
+struct HookedPack {
+  IndexedFixture fx;
+  FaultEnv env;
+  std::unique_ptr<Table> table;
+  HookedPack(int k, std::function<void()> hook) {
+    OpenOptions o;
+    o.env = &env;
+    EXPECT_TRUE(Table::open(fx.path, o, &table));
+    env.setHook(std::move(hook));
+    env.failAt(k, Fault::kHook);
+  }
+};
+
+// Opens the table and checks it holds the five records, or the four the
+// pack keeps, each whole, with an index that matches them.
+void expectWholeTable(const std::string& path, uint32_t count) {
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(Table::open(path, {}, &t));
+  ASSERT_EQ(t->recordCount(), count);
+  for (int i = 1, r = 1; i <= 5; ++i) {
+    if (count == 4 && i == 2) continue;
+    EXPECT_TRUE(recordIsWhole(*t, r++, i));
+  }
+  std::vector<std::string> report;
+  EXPECT_TRUE(t->checkIndexes(&report)) << (report.empty() ? "" : report.front());
+  ASSERT_TRUE(t->setOrder(t->tagArea("NAME")));
+  for (int i = 1; i <= 5; ++i) {
+    ASSERT_TRUE(t->seek(nameOf(i)));
+    EXPECT_EQ(t->found(), count == 5 || i != 2) << nameOf(i);
+  }
+}
+
+// Another process opens the table at each step of a pack. The table is in
+// use all along: the other open is refused and touches none of the pack's
+// files, and the pack ends with the packed table and its matching index.
+TEST(TableRace, OpenDuringAPackLeavesThePackAlone) {
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE("other open at operation " + std::to_string(k));
+    Status other;
+    // The hook runs during the pack, when run is long built.
+    HookedPack run(k, [&] {
+      std::unique_ptr<Table> second;
+      other = Table::open(run.fx.path, {}, &second);
+    });
+    std::unique_ptr<Table>& t = run.table;
+    ASSERT_TRUE(t);
+    Status s = t->pack();
+    EXPECT_TRUE(s) << s.toString();
+    const bool fired = run.env.fired();
+    if (fired) {
+      EXPECT_EQ(other.code(), Code::kInUse) << other.toString();
+    }
+    EXPECT_TRUE(t->indexTrusted());
+    t.reset();
+    expectWholeTable(run.fx.path, 4);
+    if (!fired) break;
+    ASSERT_LT(k, 100);
+  }
+}
+
+// Something outside the engine removes the pack's new files before they
+// replace the table: the pack fails and says so, and the table is the old
+// one with its own index.
+TEST(TableRace, PackWhoseNewFilesAreRemovedFailsAndKeepsTheTable) {
+  int failures = 0;
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE("new files removed at operation " + std::to_string(k));
+    bool removed = false;
+    // The hook runs during the pack, when run is long built.
+    HookedPack run(k, [&] {
+      const IndexedFixture& fx = run.fx;
+      // Only before the renames begin: the memo file is renamed first.
+      const std::string marker = fx.path + ".swap";
+      if (std::filesystem::exists(marker) && !std::filesystem::exists(fx.dir.file("F.FPT.new")))
+        return;
+      for (const char* ext : {"DBF", "FPT", "CDX"}) {
+        removed = std::filesystem::remove(fx.dir.file(std::string("F.") + ext + ".new")) || removed;
+      }
+    });
+    ASSERT_TRUE(run.table);
+    Status s = run.table->pack();
+    const bool fired = run.env.fired();
+    if (removed) {
+      ++failures;
+      EXPECT_FALSE(s) << "a pack without its new files was reported as done";
+      // The message names the missing file.
+      EXPECT_NE(s.message().find(".new"), std::string::npos) << s.toString();
+    } else {
+      EXPECT_TRUE(s) << s.toString();
+    }
+    run.table.reset();
+    expectWholeTable(run.fx.path, removed ? 5 : 4);
+    EXPECT_FALSE(std::filesystem::exists(run.fx.path + ".swap"));
+    if (!fired) break;
+    ASSERT_LT(k, 100);
+  }
+  EXPECT_GT(failures, 3);
 }
 
 }  // namespace
