@@ -1,7 +1,5 @@
 #include "mainwindow/browse_wiring.h"
 
-#include <QApplication>
-
 #include "data/apollo.h"
 #include "data/placement.h"
 #include "mainwindow/address_browse.h"
@@ -48,7 +46,7 @@ void preferencesClick(TAddressMain& window) {
 }  // namespace
 
 void wireBrowsePreferences(TAddressMain& window, std::function<void()> beep) {
-  if (!beep) beep = [] { QApplication::beep(); };
+  if (!beep) beep = [&window] { window.services().ui->beep(); };
   for (const char* name : {"BrowseButton", "mnuBrowse"})
     window.makeAvailable(name, [&window, beep] { browseButtonClick(window, beep); });
   window.makeAvailable("mnuPreferences", [&window] { preferencesClick(window); });

@@ -14,6 +14,8 @@
 #include "data/record_cursor.h"
 #include "data/settings.h"
 #include "mainwindow/preferences.h"
+#include "mainwindow/record_adder.h"
+#include "mainwindow/record_commands.h"
 
 class QAction;
 class QLabel;
@@ -29,11 +31,6 @@ class Ui;
 namespace mainwindow {
 
 class RecordView;
-
-// What the "New Record" dialog asked for.
-struct NewRecordAnswers {
-  QString last, first, zip;
-};
 
 // What the window needs from its surroundings; tests hand it doubles.
 struct MainWindowServices {
@@ -78,10 +75,7 @@ class TAddressMain : public QMainWindow {
   void recordLastClick();
   void openFileMenuClick();
   void newFileMenuClick();
-  void rebuildIndexesClick();
-  void systemReindexClick();
   void dateLabelClick();
-  void toClipboardClick();
 
   // The file and its objects, lent to dialogs.
   data::RecordCursor& tableQPW() { return tableQPW_; }
@@ -114,7 +108,7 @@ class TAddressMain : public QMainWindow {
   // Dialogs that other classes provide; each returns false on Cancel.
   std::function<bool(QString* name, data::NewFileWidths* widths)> newDatabaseDialog;
   std::function<bool(QString* storedDate)> dateDialog;
-  std::function<bool(const Preferences& prefs, NewRecordAnswers* answers)> newRecordDialog;
+  NewRecordDialog newRecordDialog;
 
   // Let tests and the dialogs of later parts of the program run an entry.
   void trigger(const QString& name);
@@ -140,10 +134,7 @@ class TAddressMain : public QMainWindow {
   bool handleKey(QKeyEvent* key);
   bool editing() const;
   bool hasRecord() const;
-  void beep() const;
   QString orderName() const;
-  bool fillCityState(const QString& zip, QString* city, QString* state);
-  bool checkDupName(const QString& first, const QString& last);
   void mruItemClick(const QString& path);
 
   MainWindowServices services_;
@@ -161,6 +152,7 @@ class TAddressMain : public QMainWindow {
   bool trackTableEvents_ = true;
   bool firstActivation_ = true;
   bool memoSearchFound_ = false;
+  RecordCommands commands_;
 
   RecordView* view_ = nullptr;
   QLabel* noData_ = nullptr;

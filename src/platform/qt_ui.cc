@@ -51,6 +51,10 @@ QString QtUi::saveFileName(const QString& caption, const QString& folder, const 
                                       QFileDialog::DontConfirmOverwrite);
 }
 
+void QtUi::beep() {
+  QApplication::beep();
+}
+
 void QtUi::beginBusy() {
   ++busyDepth_;
   QApplication::setOverrideCursor(Qt::WaitCursor);

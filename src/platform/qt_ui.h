@@ -18,6 +18,7 @@ class QtUi : public Ui {
   // matters, in its own words.
   QString saveFileName(const QString& caption, const QString& folder,
                        const QString& filter) override;
+  void beep() override;
   void beginBusy() override;
   void endBusy() override;
 

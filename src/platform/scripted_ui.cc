@@ -2,7 +2,9 @@
 
 namespace platform {
 
-void ScriptedUi::infoBox(const QString& text) { shown.append({"info", text, "Information"}); }
+void ScriptedUi::infoBox(const QString& text) {
+  shown.append({"info", text, "Information", busyDepth > 0});
+}
 
 bool ScriptedUi::yesNoBox(const QString& text, const QString& caption) {
   shown.append({"yesno", text, caption});

@@ -17,6 +17,7 @@ class ScriptedUi : public Ui {
     QString kind;  // "info", "yesno", "noyes", "input", "open", "save"
     QString text;
     QString caption;
+    bool busy = false;  // shown under the busy cursor
   };
 
   void infoBox(const QString& text) override;
@@ -27,7 +28,11 @@ class ScriptedUi : public Ui {
                        const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& folder,
                        const QString& filter) override;
-  void beginBusy() override { ++busyDepth; ++busyCount; }
+  void beep() override { ++beeps; }
+  void beginBusy() override {
+    ++busyDepth;
+    ++busyCount;
+  }
   void endBusy() override { --busyDepth; }
 
   // Scripted answers, used first in, first out.
@@ -36,6 +41,7 @@ class ScriptedUi : public Ui {
   QStringList fileNames;
 
   QList<Shown> shown;
+  int beeps = 0;
   int busyDepth = 0;
   int busyCount = 0;
 

@@ -31,6 +31,10 @@ class Ui {
   virtual QString saveFileName(const QString& caption, const QString& folder,
                                const QString& filter) = 0;
 
+  // The system's warning sound: a move past either end of the file, a
+  // possible duplicate.
+  virtual void beep() = 0;
+
   // Busy cursor for long work; calls nest.
   virtual void beginBusy() {}
   virtual void endBusy() {}
