@@ -18,12 +18,12 @@
 #include <QWhatsThis>
 
 #include "data/address_file.h"
-#include "data/clock.h"
 #include "data/first_run.h"
 #include "data/new_file_widths.h"
 #include "data/placement.h"
 #include "data/printer_ready.h"
 #include "data/program_folder.h"
+#include "mainwindow/address_file_opener.h"
 #include "mainwindow/mru_list.h"
 #include "mainwindow/record_view.h"
 #include "mainwindow/sort_orders.h"
@@ -494,24 +494,13 @@ void TAddressMain::loadPreferences() {
 bool TAddressMain::openQpwDbf(const QString& path) {
   if (path.isEmpty()) return false;
   tableQPW_.disableControls();
-  apollo1_.query(QString());
-  data::AddressFiles files(*services_.ui);
-  bool opened = files.openQpwFile(path, tableQPW_, apollo1_, &indexValid_);
-  if (opened && !indexValid_) {
-    bool rebuild = services_.ui->yesNoBox(
-        "The index file for " + path + "\r\nis missing or invalid. Rebuild now?", "Warning");
-    if (rebuild && runs_.contains("mnuRebuildIndexes")) {
-      runs_["mnuRebuildIndexes"]();
-      indexValid_ = data::checkValidIndex(apollo1_);
-    }
-    if (!indexValid_) tableQPW_.close();
-  }
+  data::Settings s = settings();
+  AddressFileOpener opener(tableQPW_, apollo1_, *services_.ui, s, runs_.value("mnuRebuildIndexes"));
+  const bool opened = opener.open(path, &indexValid_);
   onOpenQpwFile(tableQPW_.isOpen());
   tableQPW_.enableControls();
   QCoreApplication::processEvents();
   if (opened) {
-    data::Settings s = settings();
-    putMruList(s, updatedMruList(getMruList(s), path));
     updateMenuMruList();
     currentPath_ = path;
   } else {
