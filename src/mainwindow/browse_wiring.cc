@@ -1,7 +1,5 @@
 #include "mainwindow/browse_wiring.h"
 
-#include <QApplication>
-
 #include "data/apollo.h"
 #include "data/placement.h"
 #include "mainwindow/address_browse.h"
@@ -42,13 +40,14 @@ void preferencesClick(TAddressMain& window) {
   }
   window.loadPreferences();
   // The tag identifier is read with the preferences, as at start-up.
-  window.setGlobalTagId(window.settings().globalTagId());
+  data::Settings s = window.settings();
+  window.setGlobalTagId(window.runTagId().load(s));
 }
 
 }  // namespace
 
 void wireBrowsePreferences(TAddressMain& window, std::function<void()> beep) {
-  if (!beep) beep = [] { QApplication::beep(); };
+  if (!beep) beep = [&window] { window.services().ui->beep(); };
   for (const char* name : {"BrowseButton", "mnuBrowse"})
     window.makeAvailable(name, [&window, beep] { browseButtonClick(window, beep); });
   window.makeAvailable("mnuPreferences", [&window] { preferencesClick(window); });

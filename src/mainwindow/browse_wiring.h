@@ -11,7 +11,7 @@ class TAddressMain;
 // of sysdata/FIELDS.LST and write the order back afterwards; while a record
 // is being added or edited they only beep. "mnuPreferences" runs
 // "Preferences" and then reads the preferences again. beep defaults to the
-// system's.
+// window's platform::Ui.
 void wireBrowsePreferences(TAddressMain& window, std::function<void()> beep = {});
 
 }  // namespace mainwindow

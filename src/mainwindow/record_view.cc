@@ -5,10 +5,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -25,32 +25,37 @@ struct EditorDef {
   const char* whatsThis;
 };
 
+// A label has an access key only where no other caption of the main window
+// uses that key in any state: the buttons' and tabs' own keys (E&xit, &Save,
+// &Delete, Dial Phone &1, ...) and the menu bar's come first.
 const EditorDef kNamePanel[] = {
     {"LNAME", "&Last", "LNameEdit", "The person's last name. The file is sorted by it at first."},
-    {"FNAME", "&First", "FNameEdit", "The person's first name."},
-    {"MIDDLE", "M&I", "MiddleEdit", "The middle initial; it is always kept in capitals."},
-    {"PREFIX", "&Prefix", "PrefixEdit", "A salutation such as Mr., Ms. or Dr."},
-    {"TITLE", "&Title", "TitleEdit", "The person's job title."},
+    {"FNAME", "First", "FNameEdit", "The person's first name."},
+    {"MIDDLE", "MI", "MiddleEdit", "The middle initial; it is always kept in capitals."},
+    {"PREFIX", "Prefix", "PrefixEdit", "A salutation such as Mr., Ms. or Dr."},
+    {"TITLE", "Title", "TitleEdit", "The person's job title."},
     {"ORG", "&Org", "OrgEdit", "The organisation or company."},
 };
 
 const EditorDef kMainPage[] = {
-    {"STREET", "Address &1", "StreetEdit", "The first line of the street address."},
-    {"STREET2", "Address &2", "Street2Edit", "A second address line: suite, building, P.O. box."},
+    {"STREET", "Address 1", "StreetEdit", "The first line of the street address."},
+    {"STREET2", "Address 2", "Street2Edit", "A second address line: suite, building, P.O. box."},
     {"CITY", "Cit&y", "CityEdit", "The city."},
     {"STATE", "State or Pro&v", "StateEdit", "The state or province, usually its abbreviation."},
     {"ZIP", "&Zip or Postal", "ZipEdit", "The ZIP code or postal code."},
-    {"COUNTRY", "Cou&ntry", "CountryEdit", "The country; leave it empty for domestic mail."},
+    {"COUNTRY", "Country", "CountryEdit", "The country; leave it empty for domestic mail."},
     {"PHONE", "Phone 1", "PhoneEdit", "The first telephone number."},
     {"PHONE2", "Phone 2", "Phone2Edit", "The second telephone number."},
-    {"FAX", "Fa&x", "FaxEdit", "The fax number."},
-    {"EMAIL", "E-&mail", "EmailEdit", "The e-mail address."},
-    {"CODES", "Co&des", "CodesEdit",
+    {"FAX", "Fax", "FaxEdit", "The fax number."},
+    {"EMAIL", "E-mail", "EmailEdit", "The e-mail address."},
+    {"CODES", "Codes", "CodesEdit",
      "Your own classification codes, for example one letter per group. Filters can find records "
      "whose codes contain a letter."},
     {"USER1", "Comment 1", "User1Edit", "A free comment."},
     {"USER2", "Comment 2", "User2Edit", "A second free comment."},
 };
+
+const char* const kTabCaptions[] = {"Address &Information", "&Memo"};
 
 // Keys that type nothing, edit nothing or move: they never overwrite.
 bool typesCharacter(const QKeyEvent* e) {
@@ -61,6 +66,28 @@ bool typesCharacter(const QKeyEvent* e) {
 }
 
 }  // namespace
+
+void MemoEditor::asUser(const std::function<void()>& change) {
+  ++userDepth_;
+  change();
+  --userDepth_;
+}
+
+void MemoEditor::keyPressEvent(QKeyEvent* e) {
+  asUser([&] { QPlainTextEdit::keyPressEvent(e); });
+}
+
+void MemoEditor::inputMethodEvent(QInputMethodEvent* e) {
+  asUser([&] { QPlainTextEdit::inputMethodEvent(e); });
+}
+
+void MemoEditor::insertFromMimeData(const QMimeData* source) {
+  asUser([&] { QPlainTextEdit::insertFromMimeData(source); });
+}
+
+void MemoEditor::dropEvent(QDropEvent* e) {
+  asUser([&] { QPlainTextEdit::dropEvent(e); });
+}
 
 RecordView::RecordView(QWidget* parent) : QWidget(parent) {
   auto* outer = new QVBoxLayout(this);
@@ -125,7 +152,7 @@ RecordView::RecordView(QWidget* parent) : QWidget(parent) {
   auto* memoPage = new QWidget(pages_);
   memoPage->setObjectName("MemoPage");
   auto* memoLayout = new QVBoxLayout(memoPage);
-  memo_ = new QPlainTextEdit(memoPage);
+  memo_ = new MemoEditor(memoPage);
   memo_->setObjectName("Memo");
   memo_->setWhatsThis("Free notes about this person, as many lines as you like.");
   memo_->installEventFilter(this);
@@ -144,16 +171,17 @@ RecordView::RecordView(QWidget* parent) : QWidget(parent) {
   memoLayout->addLayout(memoButtons);
   pages_->addWidget(memoPage);
   connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
-    if (trackMemo_ && !editing_) emit editRequested();
+    if (memo_->userChanging() && !editing_) emit editRequested();
   });
   outer->addWidget(pages_, 1);
 
   tabs_ = new QTabBar(this);
   tabs_->setObjectName("TabSet");
-  tabs_->addTab("Address &Information");
-  tabs_->addTab("&Memo");
+  tabs_->addTab(kTabCaptions[0]);
+  tabs_->addTab(kTabCaptions[1]);
   tabs_->setWhatsThis("Switches between the address and the memo of the record.");
-  connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+  connect(tabs_, &QTabBar::currentChanged, this, &RecordView::showPage);
+  showPage(0);
   outer->addWidget(tabs_);
 
   setEditing(false);
@@ -190,17 +218,19 @@ void RecordView::load(const data::RecordCursor& cursor) {
     it.value()->setText(has ? cursor.text(it.key()) : QString());
     it.value()->setCursorPosition(0);
   }
-  dateLabel_->setText(has ? cursor.text("DisplayDate") : QString());
+  loadDate(cursor);
   tagged_->setChecked(has && cursor.logical("Tagged"));
 }
 
+void RecordView::loadDate(const data::RecordCursor& cursor) {
+  dateLabel_->setText(cursor.hasRecord() ? cursor.text("DisplayDate") : QString());
+}
+
 void RecordView::loadMemo(const data::RecordCursor& cursor) {
-  trackMemo_ = false;
   const bool has = cursor.hasRecord();
   QString text = has ? cursor.memo("MEMO") : QString();
   text.replace("\r\n", "\n");
   memo_->setPlainText(text);
-  trackMemo_ = true;
 }
 
 QString RecordView::memoForStorage(const QString& text) {
@@ -241,13 +271,23 @@ void RecordView::setMaxLengths(const data::RecordCursor& cursor) {
 void RecordView::setSkipFields(bool on, const Preferences& prefs) {
   for (const SkipFlag& f : skipFlags()) {
     QWidget* w = QString(f.field) == "DATE" ? static_cast<QWidget*>(dateButton_)
-                                             : static_cast<QWidget*>(editors_.value(f.field));
+                                            : static_cast<QWidget*>(editors_.value(f.field));
     if (!w) continue;
     w->setFocusPolicy(on && prefs.skips(f.key) ? Qt::ClickFocus : Qt::StrongFocus);
   }
 }
 
-void RecordView::showFirstPage() { tabs_->setCurrentIndex(0); }
+void RecordView::showFirstPage() {
+  tabs_->setCurrentIndex(0);
+}
+
+void RecordView::showPage(int index) {
+  pages_->setCurrentIndex(index);
+  // The tab already shown has nothing to switch to, so it gives up its
+  // access key: on the memo page Alt+M is "Search Memo".
+  for (int i = 0; i < tabs_->count(); ++i)
+    tabs_->setTabText(i, i == index ? QString(kTabCaptions[i]).remove('&') : kTabCaptions[i]);
+}
 
 bool RecordView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == tagged_) {

@@ -1,11 +1,14 @@
 // The record view: the name panel, the "Main" and "Memo" pages with their
 // tab set, and the editors bound to the address file's fields. It shows the
 // cursor's current record and writes the editors back on save; the main
-// window decides when.
+// window decides when. MemoEditor is the memo's editor: it tells the user's
+// own changes from the program's.
 #pragma once
 
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QWidget>
+#include <functional>
 
 #include "data/record_cursor.h"
 #include "mainwindow/preferences.h"
@@ -13,12 +16,32 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
 
 namespace mainwindow {
+
+// Only what the user does to the memo (typing, pasting, dropping, the Edit
+// menu's entries) counts as a change of the record; the program filling or
+// emptying it never does.
+class MemoEditor : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+  // Runs change as the user's own, e.g. Cut from the menu.
+  void asUser(const std::function<void()>& change);
+  bool userChanging() const { return userDepth_ > 0; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  void insertFromMimeData(const QMimeData* source) override;
+  void dropEvent(QDropEvent* e) override;
+
+ private:
+  int userDepth_ = 0;
+};
 
 class RecordView : public QWidget {
   Q_OBJECT
@@ -29,6 +52,8 @@ class RecordView : public QWidget {
   void load(const data::RecordCursor& cursor);
   // The memo editor from MEMO (done on every data change in browse state).
   void loadMemo(const data::RecordCursor& cursor);
+  // The record's date alone, leaving every other editor as typed.
+  void loadDate(const data::RecordCursor& cursor);
   // Writes every editor into the record being edited. On a value the file
   // cannot hold, *field names the field and the error is returned.
   xbase::Status store(data::RecordCursor& cursor, QString* field) const;
@@ -44,7 +69,7 @@ class RecordView : public QWidget {
 
   QLineEdit* editor(const QString& field) const { return editors_.value(field); }
   QList<QLineEdit*> editors() const { return editors_.values(); }
-  QPlainTextEdit* memo() const { return memo_; }
+  MemoEditor* memo() const { return memo_; }
   QPushButton* dateButton() const { return dateButton_; }
   QCheckBox* tagged() const { return tagged_; }
   QPushButton* dialButton(int n) const { return n == 1 ? dial1_ : dial2_; }
@@ -53,7 +78,7 @@ class RecordView : public QWidget {
   bool overwriteMode() const { return !insertMode_; }
 
  signals:
-  // A double-click in an editor, or typing in the memo while it tracks changes.
+  // A double-click in an editor, or the user changing the memo.
   void editRequested();
   void dateClicked();
   // A left mouse press on the Tagged check box.
@@ -65,9 +90,10 @@ class RecordView : public QWidget {
  private:
   QLineEdit* addEditor(const QString& field, const QString& objectName, const QString& whatsThis);
   bool isFieldEditor(QObject* o) const;
+  void showPage(int index);
 
   QMap<QString, QLineEdit*> editors_;
-  QPlainTextEdit* memo_ = nullptr;
+  MemoEditor* memo_ = nullptr;
   QPushButton* dateButton_ = nullptr;
   QLabel* dateLabel_ = nullptr;
   QCheckBox* tagged_ = nullptr;
@@ -78,7 +104,6 @@ class RecordView : public QWidget {
   QStackedWidget* pages_ = nullptr;
   QTabBar* tabs_ = nullptr;
   bool editing_ = false;
-  bool trackMemo_ = true;
   bool insertMode_ = false;
   QString dateText_;
 };

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -19,7 +18,6 @@
 #include <QWhatsThis>
 
 #include "data/address_file.h"
-#include "data/clock.h"
 #include "data/first_run.h"
 #include "data/new_file_widths.h"
 #include "data/placement.h"
@@ -27,6 +25,7 @@
 #include "data/program_folder.h"
 #include "dialer/dialer_dialog.h"
 #include "dialer/serial_devices.h"
+#include "mainwindow/address_file_opener.h"
 #include "mainwindow/mru_list.h"
 #include "mainwindow/record_view.h"
 #include "mainwindow/sort_orders.h"
@@ -48,7 +47,8 @@ TAddressMain::TAddressMain(const MainWindowServices& services, QWidget* parent)
       tableQPW_(&apolloEnv1_),
       apollo1_(&tableQPW_),
       tableCreate_(&apolloEnv1_),
-      apolloCreate_(&tableCreate_) {
+      apolloCreate_(&tableCreate_),
+      commands_(tableQPW_, apollo1_, *services.ui, filter_, globalTagId_, trackTableEvents_) {
   setObjectName("TAddressMain");
   setWindowTitle("Quillpost");
   setFont(QFont("Arial"));
@@ -80,7 +80,9 @@ TAddressMain::TAddressMain(const MainWindowServices& services, QWidget* parent)
   orderStatus_->setObjectName("OrderStatus");
   filterStatus_ = new QLabel(this);
   filterStatus_->setObjectName("FilterStatus");
-  statusBar()->addWidget(orderStatus_, 1);
+  // Both panels are permanent so that hints and status tips, which Qt shows
+  // in the bar's own message area, never hide the order or the count.
+  statusBar()->addPermanentWidget(orderStatus_);
   statusBar()->addPermanentWidget(filterStatus_);
 
   buildMenus();
@@ -404,9 +406,6 @@ void TAddressMain::trigger(const QString& name) {
       {"mnuLast", &TAddressMain::recordLastClick},
       {"OpenFileMenu", &TAddressMain::openFileMenuClick},
       {"NewFileMenu", &TAddressMain::newFileMenuClick},
-      {"mnuRebuildIndexes", &TAddressMain::rebuildIndexesClick},
-      {"mnuSystemReindex", &TAddressMain::systemReindexClick},
-      {"ToClipboard1", &TAddressMain::toClipboardClick},
   };
   if (name == "SaveButton") {
     saveButtonClick();
@@ -427,11 +426,13 @@ void TAddressMain::trigger(const QString& name) {
       if (name == "Cut1") e->cut();
       if (name == "Copy1") e->copy();
       if (name == "Paste1") e->paste();
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-      if (name == "Undotyping1") m->undo();
-      if (name == "Cut1") m->cut();
-      if (name == "Copy1") m->copy();
-      if (name == "Paste1") m->paste();
+    } else if (auto* m = qobject_cast<MemoEditor*>(w)) {
+      m->asUser([&] {
+        if (name == "Undotyping1") m->undo();
+        if (name == "Cut1") m->cut();
+        if (name == "Copy1") m->copy();
+        if (name == "Paste1") m->paste();
+      });
     }
   }
 }
@@ -460,7 +461,7 @@ void TAddressMain::firstActivation() {
   trackTableEvents_ = true;
   filter_.clearQueryVars();
   prefs_ = mainwindow::loadPreferences(s);
-  globalTagId_ = s.globalTagId();
+  globalTagId_ = runTagId_.load(s);
   apollo1_.setDeleted(true);
 
   QStringList mru = getMruList(s);
@@ -495,24 +496,13 @@ void TAddressMain::loadPreferences() {
 bool TAddressMain::openQpwDbf(const QString& path) {
   if (path.isEmpty()) return false;
   tableQPW_.disableControls();
-  apollo1_.query(QString());
-  data::AddressFiles files(*services_.ui);
-  bool opened = files.openQpwFile(path, tableQPW_, apollo1_, &indexValid_);
-  if (opened && !indexValid_) {
-    bool rebuild = services_.ui->yesNoBox(
-        "The index file for " + path + "\r\nis missing or invalid. Rebuild now?", "Warning");
-    if (rebuild && runs_.contains("mnuRebuildIndexes")) {
-      runs_["mnuRebuildIndexes"]();
-      indexValid_ = data::checkValidIndex(apollo1_);
-    }
-    if (!indexValid_) tableQPW_.close();
-  }
+  data::Settings s = settings();
+  AddressFileOpener opener(tableQPW_, apollo1_, *services_.ui, s, runs_.value("mnuRebuildIndexes"));
+  const bool opened = opener.open(path, &indexValid_);
   onOpenQpwFile(tableQPW_.isOpen());
   tableQPW_.enableControls();
   QCoreApplication::processEvents();
   if (opened) {
-    data::Settings s = settings();
-    putMruList(s, updatedMruList(getMruList(s), path));
     updateMenuMruList();
     currentPath_ = path;
   } else {
@@ -527,8 +517,10 @@ bool TAddressMain::openQpwDbf(const QString& path) {
 void TAddressMain::onOpenQpwFile(bool opened) {
   if (!opened) {
     tableQPW_.close();
-    noData_->show();
+    // The view goes before the panel comes, so the window never needs room
+    // for both (it would keep that height).
     view_->hide();
+    noData_->show();
     currentOrderTag_.clear();
     return;
   }
@@ -593,7 +585,8 @@ void TAddressMain::updateMenuMruList() {
   }
   mruActions_.clear();
   for (const QString& path : getMruList(settings())) {
-    QAction* a = fileMenu_->addAction(path);
+    // A path is shown as it is: an "&" in it is a character, not an access key.
+    QAction* a = fileMenu_->addAction(QString(path).replace("&", "&&"));
     a->setObjectName("MRUItem");
     connect(a, &QAction::triggered, this, [this, path] { mruItemClick(path); });
     mruActions_ << a;
@@ -607,9 +600,6 @@ void TAddressMain::mruItemClick(const QString& path) {
   setButtons();
 }
 
-void TAddressMain::rebuildIndexesClick() {}
-void TAddressMain::systemReindexClick() {}
-void TAddressMain::toClipboardClick() {}
 void TAddressMain::dialButtonClick(int which) {
   if (!hasRecord() || editing()) return;
   dialer::TQPDialer dialog(settings(), *services_.ui, services_.help, dialer::systemSerialDevices(),
@@ -618,13 +608,15 @@ void TAddressMain::dialButtonClick(int which) {
   data::centerForm(&dialog, this);
   dialog.exec();
 }
+
 void TAddressMain::dateLabelClick() {
-  if (!tableQPW_.isOpen() || tableQPW_.eof() || !dateDialog) return;
+  // The record being added counts too, even the first one of an empty file.
+  if (!tableQPW_.isOpen() || !tableQPW_.hasRecord() || !dateDialog) return;
   QString stored = tableQPW_.text("DATE");
   if (!dateDialog(&stored)) return;
-  if (!editing() && !tableQPW_.edit()) return;
-  tableQPW_.setText("DATE", stored);
-  view_->load(tableQPW_);
+  // Only the date is shown again: what was typed reaches the record at Save.
+  if (commands_.setDate(stored)) view_->loadDate(tableQPW_);
+  setButtons();
 }
 
 // --- State of the controls
@@ -645,31 +637,38 @@ void TAddressMain::setButtons() {
 
   for (const char* n : {"mnuEditMenu", "mnuRebuildIndexes", "mnuImportASCII", "mnuImportDBF"})
     enable(n, open);
+  QMap<QString, bool> visible;
   for (const char* n : {"SaveButton", "CancelButton"}) {
-    showControl(n, edit);
+    visible[n] = edit;
     enable(n, edit);
   }
   enable("AddButton", open && !edit);
   enable("mnuAdd", open && !edit);
+  enable("mnuSetFilter", filtered || ready);
   for (const char* n : {"AddButton", "EditButton", "DeleteButton", "Exitbutton"})
-    showControl(n, !edit);
-  for (const char* n : {"SearchButton",      "EditButton",       "DeleteButton",
-                        "BrowseButton",      "RecordFirst",      "RecordPrev",
-                        "RecordNext",        "RecordLast",       "LabelsButton",
-                        "LettersButton",     "Envelopesbutton",  "ReportsButton",
-                        "mnuBrowse",         "mnuSearch",        "mnuEdit",
-                        "mnuDelete",         "mnuSetFilter",     "mnuClone",
-                        "mnuOrder",          "mnuPrint",         "UtilitiesMenu",
-                        "CopyRecordsOutMnu", "mnuFirst",         "mnuPrior",
-                        "mnuNext",           "mnuLast",          "ToClipboard1",
-                        "mnuCountZip",       "mnuCheckStateZip", "mnuCheckDuplicates",
-                        "mnuConvertCase",    "mnuDeleteRecords", "mnuSearchReplace",
-                        "mnuPrintLabels",    "mnuPrintLetters",  "mnuPrintEnvelopes",
-                        "mnuPrintReports",   "mnuPrintRecord"})
+    visible[n] = !edit;
+  for (const char* n : {"SearchButton",     "EditButton",         "DeleteButton",
+                        "BrowseButton",     "RecordFirst",        "RecordPrev",
+                        "RecordNext",       "RecordLast",         "LabelsButton",
+                        "LettersButton",    "Envelopesbutton",    "ReportsButton",
+                        "mnuBrowse",        "mnuSearch",          "mnuEdit",
+                        "mnuDelete",        "mnuClone",           "mnuOrder",
+                        "mnuPrint",         "UtilitiesMenu",      "CopyRecordsOutMnu",
+                        "mnuFirst",         "mnuPrior",           "mnuNext",
+                        "mnuLast",          "ToClipboard1",       "mnuCountZip",
+                        "mnuCheckStateZip", "mnuCheckDuplicates", "mnuConvertCase",
+                        "mnuDeleteRecords", "mnuSearchReplace",   "mnuPrintLabels",
+                        "mnuPrintLetters",  "mnuPrintEnvelopes",  "mnuPrintReports",
+                        "mnuPrintRecord"})
     enable(n, ready);
-  for (const char* n : {"DialButton", "DialButton2", "SearchMemoButton"}) showControl(n, ready);
-  showControl("SearchMemoNextButton", memoSearchFound_ && !edit);
-  showControl("ClearfilterButton", filtered);
+  for (const char* n : {"DialButton", "DialButton2", "SearchMemoButton"}) visible[n] = ready;
+  visible["SearchMemoNextButton"] = memoSearchFound_ && !edit;
+  visible["ClearfilterButton"] = filtered;
+  // Hidden first, then shown: a moment with both sets on the bar would raise
+  // the window's minimum width, and the window would keep that width.
+  for (bool pass : {false, true})
+    for (auto it = visible.cbegin(); it != visible.cend(); ++it)
+      if (it.value() == pass) showControl(it.key(), pass);
   enable("ClearfilterButton", filtered && !edit);
   for (const char* n : {"mnuSaveFilter", "mnuClearFilter", "mnuTagAllFilterMatches"})
     enable(n, filtered);
@@ -683,7 +682,7 @@ void TAddressMain::setButtons() {
   view_->setEditing(edit);
   if (edit) {
     QWidget* f = QApplication::focusWidget();
-    if (!qobject_cast<QLineEdit*>(f) && !qobject_cast<QPlainTextEdit*>(f))
+    if (!qobject_cast<QLineEdit*>(f) && !qobject_cast<MemoEditor*>(f))
       view_->editor("LNAME")->setFocus();
   }
   updateFilterStatus();
@@ -766,150 +765,39 @@ void TAddressMain::dataChange() {
 
 // --- Records
 
-void TAddressMain::beep() const {
-  QApplication::beep();
-}
-
 void TAddressMain::recordFirstClick() {
-  tableQPW_.first();
+  commands_.first();
   setButtons();
 }
 
 void TAddressMain::recordLastClick() {
-  tableQPW_.last();
+  commands_.last();
   setButtons();
 }
 
 void TAddressMain::recordNextClick() {
-  tableQPW_.next();
-  if (tableQPW_.eof()) {
-    beep();
-    tableQPW_.last();
-  }
+  commands_.next();
   setButtons();
 }
 
 void TAddressMain::recordPrevClick() {
-  tableQPW_.prior();
-  if (tableQPW_.bof()) beep();
-  if (tableQPW_.eof()) tableQPW_.first();
+  commands_.prior();
   setButtons();
-}
-
-bool TAddressMain::fillCityState(const QString& zip, QString* city, QString* state) {
-  if (zip.isEmpty()) return false;
-  const bool exact = apollo1_.exact();
-  const int order = apollo1_.indexOrd();
-  const uint32_t recno = tableQPW_.recNo();
-  tableQPW_.disableControls();
-  bool found = false;
-  apollo1_.setExact(false);
-  if (apollo1_.setOrder("ZIP") && apollo1_.seek(zip.toUpper())) {
-    *city = tableQPW_.text("CITY");
-    *state = tableQPW_.text("STATE");
-    found = true;
-  }
-  apollo1_.setExact(exact);
-  apollo1_.setOrder(order);
-  tableQPW_.goTo(recno);
-  tableQPW_.enableControls();
-  return found;
-}
-
-bool TAddressMain::checkDupName(const QString& first, const QString& last) {
-  if (first.isEmpty() || last.isEmpty()) return true;
-  const int lWidth = tableQPW_.field("LNAME")->width;
-  const int fWidth = tableQPW_.field("FNAME")->width;
-  const QString key =
-      (last.leftJustified(lWidth, ' ', true) + first.leftJustified(fWidth, ' ', true)).toUpper();
-  const bool exact = apollo1_.exact();
-  const int order = apollo1_.indexOrd();
-  const uint32_t recno = tableQPW_.recNo();
-  tableQPW_.disableControls();
-  apollo1_.setExact(true);
-  bool carryOn = true;
-  if (apollo1_.setOrder("LNAME") && apollo1_.seek(key)) {
-    beep();
-    const auto& c = tableQPW_;
-    carryOn = services_.ui->noYesBox("Possible duplicate: \r\n\r\n" + c.text("FNAME") + " " +
-                                         c.text("LNAME") + "\r\n" + c.text("STREET") + "\r\n" +
-                                         c.text("CITY") + "," + c.text("STATE") + " " +
-                                         c.text("ZIP") + "\r\n\r\nContinue adding?",
-                                     "Possible Duplicate");
-  }
-  apollo1_.setExact(exact);
-  const uint32_t found = tableQPW_.recNo();
-  apollo1_.setOrder(order);
-  tableQPW_.goTo(carryOn ? recno : found);
-  tableQPW_.enableControls();
-  return carryOn;
 }
 
 void TAddressMain::addButtonClick() {
   if (!tableQPW_.isOpen() || editing()) return;
   view_->showFirstPage();
-  const bool has = !tableQPW_.eof();
-  const QString org = has ? tableQPW_.text("ORG") : QString();
-  const QString city = has ? tableQPW_.text("CITY") : QString();
-  const QString state = has ? tableQPW_.text("STATE") : QString();
-  const QString zip = has ? tableQPW_.text("ZIP") : QString();
-  const QString street = has ? tableQPW_.text("STREET") : QString();
-  const QString street2 = has ? tableQPW_.text("STREET2") : QString();
-  const QString country = has && prefs_.carryCountry ? tableQPW_.text("COUNTRY") : QString();
-
-  NewRecordAnswers answers;
-  if ((prefs_.plugCityState || prefs_.autoDupCheck) && newRecordDialog) {
-    if (!newRecordDialog(prefs_, &answers)) return;
-  }
-  QString foundCity, foundState;
-  bool found = false;
-  if (!answers.zip.isEmpty() && prefs_.plugCityState)
-    found = fillCityState(answers.zip, &foundCity, &foundState);
-  if (!checkDupName(answers.first, answers.last)) {
+  RecordAdder adder(tableQPW_, apollo1_, prefs_, *services_.ui, newRecordDialog);
+  const RecordAdder::Outcome outcome = adder.add();
+  if (outcome != RecordAdder::Outcome::kAdded) {
     setButtons();
     return;
   }
-
   view_->memo()->clear();
-  if (!tableQPW_.insert()) return;
-  auto set = [this](const char* field, const QString& value) { tableQPW_.setText(field, value); };
-  if (!answers.first.isEmpty()) set("FNAME", answers.first);
-  if (!answers.last.isEmpty()) set("LNAME", answers.last);
-  if (!answers.zip.isEmpty()) set("ZIP", answers.zip);
-  if (found) {
-    set("CITY", foundCity);
-    set("STATE", foundState);
-  }
-  if (prefs_.carryZip && answers.zip.isEmpty()) set("ZIP", zip);
-  if (prefs_.carryCity && !found) set("CITY", city);
-  if (prefs_.carryState && !found) set("STATE", state);
-  if (prefs_.carryCountry) set("COUNTRY", country);
-  if (prefs_.carrySA1) set("STREET", street);
-  if (prefs_.carrySA2) set("STREET2", street2);
-  if (country.isEmpty() && !prefs_.defaultCountry.isEmpty()) set("COUNTRY", prefs_.defaultCountry);
-  if (prefs_.plugDate) set("DATE", data::Clock::now().date().toString("yyyyMMdd"));
-  if (prefs_.carryOrg) set("ORG", org);
-  tableQPW_.setLogical("ISDEL", false);
   view_->load(tableQPW_);
   setButtons();
-
-  QWidget* focus = view_->editor("STREET");
-  if (!prefs_.skips("SkipLastName") && tableQPW_.text("LNAME").isEmpty()) {
-    focus = view_->editor("LNAME");
-  } else if (!prefs_.skips("SkipfirstName") && tableQPW_.text("FNAME").isEmpty()) {
-    focus = view_->editor("FNAME");
-  } else {
-    for (auto [key, field] : {std::pair{"SkipMiddleInitial", "MIDDLE"},
-                              {"SkipPrefix", "PREFIX"},
-                              {"Skiptitle", "TITLE"},
-                              {"SkipOrganization", "ORG"}}) {
-      if (!prefs_.skips(key)) {
-        focus = view_->editor(field);
-        break;
-      }
-    }
-  }
-  focus->setFocus();
+  view_->editor(adder.focusField())->setFocus();
   view_->setSkipFields(true, prefs_);
 }
 
@@ -959,47 +847,15 @@ void TAddressMain::cancelButtonClick() {
 
 void TAddressMain::deleteButtonClick() {
   if (!hasRecord() || editing()) return;
-  if (!services_.ui->yesNoBox("Delete this record?", "DELETE")) return;
-  apollo1_.setDeleted(false);
-  QCoreApplication::processEvents();
-  trackTableEvents_ = false;
-  tableQPW_.deleteRecord();
-  if (tableQPW_.edit()) {
-    tableQPW_.setLogical("ISDEL", true);
-    tableQPW_.post();
-  }
-  trackTableEvents_ = true;
-  apollo1_.setDeleted(true);
-  tableQPW_.prior();
-  if (tableQPW_.eof() || tableQPW_.bof()) tableQPW_.first();
-  if (apollo1_.queryRecCount() == 0) applyFilter();
+  commands_.deleteCurrent();
   setButtons();
 }
 
 void TAddressMain::cloneClick() {
   if (!hasRecord() || editing()) return;
-  if (!services_.ui->yesNoBox("Clone this record?", "Clone")) return;
-  platform::BusyCursor busy(*services_.ui);
-  tableQPW_.disableControls();
-  trackTableEvents_ = false;
-  static const char* fields[] = {"LNAME", "FNAME",   "MIDDLE",  "PREFIX", "TITLE",
-                                 "ORG",   "STREET",  "STREET2", "CITY",   "STATE",
-                                 "ZIP",   "COUNTRY", "PHONE",   "PHONE2", "EMAIL",
-                                 "FAX",   "CODES",   "DATE",    "USER1",  "USER2"};
-  QMap<QString, QString> values;
-  for (const char* f : fields) values[f] = tableQPW_.text(f);
-  const QString memo = tableQPW_.memo("MEMO");
-  bool ok = tableQPW_.insert().isOk();
-  for (auto it = values.begin(); ok && it != values.end(); ++it)
-    ok = tableQPW_.setText(it.key(), it.value()).isOk();
-  if (ok) ok = tableQPW_.setLogical("ISDEL", false).isOk();
-  if (ok && !memo.isEmpty()) ok = tableQPW_.setMemo("MEMO", memo).isOk();
-  if (ok) ok = tableQPW_.post().isOk();
-  if (!ok) tableQPW_.cancel();
-  tableQPW_.enableControls();
-  trackTableEvents_ = true;
+  const bool cloned = commands_.clone();
   setButtons();
-  if (ok) services_.ui->infoBox("Clone completed. Current record is an exact copy");
+  if (cloned) services_.ui->infoBox("Clone completed. Current record is an exact copy");
 }
 
 // --- Keys and closing

@@ -13,7 +13,10 @@
 #include "data/new_file_widths.h"
 #include "data/record_cursor.h"
 #include "data/settings.h"
+#include "data/tag_id.h"
 #include "mainwindow/preferences.h"
+#include "mainwindow/record_adder.h"
+#include "mainwindow/record_commands.h"
 
 class QAction;
 class QLabel;
@@ -29,11 +32,6 @@ class Ui;
 namespace mainwindow {
 
 class RecordView;
-
-// What the "New Record" dialog asked for.
-struct NewRecordAnswers {
-  QString last, first, zip;
-};
 
 // What the window needs from its surroundings; tests hand it doubles.
 struct MainWindowServices {
@@ -78,10 +76,7 @@ class TAddressMain : public QMainWindow {
   void recordLastClick();
   void openFileMenuClick();
   void newFileMenuClick();
-  void rebuildIndexesClick();
-  void systemReindexClick();
   void dateLabelClick();
-  void toClipboardClick();
   // "Dial Phone &1" (which 1) and "Dial Phone &2" (which 2).
   void dialButtonClick(int which);
 
@@ -94,6 +89,8 @@ class TAddressMain : public QMainWindow {
   // A new tag identifier untags every record at once (kept in the settings
   // file by whoever changes it).
   void setGlobalTagId(const QString& id) { globalTagId_ = id; }
+  // The identifier as stored, or kept for the run when it cannot be stored.
+  data::RunTagId& runTagId() { return runTagId_; }
   // The preferences the record view follows; LoadPreferences after a change.
   const Preferences& preferences() const { return prefs_; }
   void loadPreferences();
@@ -116,7 +113,7 @@ class TAddressMain : public QMainWindow {
   // Dialogs that other classes provide; each returns false on Cancel.
   std::function<bool(QString* name, data::NewFileWidths* widths)> newDatabaseDialog;
   std::function<bool(QString* storedDate)> dateDialog;
-  std::function<bool(const Preferences& prefs, NewRecordAnswers* answers)> newRecordDialog;
+  NewRecordDialog newRecordDialog;
 
   // Let tests and the dialogs of later parts of the program run an entry.
   void trigger(const QString& name);
@@ -142,13 +139,11 @@ class TAddressMain : public QMainWindow {
   bool handleKey(QKeyEvent* key);
   bool editing() const;
   bool hasRecord() const;
-  void beep() const;
   QString orderName() const;
-  bool fillCityState(const QString& zip, QString* city, QString* state);
-  bool checkDupName(const QString& first, const QString& last);
   void mruItemClick(const QString& path);
 
   MainWindowServices services_;
+  data::RunTagId runTagId_{*services_.ui};
   data::EngineSettings apolloEnv1_;
   data::RecordCursor tableQPW_;
   data::Apollo apollo1_;
@@ -163,6 +158,7 @@ class TAddressMain : public QMainWindow {
   bool trackTableEvents_ = true;
   bool firstActivation_ = true;
   bool memoSearchFound_ = false;
+  RecordCommands commands_;
 
   RecordView* view_ = nullptr;
   QLabel* noData_ = nullptr;

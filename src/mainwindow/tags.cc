@@ -61,7 +61,7 @@ QString nextTagId(const QString& current) {
 
 void saveTagPref(TAddressMain& window) {
   data::Settings s = window.settings();
-  s.writeString("Misc", "GlobalTagId", window.globalTagId());
+  window.runTagId().save(s, window.globalTagId());
 }
 
 void clearTags(TAddressMain& window) {

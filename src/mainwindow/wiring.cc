@@ -6,13 +6,13 @@
 #include "data/program_folder.h"
 #include "mainwindow/browse_wiring.h"
 #include "mainwindow/finding_wiring.h"
-#include "mainwindow/tags_wiring.h"
-#include "mainwindow/taddress_main.h"
-#include "mainwindow/new_record_dialog.h"
 #include "mainwindow/getting_started.h"
 #include "mainwindow/new_database_dialog.h"
+#include "mainwindow/new_record_dialog.h"
 #include "mainwindow/rebuild_indexes_dialog.h"
 #include "mainwindow/system_reindex_dialog.h"
+#include "mainwindow/taddress_main.h"
+#include "mainwindow/tags_wiring.h"
 #include "platform/ui.h"
 #include "reports/clipboard_text.h"
 #include "reports/copy_to_clipboard_dialog.h"
@@ -28,46 +28,55 @@ int runModal(QDialog& dialog, TAddressMain& window) {
   return dialog.exec();
 }
 
+// "Rebuild Indexes for this file" (also run when an opened file's index is
+// missing or invalid).
+void rebuildIndexesClick(TAddressMain& window) {
+  platform::Ui& ui = *window.services().ui;
+  QApplication::restoreOverrideCursor();
+  if (!window.tableQPW().isOpen()) {
+    ui.infoBox("You need to have a database file open first");
+    return;
+  }
+  window.tableQPW().disableControls();
+  TQPReindex dialog(window.tableQPW(), window.apollo1(), ui, *window.services().help, &window);
+  runModal(dialog, window);
+  window.tableQPW().enableControls();
+  window.setCurrentOrder(window.currentOrderTag());
+  window.filter().applyFilter(window.apollo1(), ui, window.globalTagId());
+  window.tableQPW().first();
+  window.setButtons();
+}
+
+// "Rebuild System File indexes".
+void systemReindexClick(TAddressMain& window) {
+  const MainWindowServices& s = window.services();
+  TSystemReindex dialog(s.programFolder + "sysdata/", *s.ui, *s.help, &window);
+  runModal(dialog, window);
+}
+
+// "Copy To Clipboard": the record as text, in the groups the user ticks.
+void toClipboardClick(TAddressMain& window) {
+  reports::TCopyToClipBoard dialog(window.services().help, &window);
+  if (runModal(dialog, window) != reports::TCopyToClipBoard::kOk) return;
+  data::RecordCursor& c = window.tableQPW();
+  reports::copyRecordToClipboard([&c](const QString& f) { return c.text(f); }, dialog.choices(),
+                                 *window.services().ui);
+}
+
 }  // namespace
 
 void wireDialogs(TAddressMain& window) {
   const MainWindowServices& s = window.services();
-  platform::Ui& ui = *s.ui;
   platform::Help& help = *s.help;
 
-  window.makeAvailable("mnuRebuildIndexes", [&window, &ui, &help] {
-    QApplication::restoreOverrideCursor();
-    if (!window.tableQPW().isOpen()) {
-      ui.infoBox("You need to have a database file open first");
-      return;
-    }
-    window.tableQPW().disableControls();
-    TQPReindex dialog(window.tableQPW(), window.apollo1(), ui, help, &window);
-    runModal(dialog, window);
-    window.tableQPW().enableControls();
-    window.setCurrentOrder(window.currentOrderTag());
-    window.filter().applyFilter(window.apollo1(), ui, window.globalTagId());
-    window.tableQPW().first();
-    window.setButtons();
-  });
-
-  window.makeAvailable("mnuSystemReindex", [&window, &ui, &help] {
-    TSystemReindex dialog(window.services().programFolder + "sysdata/", ui, help, &window);
-    runModal(dialog, window);
-  });
+  window.makeAvailable("mnuRebuildIndexes", [&window] { rebuildIndexesClick(window); });
+  window.makeAvailable("mnuSystemReindex", [&window] { systemReindexClick(window); });
+  window.makeAvailable("ToClipboard1", [&window] { toClipboardClick(window); });
 
   window.makeAvailable("mnuGettingStarted", [&window, &help] {
     data::Settings settings = window.settings();
     TGettingStarted dialog(settings, help, &window);
     runModal(dialog, window);
-  });
-
-  window.makeAvailable("ToClipboard1", [&window, &ui, &help] {
-    reports::TCopyToClipBoard dialog(&help, &window);
-    if (runModal(dialog, window) != reports::TCopyToClipBoard::kOk) return;
-    data::RecordCursor& c = window.tableQPW();
-    reports::copyRecordToClipboard([&c](const QString& f) { return c.text(f); }, dialog.choices(),
-                                   ui);
   });
 
   window.dateDialog = [&window, &help](QString* stored) {

@@ -68,6 +68,10 @@ bool QtUi::printDialog(QPrinter& printer, bool offerFile, PrintChoice* choice) {
   return true;
 }
 
+void QtUi::beep() {
+  QApplication::beep();
+}
+
 void QtUi::beginBusy() {
   ++busyDepth_;
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -21,6 +21,7 @@ class QtUi : public Ui {
   // The system's print dialog; a file it names was already confirmed there
   // when it exists.
   bool printDialog(QPrinter& printer, bool offerFile, PrintChoice* choice) override;
+  void beep() override;
   void beginBusy() override;
   void endBusy() override;
 

@@ -3,7 +3,7 @@
 namespace platform {
 
 void ScriptedUi::infoBox(const QString& text) {
-  shown.append({"info", text, "Information"});
+  shown.append({"info", text, "Information", busyDepth > 0});
 }
 
 bool ScriptedUi::yesNoBox(const QString& text, const QString& caption) {

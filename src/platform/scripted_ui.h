@@ -18,6 +18,7 @@ class ScriptedUi : public Ui {
     QString kind;  // "info", "yesno", "noyes", "input", "open", "save", "print"
     QString text;
     QString caption;
+    bool busy = false;  // shown under the busy cursor
   };
 
   void infoBox(const QString& text) override;
@@ -31,6 +32,7 @@ class ScriptedUi : public Ui {
   // Answers with the next scripted choice; none cancels. Shown with the
   // text "file offered" when printing into a file was offered.
   bool printDialog(QPrinter& printer, bool offerFile, PrintChoice* choice) override;
+  void beep() override { ++beeps; }
   void beginBusy() override {
     ++busyDepth;
     ++busyCount;
@@ -44,6 +46,7 @@ class ScriptedUi : public Ui {
   QList<PrintChoice> printChoices;
 
   QList<Shown> shown;
+  int beeps = 0;
   int busyDepth = 0;
   int busyCount = 0;
 

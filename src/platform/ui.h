@@ -39,6 +39,10 @@ class Ui {
   // printer is on). The choice is also left in choice.
   virtual bool printDialog(QPrinter& printer, bool offerFile, PrintChoice* choice) = 0;
 
+  // The system's warning sound: a move past either end of the file, a
+  // possible duplicate.
+  virtual void beep() = 0;
+
   // Busy cursor for long work; calls nest.
   virtual void beginBusy() {}
   virtual void endBusy() {}

@@ -3,17 +3,26 @@
 // the keyboard, and what the buttons allow in each state.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
 #include "data/address_file.h"
+#include "data/clock.h"
 #include "mainwindow/record_view.h"
 #include "mainwindow/taddress_main.h"
 #include "mainwindow/window_test.h"
@@ -60,6 +69,28 @@ class MainWindowTest : public WindowTest {
     edit("FNameEdit")->setText(first);
     ASSERT_TRUE(window->saveButtonClick());
   }
+  // The bytes of the open file's table and memo, as they are on disk.
+  QByteArray fileBytes() {
+    QByteArray bytes;
+    const QString dbf = window->tableQPW().path();
+    for (const QString& path : {dbf, dbf.left(dbf.size() - 3) + "FPT"}) {
+      QFile f(path);
+      EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+      bytes += f.readAll();
+    }
+    return bytes;
+  }
+  // The date picker answers with stored (null: Cancel), counting its runs.
+  int datePicks = 0;
+  void pickDate(const QString& stored) {
+    window->dateDialog = [this, stored](QString* date) {
+      ++datePicks;
+      if (stored.isNull()) return false;
+      *date = stored;
+      return true;
+    };
+  }
+  QString dateShown() { return window->findChild<QLabel*>("DateLabel")->text(); }
   QString newFile(const QString& name) {
     QString path = home + "DATA/" + name;
     data::RecordCursor c;
@@ -191,6 +222,7 @@ TEST_F(MainWindowTest, DeleteAndClone) {
   ui.answers = {true};
   window->cloneClick();
   EXPECT_EQ(ui.lastText(), "Clone completed. Current record is an exact copy");
+  EXPECT_FALSE(ui.shown.last().busy);  // the hourglass is gone before the message
   EXPECT_EQ(c.recNo(), 4u);
   EXPECT_EQ(c.text("LNAME"), "Baker");
   EXPECT_EQ(c.text("DATE"), "19970315");
@@ -276,6 +308,272 @@ TEST_F(MainWindowTest, AddCarriesTheCountryAndWarnsOfDuplicates) {
   EXPECT_EQ(edit("LNameEdit")->text(), "jones");
   EXPECT_EQ(edit("CityEdit")->text(), "Chicago");
   EXPECT_EQ(edit("CountryEdit")->text(), "USA");
+}
+
+TEST_F(MainWindowTest, TheDatePickerKeepsWhatWasTyped) {
+  data::Clock::setShortDateFormatForTests("yyyy-MM-dd");
+  start();
+  // The first record of an empty file: the picker works while it is added.
+  QTest::mouseClick(button("AddButton"), Qt::LeftButton);
+  QTest::keyClicks(edit("LNameEdit"), "Adams");
+  pickDate("19990101");
+  window->dateLabelClick();
+  EXPECT_EQ(datePicks, 1);
+  EXPECT_EQ(edit("LNameEdit")->text(), "Adams");
+  EXPECT_EQ(dateShown(), "1999-01-01");
+  ASSERT_TRUE(window->saveButtonClick());
+  data::RecordCursor& c = window->tableQPW();
+  EXPECT_EQ(c.text("LNAME"), "Adams");
+  EXPECT_EQ(c.text("DATE"), "19990101");
+
+  // Mid-edit: the typed city stays, Cancel of the picker changes nothing,
+  // "No Date" empties the date.
+  QTest::mouseClick(button("EditButton"), Qt::LeftButton);
+  edit("CityEdit")->setFocus();
+  QTest::keyClicks(edit("CityEdit"), "Boston");
+  pickDate(QString());
+  window->dateLabelClick();
+  EXPECT_EQ(dateShown(), "1999-01-01");
+  pickDate("");
+  window->dateLabelClick();
+  EXPECT_EQ(edit("CityEdit")->text(), "Boston");
+  EXPECT_EQ(dateShown(), "");
+  ASSERT_TRUE(window->saveButtonClick());
+  EXPECT_EQ(c.text("CITY"), "Boston");
+  EXPECT_EQ(c.text("DATE"), "");
+
+  // Outside an edit the picker starts one.
+  pickDate("20240229");
+  window->dateLabelClick();
+  EXPECT_EQ(c.state(), xbase::EditState::kEdit);
+  EXPECT_TRUE(button("SaveButton")->isVisible());
+  EXPECT_EQ(dateShown(), "2024-02-29");
+  EXPECT_EQ(edit("CityEdit")->text(), "Boston");
+  data::Clock::setShortDateFormatForTests(QString());
+}
+
+TEST_F(MainWindowTest, AddLeavesARecordWithAMemoUntouched) {
+  start();
+  QTest::mouseClick(button("AddButton"), Qt::LeftButton);
+  edit("LNameEdit")->setText("Adams");
+  window->recordView()->memo()->setPlainText("met at the fair");
+  ASSERT_TRUE(window->saveButtonClick());
+  ASSERT_EQ(window->recordView()->memo()->toPlainText(), "met at the fair");
+  const QByteArray before = fileBytes();
+  const QString dbf = window->tableQPW().path();
+  const QDateTime written = QFileInfo(dbf).lastModified();
+  int edits = 0;  // the record Add started on must never go into edit
+  window->tableQPW().beforeEdit = [&edits] { return ++edits > 0; };
+  QTest::qWait(20);  // a write now would show in the file's time
+
+  QTest::mouseClick(button("AddButton"), Qt::LeftButton);
+  EXPECT_EQ(window->tableQPW().state(), xbase::EditState::kAppend);
+  EXPECT_EQ(window->recordView()->memo()->toPlainText(), "");
+  EXPECT_EQ(edits, 0);
+  EXPECT_EQ(fileBytes(), before);
+  EXPECT_EQ(QFileInfo(dbf).lastModified(), written);
+  QTest::mouseClick(button("CancelButton"), Qt::LeftButton);
+  EXPECT_EQ(fileBytes(), before);
+  EXPECT_EQ(QFileInfo(dbf).lastModified(), written);
+  EXPECT_EQ(window->tableQPW().memo("MEMO"), "met at the fair");
+
+  // The user's typing in the memo still starts an edit.
+  QWidget* memo = window->recordView()->memo();
+  memo->setFocus();
+  QTest::keyClicks(memo, "x");
+  EXPECT_EQ(window->tableQPW().state(), xbase::EditState::kEdit);
+  EXPECT_TRUE(button("SaveButton")->isVisible());
+}
+
+TEST_F(MainWindowTest, FailedCommandsSayWhyAndChangeNothing) {
+  start();
+  addRecord("Adams", "Ann");
+  addRecord("Baker", "Bob");
+  window->recordLastClick();
+  data::RecordCursor& c = window->tableQPW();
+  const QByteArray before = fileBytes();
+  struct Case {
+    const char* what;
+    std::function<void()> refuse;
+    std::function<void()> run;
+    QString message;
+  };
+  const Case cases[] = {
+      {"Add", [&] { c.beforeInsert = [] { return false; }; }, [&] { window->addButtonClick(); },
+       "The record could not be added: insert refused"},
+      {"Clone", [&] { c.beforePost = [] { return false; }; }, [&] { window->cloneClick(); },
+       "The record could not be cloned: post refused"},
+      {"Delete", [&] { c.beforePost = [] { return false; }; }, [&] { window->deleteButtonClick(); },
+       "The record could not be deleted: post refused"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.refuse();
+    ui.clear();
+    ui.answers = {true};
+    k.run();
+    EXPECT_EQ(ui.infoTexts(), QStringList{k.message});
+    EXPECT_EQ(c.state(), xbase::EditState::kBrowse);
+    EXPECT_EQ(c.recNo(), 2u);
+    EXPECT_EQ(edit("LNameEdit")->text(), "Baker");
+    EXPECT_TRUE(button("AddButton")->isVisible());
+    EXPECT_FALSE(button("SaveButton")->isVisible());
+    EXPECT_TRUE(button("DeleteButton")->isEnabled());
+    EXPECT_EQ(status(), "2 records (no filter)");
+    EXPECT_EQ(fileBytes(), before);
+    c.beforeInsert = nullptr;
+    c.beforePost = nullptr;
+  }
+}
+
+// The access key of a caption ("E&xit" gives X; "&&" is a plain "&"), or 0.
+QChar accessKey(const QString& caption) {
+  for (int i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&') return caption[i + 1].toUpper();
+    ++i;
+  }
+  return QChar();
+}
+
+TEST_F(MainWindowTest, EveryAccessKeyIsUniqueInEveryState) {
+  start();
+  addRecord("Adams", "Ann");
+  window->filter().values.texts[data::kFilterLast] = "Adams";
+  auto* tabs = window->findChild<QTabBar*>("TabSet");
+  // Every caption a user's Alt key reaches now: menu bar entries that are
+  // enabled, and visible buttons, check boxes, tabs and labels of editors.
+  auto keysInUse = [&] {
+    QMap<QChar, QStringList> owners;
+    auto note = [&](const QString& caption) {
+      if (QChar k = accessKey(caption); !k.isNull()) owners[k] << caption;
+    };
+    for (QAction* a : window->menuBar()->actions())
+      if (a->isEnabled() && a->isVisible()) note(a->text());
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+      if (b->isVisible()) note(b->text());
+    for (QLabel* l : window->findChildren<QLabel*>())
+      if (l->isVisible() && l->buddy()) note(l->text());
+    for (int i = 0; i < tabs->count(); ++i) note(tabs->tabText(i));
+    return owners;
+  };
+  struct State {
+    const char* what;
+    std::function<void()> enter;
+  };
+  const State states[] = {
+      {"browsing", [&] {}},
+      {"a memo match found",
+       [&] {
+         window->setMemoSearchFound(true);
+         window->setButtons();
+       }},
+      {"filtered",
+       [&] {
+         window->filter().applyFilter(window->apollo1(), ui, window->globalTagId());
+         window->setButtons();
+       }},
+      {"editing", [&] { window->editButtonClick(); }},
+      {"adding",
+       [&] {
+         window->cancelButtonClick();
+         window->addButtonClick();
+       }},
+  };
+  int checked = 0;
+  for (const State& st : states) {
+    st.enter();
+    for (int page : {0, 1}) {
+      tabs->setCurrentIndex(page);
+      QTest::qWait(1);
+      SCOPED_TRACE(testing::Message() << st.what << ", page " << page);
+      const auto owners = keysInUse();
+      EXPECT_TRUE(owners.contains('X') || st.what == std::string("editing") ||
+                  st.what == std::string("adding"));
+      for (auto it = owners.begin(); it != owners.end(); ++it) {
+        EXPECT_EQ(it.value().size(), 1) << it.value().join(", ").toStdString();
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 60);
+}
+
+TEST_F(MainWindowTest, MenuEntriesFollowTheirButtons) {
+  start();
+  const std::pair<const char*, const char*> pairs[] = {
+      {"mnuBrowse", "BrowseButton"}, {"mnuSearch", "SearchButton"},
+      {"mnuAdd", "AddButton"},       {"mnuEdit", "EditButton"},
+      {"mnuDelete", "DeleteButton"}, {"mnuSetFilter", "FilterButton"},
+  };
+  auto same = [&](const char* state) {
+    for (auto [menu, bar] : pairs)
+      EXPECT_EQ(window->action(menu)->isEnabled(), button(bar)->isEnabled())
+          << state << ": " << menu;
+  };
+  same("empty file");
+  addRecord("Adams", "Ann");
+  same("browsing");
+  window->filter().values.texts[data::kFilterLast] = "Adams";
+  window->filter().applyFilter(window->apollo1(), ui, window->globalTagId());
+  window->editButtonClick();
+  // Filtered but not ready: the filter can still be changed.
+  EXPECT_TRUE(button("FilterButton")->isEnabled());
+  same("filtered and editing");
+}
+
+TEST_F(MainWindowTest, TheSampleFileCanBeBrowsedSearchedAndFiltered) {
+  QDir().mkpath(home + "DATA");
+  for (const char* ext : {"DBF", "CDX", "FPT"})
+    ASSERT_TRUE(
+        QFile::copy(QString(QP_SHARE_DIR "/sample/SAMPLE.") + ext, home + "DATA/SAMPLE." + ext));
+  start("[MRU]\r\nItem1=" + (home + "DATA/SAMPLE.DBF").toUtf8() + "\r\n");
+  EXPECT_EQ(status(), "200 records (no filter)");
+  for (const char* name : {"BrowseButton", "SearchButton", "FilterButton", "AddButton",
+                           "EditButton", "DeleteButton", "RecordNext"})
+    EXPECT_TRUE(button(name)->isEnabled()) << name;
+}
+
+TEST_F(MainWindowTest, HintsLeaveTheSortOrderShown) {
+  start();
+  auto* order = window->findChild<QLabel*>("OrderStatus");
+  QStatusTipEvent hint("Click here or press CTRL+L to print/design labels");
+  QApplication::sendEvent(window.get(), &hint);
+  EXPECT_EQ(window->statusBar()->currentMessage(), hint.tip());
+  EXPECT_TRUE(order->isVisible());
+  EXPECT_EQ(order->text(), "Sorted by Last Name");
+  EXPECT_TRUE(window->findChild<QLabel*>("FilterStatus")->isVisible());
+}
+
+TEST_F(MainWindowTest, RecentFilesKeepTheirAmpersandAndTheWindowItsSize) {
+  QDir().mkpath(home + "DATA");
+  const QString rnd = newFile("R&D.DBF");
+  const QString gone = newFile("GONE.DBF");
+  start();
+  ASSERT_TRUE(window->openQpwDbf(gone));
+  ASSERT_TRUE(window->openQpwDbf(rnd));
+  QStringList captions;
+  QAction* goneItem = nullptr;
+  for (QAction* a : window->findChild<QMenu*>("FileMenu")->actions()) {
+    if (a->objectName() != "MRUItem") continue;
+    captions << a->text();
+    if (a->text() == gone) goneItem = a;
+  }
+  EXPECT_EQ(captions.first(), QString(rnd).replace("&", "&&"));  // shown as "R&D.DBF"
+  ASSERT_NE(goneItem, nullptr);
+
+  // Neither the first Add nor falling back from a file that no longer opens
+  // changes the window's size.
+  const QSize size = window->size();
+  QTest::mouseClick(button("AddButton"), Qt::LeftButton);
+  QTest::qWait(20);
+  EXPECT_EQ(window->size(), size);
+  QTest::mouseClick(button("CancelButton"), Qt::LeftButton);
+  for (const char* ext : {"DBF", "CDX", "FPT"}) QFile::remove(home + "DATA/GONE." + ext);
+  goneItem->trigger();
+  QTest::qWait(20);
+  EXPECT_EQ(window->currentPath(), rnd);
+  EXPECT_EQ(window->size(), size);
 }
 
 }  // namespace
