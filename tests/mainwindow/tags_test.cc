@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 
 #include "data/clock.h"
 #include "data/tag_id.h"
+#include "mainwindow/browse_wiring.h"
 #include "mainwindow/record_view.h"
 #include "mainwindow/taddress_main.h"
 #include "mainwindow/tag_all_records.h"
@@ -187,6 +190,34 @@ TEST_F(TagsTest, ClearTagsUntagsEverythingWithoutTouchingTheFile) {
   EXPECT_NE(window->globalTagId(), newId);
   EXPECT_EQ(window->settings().readString("Misc", "GlobalTagId"), window->globalTagId());
   EXPECT_TRUE(taggedNames().isEmpty());
+}
+
+// Records tagged in a run whose settings file cannot be written stay tagged
+// until the program closes, whatever reads the identifier again meanwhile.
+TEST_F(TagsTest, TagsHoldForTheRunWhenTheSettingsFileCannotBeWritten) {
+  start({"Adams", "Baker"});
+  wireBrowsePreferences(*window);
+  ASSERT_TRUE(QFile::remove(home + "QUILLP.ini"));
+  ASSERT_TRUE(QDir(home).mkdir("QUILLP.ini"));
+
+  window->trigger("ClearTags1");
+  const QString id = window->globalTagId();
+  pressTagged();
+  ASSERT_EQ(taggedNames(), QStringList{"Adams"});
+
+  // Preferences read the identifier again, as the start does.
+  QTimer::singleShot(0, [] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+  });
+  window->trigger("mnuPreferences");
+  QTest::qWait(10);
+  EXPECT_EQ(window->globalTagId(), id);
+  EXPECT_EQ(taggedNames(), QStringList{"Adams"});
+  int told = 0;
+  for (const QString& text : ui.infoTexts()) {
+    if (text.startsWith("Unable to write the settings file ")) ++told;
+  }
+  EXPECT_EQ(told, 1);
 }
 
 TEST_F(TagsTest, TagAllTagsExactlyTheFilterMatches) {
