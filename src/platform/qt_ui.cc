@@ -1,7 +1,9 @@
 #include "platform/qt_ui.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -49,6 +51,21 @@ QString QtUi::openFileName(const QString& caption, const QString& folder, const 
 QString QtUi::saveFileName(const QString& caption, const QString& folder, const QString& filter) {
   return QFileDialog::getSaveFileName(parentWindow(), caption, folder, filter, nullptr,
                                       QFileDialog::DontConfirmOverwrite);
+}
+
+bool QtUi::chooseFont(QFont* font, QColor* color) {
+  // Qt's font dialog has no colour: the colour stays what it was.
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, *font, parentWindow());
+  if (ok) *font = chosen;
+  return ok;
+}
+
+bool QtUi::chooseColor(QColor* color) {
+  const QColor chosen = QColorDialog::getColor(*color, parentWindow());
+  if (!chosen.isValid()) return false;
+  *color = chosen;
+  return true;
 }
 
 void QtUi::beginBusy() {

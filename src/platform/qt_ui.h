@@ -18,6 +18,8 @@ class QtUi : public Ui {
   // matters, in its own words.
   QString saveFileName(const QString& caption, const QString& folder,
                        const QString& filter) override;
+  bool chooseFont(QFont* font, QColor* color) override;
+  bool chooseColor(QColor* color) override;
   void beginBusy() override;
   void endBusy() override;
 

@@ -14,7 +14,7 @@ namespace platform {
 class ScriptedUi : public Ui {
  public:
   struct Shown {
-    QString kind;  // "info", "yesno", "noyes", "input", "open", "save"
+    QString kind;  // "info", "yesno", "noyes", "input", "open", "save", "font", "color"
     QString text;
     QString caption;
   };
@@ -27,6 +27,10 @@ class ScriptedUi : public Ui {
                        const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& folder,
                        const QString& filter) override;
+  // The font dialog is recorded with text "family, size" of the font it
+  // opened on, the colour dialog with the colour's #rrggbb.
+  bool chooseFont(QFont* font, QColor* color) override;
+  bool chooseColor(QColor* color) override;
   void beginBusy() override { ++busyDepth; ++busyCount; }
   void endBusy() override { --busyDepth; }
 
@@ -34,6 +38,14 @@ class ScriptedUi : public Ui {
   QList<bool> answers;
   QStringList inputs;  // inputText: a null QString cancels
   QStringList fileNames;
+  // Font and colour dialogs: an empty queue cancels. A font choice with an
+  // invalid colour keeps the colour the dialog opened on.
+  struct FontChoice {
+    QFont font;
+    QColor color;
+  };
+  QList<FontChoice> fonts;
+  QList<QColor> colors;
 
   QList<Shown> shown;
   int busyDepth = 0;

@@ -3,6 +3,8 @@
 // the real dialogs; ScriptedUi records what was asked and answers from a script.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,13 @@ class Ui {
                                const QString& filter) = 0;
   virtual QString saveFileName(const QString& caption, const QString& folder,
                                const QString& filter) = 0;
+
+  // --- Font and colour dialogs -------------------------------------------
+  // The font dialog opened on *font (family, point size, style) and *color;
+  // on OK both hold the choice. False when the user cancels.
+  virtual bool chooseFont(QFont* font, QColor* color) = 0;
+  // The colour dialog opened on *color; false when the user cancels.
+  virtual bool chooseColor(QColor* color) = 0;
 
   // Busy cursor for long work; calls nest.
   virtual void beginBusy() {}
