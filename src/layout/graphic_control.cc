@@ -53,9 +53,17 @@ void TGGraphicControl::boundsChanged() {
   }
 }
 
+void TGGraphicControl::setLocked(bool on) {
+  if (on == locked_) return;
+  locked_ = on;
+  if (host_) host_->objectFlagsChanged(this);
+}
+
 void TGGraphicControl::setUnselectable(bool on) {
+  const bool was = unselectable_;
   unselectable_ = on;
   if (on && host_) host_->objectUnselectable(this);
+  if (was != on && host_) host_->objectFlagsChanged(this);
 }
 
 void TGGraphicControl::changed() {
@@ -88,7 +96,7 @@ QMenu* TGGraphicControl::objectMenu() {
   command("Clone", ObjectCommand::Clone);
   m->addSeparator();
   lockedItem_ = m->addAction(QStringLiteral("Locked"), [this] {
-    locked_ = !locked_;
+    setLocked(!locked_);
     lockedItem_->setChecked(locked_);
   });
   lockedItem_->setCheckable(true);

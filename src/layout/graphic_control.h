@@ -55,6 +55,8 @@ class ObjectHost {
   virtual void objectNeedsRepaint(TGGraphicControl* object) = 0;
   virtual void runObjectCommand(TGGraphicControl* object, ObjectCommand command) = 0;
   virtual void objectUnselectable(TGGraphicControl* object) = 0;
+  // Locked or Unselectable changed (they are not stored, but undo keeps them).
+  virtual void objectFlagsChanged(TGGraphicControl* object) {}
   virtual platform::Ui* ui() const = 0;
   virtual platform::Help* help() const { return nullptr; }
   // The record source of data objects; null on a surface without one.
@@ -101,7 +103,7 @@ class TGGraphicControl {
     scaleChanged();
   }
   bool locked() const { return locked_; }
-  void setLocked(bool on) { locked_ = on; }
+  void setLocked(bool on);
   bool unselectable() const { return unselectable_; }
   void setUnselectable(bool on);
   const QRect& lastBounds() const { return lastBounds_; }

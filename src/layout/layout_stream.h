@@ -209,6 +209,26 @@ class TGLabelObjectFiler {
   // its loaded() call. False with the reader's error set on failure.
   static bool readDesignList(LayoutReader& r, const ReadOptions& options, ObjectList* out);
 
+  // The operations on surfaces and files. Read errors reach the user through
+  // the surface's Ui in the stream's words; false on any failure.
+  static bool WriteSurface(TGBasePanel& surface, const QString& path);
+  static bool ReadSurface(TGBasePanel& surface, const QString& path);
+  // Nothing is written when the selection is empty.
+  static bool WriteSelection(TGBasePanel& surface, const QString& path);
+  // Every object read lands 15 pixels right and down.
+  static bool ReadPaste(TGBasePanel& surface, const QString& path);
+  static bool WriteObject(TGBasePanel& surface, TGGraphicControl& object, const QString& path);
+  // The copy, read back onto the surface through memory; null on failure.
+  static TGGraphicControl* CloneObject(TGBasePanel& surface, TGGraphicControl& object);
+  // A report file: the header, detail and footer bands' designs, then the
+  // report's settings as one list of plain values.
+  using SettingsWriter = std::function<void(LayoutWriter&)>;
+  using SettingsReader = std::function<bool(LayoutReader&)>;
+  static bool WriteReport(TGBasePanel& header, TGBasePanel& detail, TGBasePanel& footer,
+                          const SettingsWriter& settings, const QString& path);
+  static bool ReadReport(TGBasePanel& header, TGBasePanel& detail, TGBasePanel& footer,
+                         const SettingsReader& settings, const QString& path);
+
   // Whole-file helpers: "Cannot create file %s" / "Cannot open file %s".
   static bool writeFile(const QString& path, const QByteArray& bytes, QString* error);
   // False with *error when the file exists but cannot be read; a missing
