@@ -614,8 +614,7 @@ QByteArray TGLabelObjectFiler::designBytes(const std::vector<TGGraphicControl*>&
 
 namespace {
 
-bool readRecord(LayoutReader& r, const ReadOptions& options, QSet<QString>& taken,
-                ObjectList* out) {
+bool readRecord(LayoutReader& r, const ReadOptions& options, int* nextName, ObjectList* out) {
   char signature[4];
   if (!r.readRaw(signature, 4)) return false;
   if (std::memcmp(signature, kSignature, 4) != 0) {
@@ -633,11 +632,13 @@ bool readRecord(LayoutReader& r, const ReadOptions& options, QSet<QString>& take
   if (!r.ok()) return false;
   QString name = stored;
   if (!options.keepNames) {
-    for (int n = 0; n <= 1000; ++n) {
-      const QString candidate = QStringLiteral("Component%1").arg(n);
-      if (taken.contains(candidate.toLower())) continue;
+    // Names given in this read count up, so the search goes on from the
+    // last one.
+    for (int n = *nextName; n <= 1000; ++n) {
+      const QString candidate = QStringLiteral("Component") + QString::number(n);
       if (options.nameInUse && options.nameInUse(candidate)) continue;
       name = candidate;
+      *nextName = n + 1;
       break;
     }
   }
@@ -671,7 +672,6 @@ bool readRecord(LayoutReader& r, const ReadOptions& options, QSet<QString>& take
     object->setLoading(false);
   }
   object->loaded();
-  taken.insert(name.toLower());
   out->push_back(std::move(object));
   return true;
 }
@@ -684,10 +684,10 @@ bool TGLabelObjectFiler::readDesignList(LayoutReader& r, const ReadOptions& opti
     if (r.ok()) r.fail(invalidValue());
     return false;
   }
-  QSet<QString> taken;
+  int nextName = 0;
   while (!r.atEndOfList()) {
     if (!r.ok()) return false;
-    if (!readRecord(r, options, taken, out)) return false;
+    if (!readRecord(r, options, &nextName, out)) return false;
   }
   return r.ok();
 }
