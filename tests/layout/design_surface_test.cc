@@ -580,3 +580,41 @@ TEST_F(SurfaceTest, PrintsIntoAPdfWhereTheDesignPutsTheText) {
 
 }  // namespace
 }  // namespace layout
+
+namespace layout {
+namespace {
+
+TEST_F(SurfaceTest, AReportFileHoldsThreeBandsAndTheSettings) {
+  TGLabelPanel detail(&ui, dir.filePath("c2.tmp")), footer(&ui, dir.filePath("c3.tmp"));
+  surface->PlaceObject(std::make_unique<TGPLabel>(), {10, 10, 100, 20});
+  footer.PlaceObject(std::make_unique<TGCounterLabel>(), {5, 5, 100, 20});
+  const QString path = dir.filePath("BIN00001.R");
+  ASSERT_TRUE(TGLabelObjectFiler::WriteReport(
+      *surface, detail, footer,
+      [](LayoutWriter& w) {
+        w.writeFloat(0.5);
+        w.writeString("Title");
+      },
+      path));
+  TGLabelPanel h2(&ui, dir.filePath("c4.tmp")), d2(&ui, dir.filePath("c5.tmp")),
+      f2(&ui, dir.filePath("c6.tmp"));
+  double margin = 0;
+  QString title;
+  ASSERT_TRUE(TGLabelObjectFiler::ReadReport(
+      h2, d2, f2,
+      [&](LayoutReader& r) {
+        margin = r.readFloat();
+        title = r.readString();
+        return r.ok();
+      },
+      path));
+  EXPECT_EQ(h2.objects().size(), 1u);
+  EXPECT_TRUE(d2.objects().empty());
+  ASSERT_EQ(f2.objects().size(), 1u);
+  EXPECT_EQ(f2.objects()[0]->className(), "TGCounterLabel");
+  EXPECT_EQ(margin, 0.5);
+  EXPECT_EQ(title, "Title");
+}
+
+}  // namespace
+}  // namespace layout
