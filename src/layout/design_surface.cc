@@ -456,36 +456,38 @@ void TGBasePanel::sendToBack() {
   clearSelection();
 }
 
-void TGBasePanel::alignLeft() {
+void TGBasePanel::alignTo(bool leastFirst, int (*edge)(const TGGraphicControl&),
+                          void (*put)(TGGraphicControl&, int)) {
   const auto& s = handle_.selected_;
   if (s.empty()) return;
-  int v = s[0]->left();
-  for (auto* o : s) v = std::min(v, o->left());
-  for (auto* o : s) o->setLeft(v);
+  int v = edge(*s[0]);
+  for (auto* o : s) v = leastFirst ? std::min(v, edge(*o)) : std::max(v, edge(*o));
+  // Alignment moves Locked objects too.
+  for (auto* o : s) put(*o, v);
+}
+
+void TGBasePanel::alignLeft() {
+  alignTo(
+      true, [](const TGGraphicControl& o) { return o.left(); },
+      [](TGGraphicControl& o, int v) { o.setLeft(v); });
 }
 
 void TGBasePanel::alignRight() {
-  const auto& s = handle_.selected_;
-  if (s.empty()) return;
-  int v = s[0]->left() + s[0]->width();
-  for (auto* o : s) v = std::max(v, o->left() + o->width());
-  for (auto* o : s) o->setLeft(v - o->width());
+  alignTo(
+      false, [](const TGGraphicControl& o) { return o.left() + o.width(); },
+      [](TGGraphicControl& o, int v) { o.setLeft(v - o.width()); });
 }
 
 void TGBasePanel::alignTops() {
-  const auto& s = handle_.selected_;
-  if (s.empty()) return;
-  int v = s[0]->top();
-  for (auto* o : s) v = std::min(v, o->top());
-  for (auto* o : s) o->setTop(v);
+  alignTo(
+      true, [](const TGGraphicControl& o) { return o.top(); },
+      [](TGGraphicControl& o, int v) { o.setTop(v); });
 }
 
 void TGBasePanel::alignBottoms() {
-  const auto& s = handle_.selected_;
-  if (s.empty()) return;
-  int v = s[0]->top() + s[0]->height();
-  for (auto* o : s) v = std::max(v, o->top() + o->height());
-  for (auto* o : s) o->setTop(v - o->height());
+  alignTo(
+      false, [](const TGGraphicControl& o) { return o.top() + o.height(); },
+      [](TGGraphicControl& o, int v) { o.setTop(v - o.height()); });
 }
 
 void TGBasePanel::centerVertically() {
@@ -975,13 +977,10 @@ void TGDataPanel::RefreshData() {
 
 TGLabelPanel::TGLabelPanel(platform::Ui* ui, const QString& clipboardPath, QWidget* parent)
     : TGDataPanel(ui, clipboardPath, parent) {
-  // The kinds a label design may hold (those built so far).
-  for (const char* name : {"TGPLabel", "TGPDLabel", "TGCounterLabel", "TGSymbolLabel"}) {
-    if (!isLayoutClassRegistered(QString::fromLatin1(name))) {
-      registerTextObjectClasses();
-      break;
-    }
-  }
+  // The kinds a label design may hold (of those built so far); once
+  // registered they are readable on every surface for the rest of the run.
+  for (const char* name : {"TGPLabel", "TGPDLabel", "TGCounterLabel", "TGSymbolLabel"})
+    registerTextObjectClass(QString::fromLatin1(name));
 }
 
 void TGLabelPanel::setPanelState(TLPanelState s) {

@@ -183,6 +183,8 @@ class TGBasePanel : public QWidget, public ObjectHost {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  void alignTo(bool leastFirst, int (*edge)(const TGGraphicControl&),
+               void (*put)(TGGraphicControl&, int));
   void buildMenu();
   void surfaceMenuOpening();
   void popup(QMenu* menu, QPoint at);

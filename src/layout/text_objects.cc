@@ -155,13 +155,29 @@ QPoint highlightOffset(THighlightDirection d, int depth) {
   return {0, 0};
 }
 
+bool registerTextObjectClass(const QString& className) {
+  static const std::pair<const char*, ObjectFactory> kinds[] = {
+      {"TGPLabel", [] { return std::make_unique<TGPLabel>(); }},
+      {"TGPDLabel", [] { return std::make_unique<TGPDLabel>(); }},
+      {"TGCounterLabel", [] { return std::make_unique<TGCounterLabel>(); }},
+      {"TGSymbolLabel", [] { return std::make_unique<TGSymbolLabel>(); }},
+      {"TGDateTimeLabel", [] { return std::make_unique<TGDateTimeLabel>(); }},
+      {"TGPageNumberLabel", [] { return std::make_unique<TGPageNumberLabel>(); }},
+  };
+  for (const auto& [name, factory] : kinds) {
+    if (className == QLatin1String(name)) {
+      registerLayoutClass(className, factory);
+      return true;
+    }
+  }
+  return false;
+}
+
 void registerTextObjectClasses() {
-  registerLayoutClass("TGPLabel", [] { return std::make_unique<TGPLabel>(); });
-  registerLayoutClass("TGPDLabel", [] { return std::make_unique<TGPDLabel>(); });
-  registerLayoutClass("TGCounterLabel", [] { return std::make_unique<TGCounterLabel>(); });
-  registerLayoutClass("TGSymbolLabel", [] { return std::make_unique<TGSymbolLabel>(); });
-  registerLayoutClass("TGDateTimeLabel", [] { return std::make_unique<TGDateTimeLabel>(); });
-  registerLayoutClass("TGPageNumberLabel", [] { return std::make_unique<TGPageNumberLabel>(); });
+  for (const char* name : {"TGPLabel", "TGPDLabel", "TGCounterLabel", "TGSymbolLabel",
+                           "TGDateTimeLabel", "TGPageNumberLabel"}) {
+    registerTextObjectClass(QString::fromLatin1(name));
+  }
 }
 
 // --- TGBaseLabel -------------------------------------------------------------

@@ -36,8 +36,10 @@ struct TextRect {
 QPoint shadowOffset(TShadowDirection d, int depth);
 QPoint highlightOffset(THighlightDirection d, int depth);
 
-// Registers every text class for reading (a surface registers the ones it
-// may hold; see the surfaces).
+// Registers a text class for reading by its name (a surface registers the
+// kinds it may hold); false for a name that is no text class.
+bool registerTextObjectClass(const QString& className);
+// All of them.
 void registerTextObjectClasses();
 // Makes the symbol font known to the font system (once).
 void ensureSymbolFont();

@@ -618,3 +618,41 @@ TEST_F(SurfaceTest, AReportFileHoldsThreeBandsAndTheSettings) {
 
 }  // namespace
 }  // namespace layout
+
+namespace layout {
+namespace {
+
+TEST_F(SurfaceTest, PaintsPictureGridShapeAndSelectionSquares) {
+  surface->resize(64, 32);
+  surface->Shape = TLabelShapeType::lsEllipse;
+  QImage art(8, 8, QImage::Format_RGB32);
+  art.fill(QColor(255, 255, 0));
+  surface->Picture = art;
+  surface->ShowGrid = true;
+  QImage img(surface->size(), QImage::Format_RGB32);
+  surface->render(&img);
+  // The picture lies inside the ellipse only; the corner stays white.
+  EXPECT_EQ(QColor(img.pixel(0, 0)), QColor(Qt::white));
+  EXPECT_EQ(QColor(img.pixel(33, 17)), QColor(255, 255, 0));
+  // Grid dots every 4 pixels, ANDed with the yellow picture: 0,128,0 & ffff00.
+  EXPECT_EQ(QColor(img.pixel(32, 16)), QColor(0, 128, 0));
+  EXPECT_EQ(QColor(img.pixel(0, 0)), QColor(Qt::white));  // clipped to the shape
+
+  surface->ShowGrid = false;
+  surface->Picture = QImage();
+  surface->Shape = TLabelShapeType::lsRectangle;
+  TGGraphicControl* a = place({20, 10, 20, 10});
+  surface->select(a);
+  surface->render(&img);
+  // Black squares on the corners and edges of the object grown by 2.
+  EXPECT_EQ(QColor(img.pixel(18, 8)), QColor(Qt::black));
+  EXPECT_EQ(QColor(img.pixel(29, 8)), QColor(Qt::black));
+  TGGraphicControl* b = place({45, 10, 10, 10});
+  surface->select(b);
+  surface->render(&img);
+  EXPECT_EQ(QColor(img.pixel(18, 8)), QColor(0x80, 0x80, 0x80));  // several: grey
+  EXPECT_NE(QColor(img.pixel(29, 8)), QColor(0x80, 0x80, 0x80));  // no edge squares
+}
+
+}  // namespace
+}  // namespace layout
