@@ -244,16 +244,21 @@ TGGraphicControl* TGBasePanel::PlaceObject(std::unique_ptr<TGGraphicControl> obj
 void TGBasePanel::destroyObjects(const std::vector<TGGraphicControl*>& doomed) {
   if (doomed.empty()) return;
   for (TGGraphicControl* o : doomed) deselect(o);
-  std::erase_if(objects_, [&doomed](const std::unique_ptr<TGGraphicControl>& o) {
-    return std::find(doomed.begin(), doomed.end(), o.get()) != doomed.end();
-  });
+  // An object is often deleted from its own menu, whose action is still
+  // running: the object (and its menu) goes when control returns to the
+  // event loop.
+  for (auto& o : objects_) {
+    if (std::find(doomed.begin(), doomed.end(), o.get()) == doomed.end()) continue;
+    o->setHost(nullptr);
+    buried_.push_back(std::move(o));
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<TGGraphicControl>& o) { return !o; });
+  QTimer::singleShot(0, this, [this] { buried_.clear(); });
   update();
 }
 
 void TGBasePanel::ClearObjects() {
-  clearSelection();
-  objects_.clear();
-  update();
+  destroyObjects(objectPointers());
 }
 
 TGGraphicControl* TGBasePanel::objectAt(QPoint p) const {

@@ -205,6 +205,7 @@ class TGBasePanel : public QWidget, public ObjectHost {
   platform::Help* help_ = nullptr;
   QString clipboardPath_;
   ObjectList objects_;
+  ObjectList buried_;  // destroyed, freed at the next turn of the event loop
   TGHandle handle_;
   float zoom_ = 1.0f;
   TGridSize gridSize_ = TGridSize::gs8x8;
