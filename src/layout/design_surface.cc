@@ -581,23 +581,18 @@ void TGBasePanel::runObjectCommand(TGGraphicControl* o, ObjectCommand c) {
       break;
     }
     case ObjectCommand::Cut:
-      if (inSelection)
-        cutSelection();
-      else
-        onObjectAlone(&TGBasePanel::cutSelection);
-      break;
     case ObjectCommand::Copy:
-      if (inSelection)
-        copySelection();
-      else
-        onObjectAlone(&TGBasePanel::copySelection);
+    case ObjectCommand::Delete: {
+      void (TGBasePanel::*command)() = c == ObjectCommand::Cut    ? &TGBasePanel::cutSelection
+                                       : c == ObjectCommand::Copy ? &TGBasePanel::copySelection
+                                                                  : &TGBasePanel::deleteSelection;
+      if (inSelection) {
+        (this->*command)();
+      } else {
+        onObjectAlone(command);
+      }
       break;
-    case ObjectCommand::Delete:
-      if (inSelection)
-        deleteSelection();
-      else
-        onObjectAlone(&TGBasePanel::deleteSelection);
-      break;
+    }
     case ObjectCommand::Clone:
       cloneObject(o);
       break;
