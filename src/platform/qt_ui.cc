@@ -1,7 +1,9 @@
 #include "platform/qt_ui.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -70,6 +72,21 @@ bool QtUi::printDialog(QPrinter& printer, bool offerFile, PrintChoice* choice) {
 
 void QtUi::beep() {
   QApplication::beep();
+}
+
+bool QtUi::chooseFont(QFont* font, QColor* color) {
+  // Qt's font dialog has no colour: the colour stays what it was.
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, *font, parentWindow());
+  if (ok) *font = chosen;
+  return ok;
+}
+
+bool QtUi::chooseColor(QColor* color) {
+  const QColor chosen = QColorDialog::getColor(*color, parentWindow());
+  if (!chosen.isValid()) return false;
+  *color = chosen;
+  return true;
 }
 
 void QtUi::beginBusy() {

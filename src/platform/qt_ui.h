@@ -22,6 +22,8 @@ class QtUi : public Ui {
   // when it exists.
   bool printDialog(QPrinter& printer, bool offerFile, PrintChoice* choice) override;
   void beep() override;
+  bool chooseFont(QFont* font, QColor* color) override;
+  bool chooseColor(QColor* color) override;
   void beginBusy() override;
   void endBusy() override;
 

@@ -44,6 +44,22 @@ bool ScriptedUi::printDialog(QPrinter&, bool offerFile, PrintChoice* choice) {
   return true;
 }
 
+bool ScriptedUi::chooseFont(QFont* font, QColor* color) {
+  shown.append({"font", font->family() + ", " + QString::number(font->pointSize()), "Font"});
+  if (fonts.isEmpty()) return false;
+  const FontChoice choice = fonts.takeFirst();
+  *font = choice.font;
+  if (choice.color.isValid()) *color = choice.color;
+  return true;
+}
+
+bool ScriptedUi::chooseColor(QColor* color) {
+  shown.append({"color", color->name(), "Color"});
+  if (colors.isEmpty()) return false;
+  *color = colors.takeFirst();
+  return true;
+}
+
 QStringList ScriptedUi::infoTexts() const {
   QStringList out;
   for (const Shown& s : shown)

@@ -15,7 +15,7 @@ namespace platform {
 class ScriptedUi : public Ui {
  public:
   struct Shown {
-    QString kind;  // "info", "yesno", "noyes", "input", "open", "save", "print"
+    QString kind;  // "info", "yesno", "noyes", "input", "open", "save", "print", "font", "color"
     QString text;
     QString caption;
     bool busy = false;  // shown under the busy cursor
@@ -32,6 +32,10 @@ class ScriptedUi : public Ui {
   // Answers with the next scripted choice; none cancels. Shown with the
   // text "file offered" when printing into a file was offered.
   bool printDialog(QPrinter& printer, bool offerFile, PrintChoice* choice) override;
+  // The font dialog is recorded with text "family, size" of the font it
+  // opened on, the colour dialog with the colour's #rrggbb.
+  bool chooseFont(QFont* font, QColor* color) override;
+  bool chooseColor(QColor* color) override;
   void beep() override { ++beeps; }
   void beginBusy() override {
     ++busyDepth;
@@ -44,6 +48,14 @@ class ScriptedUi : public Ui {
   QStringList inputs;  // inputText: a null QString cancels
   QStringList fileNames;
   QList<PrintChoice> printChoices;
+  // Font and colour dialogs: an empty queue cancels. A font choice with an
+  // invalid colour keeps the colour the dialog opened on.
+  struct FontChoice {
+    QFont font;
+    QColor color;
+  };
+  QList<FontChoice> fonts;
+  QList<QColor> colors;
 
   QList<Shown> shown;
   int beeps = 0;

@@ -3,6 +3,8 @@
 // the real dialogs; ScriptedUi records what was asked and answers from a script.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +44,13 @@ class Ui {
   // The system's warning sound: a move past either end of the file, a
   // possible duplicate.
   virtual void beep() = 0;
+
+  // --- Font and colour dialogs -------------------------------------------
+  // The font dialog opened on *font (family, point size, style) and *color;
+  // on OK both hold the choice. False when the user cancels.
+  virtual bool chooseFont(QFont* font, QColor* color) = 0;
+  // The colour dialog opened on *color; false when the user cancels.
+  virtual bool chooseColor(QColor* color) = 0;
 
   // Busy cursor for long work; calls nest.
   virtual void beginBusy() {}

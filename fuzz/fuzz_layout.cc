@@ -1,0 +1,79 @@
+// Fuzz target: the layout stream reader on arbitrary bytes, as designs from
+// any machine reach it. The bytes are read as a design list onto the classes
+// a label surface knows, and as one plain value (the report settings' way).
+// Whatever reads without error must write back to bytes that read again to
+// the same bytes: the writer's output is the reader's fixed point.
+#include <QGuiApplication>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+
+#include "layout/graphic_control.h"
+#include "layout/layout_stream.h"
+#include "layout/text_objects.h"
+
+namespace {
+
+using layout::LayoutReader;
+using layout::ObjectList;
+using layout::TGLabelObjectFiler;
+
+QByteArray rewrite(const ObjectList& objects) {
+  std::vector<layout::TGGraphicControl*> list;
+  for (const auto& o : objects) list.push_back(o.get());
+  return TGLabelObjectFiler::designBytes(list, 1.0);
+}
+
+// Keeps the input that broke a rule beside the run, then stops.
+[[noreturn]] void brokenRule(QByteArrayView input) {
+  std::ofstream("layout-rule-broken.bin", std::ios::binary)
+      .write(input.data(), static_cast<std::streamsize>(input.size()));
+  std::abort();
+}
+
+void setUpOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "fuzz_layout";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+  layout::setScreenPixelsPerInch(96);
+  layout::registerTextObjectClasses();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  setUpOnce();
+  const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  {
+    LayoutReader r(bytes);
+    layout::TaggedValue v;
+    if (r.readValue(&v)) {
+      layout::LayoutWriter w;
+      w.writeValue(v);
+      LayoutReader again(w.bytes());
+      layout::TaggedValue back;
+      if (!again.readValue(&back)) brokenRule(bytes);
+      layout::LayoutWriter w2;
+      w2.writeValue(back);
+      if (w2.bytes() != w.bytes()) brokenRule(bytes);
+    }
+  }
+  LayoutReader r(bytes);
+  ObjectList objects;
+  const bool ok = TGLabelObjectFiler::readDesignList(r, {}, &objects);
+  if (r.position() > bytes.size()) brokenRule(bytes);
+  if (ok) {
+    const QByteArray first = rewrite(objects);
+    LayoutReader again(first);
+    ObjectList back;
+    if (!TGLabelObjectFiler::readDesignList(again, {}, &back)) brokenRule(bytes);
+    if (rewrite(back) != first) brokenRule(bytes);
+  }
+  return 0;
+}

@@ -1,0 +1,239 @@
+// The layout stream: the stored form of a design surface's objects, in the
+// byte format designs have always had (label, envelope and report files, the
+// design clipboard, clones and undo steps all pass through it).
+//
+// LayoutWriter and LayoutReader are the tagged values; TGLabelObjectFiler
+// writes and reads object records and whole designs. Files come from
+// anywhere, so the reader trusts nothing: every length is checked against
+// what is left before anything is allocated or read, and every fault ends in
+// one of the stream's own messages.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "layout/layout_values.h"
+
+namespace layout {
+
+class TGGraphicControl;
+class TGBasePanel;
+
+// The messages of a failed read.
+extern const char kInvalidPropertyValue[];  // "Invalid property value"
+extern const char kInvalidStreamFormat[];   // "Invalid stream format"
+extern const char kClassNotFound[];         // "Class %s not found"
+extern const char kPropertyDoesNotExist[];  // "Property does not exist"
+extern const char kStreamReadError[];       // "Stream read error"
+
+enum class ValueTag : uint8_t {
+  End = 0,
+  List = 1,
+  Int8 = 2,
+  Int16 = 3,
+  Int32 = 4,
+  Extended = 5,
+  String = 6,
+  Ident = 7,
+  False = 8,
+  True = 9,
+  Binary = 10,
+  Set = 11,
+  LString = 12,
+  Nil = 13,
+  Collection = 14,
+};
+
+// Any tagged value, for lists whose contents the reader does not know in
+// advance (a report's settings).
+struct TaggedValue {
+  ValueTag tag = ValueTag::Nil;
+  int64_t integer = 0;             // Int8/16/32
+  double number = 0;               // Extended
+  QString text;                    // String, LString, Ident
+  QStringList members;             // Set
+  QByteArray bytes;                // Binary
+  std::vector<TaggedValue> items;  // List; Collection: one List per item
+
+  bool isInteger() const {
+    return tag == ValueTag::Int8 || tag == ValueTag::Int16 || tag == ValueTag::Int32;
+  }
+};
+
+class LayoutWriter {
+ public:
+  const QByteArray& bytes() const { return bytes_; }
+  QByteArray takeBytes() { return std::move(bytes_); }
+  // The first text that Windows-1252 cannot hold makes the whole write fail;
+  // this says which character.
+  bool ok() const { return error_.isEmpty(); }
+  const QString& error() const { return error_; }
+
+  // Geometry is stored at zoom 1.0: positions and sizes are divided by this.
+  void setZoom(double zoom) { zoom_ = zoom > 0 ? zoom : 1.0; }
+  double zoom() const { return zoom_; }
+
+  void writeTag(ValueTag tag) { bytes_.append(static_cast<char>(tag)); }
+  void writeRaw(QByteArrayView data) { bytes_.append(data); }
+  // A length byte and the characters (class names, property paths,
+  // identifiers, set members); longer texts are cut at 255 bytes.
+  void writeShortText(const QString& text);
+  void writeInteger(int64_t value);       // the smallest tag that holds it
+  void writeString(const QString& text);  // tag 6, or 12 when longer than 255
+  void writeIdent(const QString& name);
+  void writeBoolean(bool value) { writeTag(value ? ValueTag::True : ValueTag::False); }
+  void writeSet(const QStringList& members);
+  void writeBinary(QByteArrayView data);
+  void writeFloat(double value);  // 80-bit extended
+  void writeColor(TColor color);  // the name when it has one
+  void writeValue(const TaggedValue& value);
+  // A property entry's path; the value follows.
+  void writeProperty(const char* path) { writeShortText(QString::fromLatin1(path)); }
+
+  // Windows-1252 bytes of a text; false (and the error set) when a
+  // character does not fit.
+  bool encode(const QString& text, QByteArray* out);
+
+ private:
+  QByteArray bytes_;
+  QString error_;
+  double zoom_ = 1.0;
+};
+
+class LayoutReader {
+ public:
+  explicit LayoutReader(QByteArrayView data) : data_(data) {}
+
+  bool ok() const { return error_.isEmpty(); }
+  const QString& error() const { return error_; }
+  // The first failure wins and stops everything that follows.
+  void fail(const QString& message);
+  qsizetype position() const { return pos_; }
+  qsizetype remaining() const { return data_.size() - pos_; }
+  bool atEnd() const { return pos_ >= data_.size(); }
+
+  uint8_t readByte();
+  // The next byte without taking it; a read error at the end.
+  uint8_t peekByte();
+  bool readRaw(void* out, qsizetype n);
+  QByteArray readShortBytes();
+  QString readShortText();  // decoded from Windows-1252
+  ValueTag readTag();
+  ValueTag peekTag() { return static_cast<ValueTag>(peekByte()); }
+  // Takes an end-of-list tag when one is next.
+  bool atEndOfList();
+
+  // Typed values; a value of another kind fails with "Invalid property value".
+  int32_t readInteger();
+  double readFloat();  // an extended value, or any integer
+  QString readString();
+  QString readIdent();
+  bool readBoolean();
+  QStringList readSet();
+  QByteArray readBinary();
+  TColor readColor();            // identifier or integer
+  QStringList readStringList();  // tag 1, strings, tag 0
+  // Any value, lists and collections nested at most kMaxDepth deep.
+  bool readValue(TaggedValue* out);
+  // Skips one value of any kind.
+  bool skipValue();
+
+  static constexpr int kMaxDepth = 32;
+
+ private:
+  bool readValueAt(TaggedValue* out, int depth);
+  bool need(qsizetype n);
+  QString readText(qsizetype n);
+
+  QByteArrayView data_;
+  qsizetype pos_ = 0;
+  QString error_;
+};
+
+// 80-bit extended floats, little-endian.
+double extendedToDouble(const uint8_t bytes[10]);
+void doubleToExtended(double value, uint8_t bytes[10]);
+
+// --- Classes that layout streams may name ---------------------------------
+
+using ObjectFactory = std::function<std::unique_ptr<TGGraphicControl>()>;
+// Registration lasts for the run and is shared by every surface, so a class
+// is readable anywhere once any surface that registers it was created.
+void registerLayoutClass(const QString& className, ObjectFactory factory);
+bool isLayoutClassRegistered(const QString& className);
+std::unique_ptr<TGGraphicControl> createLayoutObject(const QString& className);
+
+// --- Pictures ----------------------------------------------------------------
+
+// A picture as a design stores it: the graphic's class name ("TBitmap",
+// "TMetafile", "TIcon") and its file bytes (a BMP file, a metafile, an
+// icon file).
+struct StoredPicture {
+  QString className;
+  QByteArray data;
+
+  bool isEmpty() const { return className.isEmpty(); }
+};
+// The byte block of a picture property; false for a malformed block.
+bool decodePicture(QByteArrayView block, StoredPicture* out);
+QByteArray encodePicture(const StoredPicture& picture);
+
+// --- Object records and design lists ---------------------------------------
+
+using ObjectList = std::vector<std::unique_ptr<TGGraphicControl>>;
+
+struct ReadOptions {
+  // Whether a component of the owner window already has the name.
+  std::function<bool(const QString&)> nameInUse;
+  // Objects keep their stored names instead of "Component" + n (undo).
+  bool keepNames = false;
+  int offset = 0;  // pixels right and down (paste)
+};
+
+class TGLabelObjectFiler {
+ public:
+  // One object record: signature, class, name, properties, two end tags.
+  static void writeRecord(LayoutWriter& w, const TGGraphicControl& object);
+  // Tag 1, the records, tag 0.
+  static void writeDesignList(LayoutWriter& w, const std::vector<TGGraphicControl*>& objects);
+  static QByteArray designBytes(const std::vector<TGGraphicControl*>& objects, double zoom,
+                                QString* error = nullptr);
+  // Reads one design list. Objects read before an error are appended to out
+  // all the same; the one being read is dropped. Every object read has had
+  // its loaded() call. False with the reader's error set on failure.
+  static bool readDesignList(LayoutReader& r, const ReadOptions& options, ObjectList* out);
+
+  // The operations on surfaces and files. Read errors reach the user through
+  // the surface's Ui in the stream's words; false on any failure.
+  static bool WriteSurface(TGBasePanel& surface, const QString& path);
+  static bool ReadSurface(TGBasePanel& surface, const QString& path);
+  // Nothing is written when the selection is empty.
+  static bool WriteSelection(TGBasePanel& surface, const QString& path);
+  // Every object read lands 15 pixels right and down.
+  static bool ReadPaste(TGBasePanel& surface, const QString& path);
+  static bool WriteObject(TGBasePanel& surface, TGGraphicControl& object, const QString& path);
+  // The copy, read back onto the surface through memory; null on failure.
+  static TGGraphicControl* CloneObject(TGBasePanel& surface, TGGraphicControl& object);
+  // A report file: the header, detail and footer bands' designs, then the
+  // report's settings as one list of plain values.
+  using SettingsWriter = std::function<void(LayoutWriter&)>;
+  using SettingsReader = std::function<bool(LayoutReader&)>;
+  static bool WriteReport(TGBasePanel& header, TGBasePanel& detail, TGBasePanel& footer,
+                          const SettingsWriter& settings, const QString& path);
+  static bool ReadReport(TGBasePanel& header, TGBasePanel& detail, TGBasePanel& footer,
+                         const SettingsReader& settings, const QString& path);
+
+  // Whole-file helpers: "Cannot create file %s" / "Cannot open file %s".
+  static bool writeFile(const QString& path, const QByteArray& bytes, QString* error);
+  // False with *error when the file exists but cannot be read; a missing
+  // file gives true and *exists false.
+  static bool readFile(const QString& path, QByteArray* bytes, bool* exists, QString* error);
+};
+
+}  // namespace layout

@@ -1,0 +1,984 @@
+#include "layout/text_objects.h"
+
+#include <QActionGroup>
+#include <QDateTime>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QMenu>
+#include <algorithm>
+#include <cmath>
+
+#include "data/clock.h"
+#include "data/record_cursor.h"
+#include "data/text_helpers.h"
+#include "layout/layout_stream.h"
+#include "layout/text_dialogs.h"
+#include "platform/print_canvas.h"
+#include "platform/ui.h"
+
+namespace layout {
+namespace {
+
+// Enumeration names as designs store them, in value order.
+const char* const kAlignmentNames[] = {"taLeftJustify", "taRightJustify", "taCenter"};
+const char* const kHighlightNames[] = {"hdNone",    "hdright",  "hdLeft",
+                                       "hdUpRight", "hdUpLeft", "hdUp"};
+const char* const kShadowNames[] = {"sdNone",      "sdRight",    "sdLeft",
+                                    "sdDownRight", "sdDownLeft", "sdDown"};
+const char* const kPitchNames[] = {"fpDefault", "fpVariable", "fpFixed"};
+const char* const kDateNames[] = {"dtfDateNone", "dtfDateShort", "dtfDateLong"};
+const char* const kTimeNames[] = {"dtfTimeNone", "dtfTimeShort", "dtfTimeLong"};
+
+template <typename E, size_t N>
+void writeEnum(LayoutWriter& w, const char* path, E value, const char* const (&names)[N]) {
+  w.writeProperty(path);
+  w.writeIdent(QString::fromLatin1(names[static_cast<int>(value)]));
+}
+
+// An enumeration value by its name (any case); a name the type does not
+// have is an invalid value.
+template <typename E, size_t N>
+E readEnum(LayoutReader& r, const char* const (&names)[N], E fallback) {
+  const QString name = r.readIdent();
+  if (!r.ok()) return fallback;
+  for (size_t i = 0; i < N; ++i) {
+    if (name.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0) return static_cast<E>(i);
+  }
+  r.fail(QString::fromLatin1(kInvalidPropertyValue));
+  return fallback;
+}
+
+void writeFont(LayoutWriter& w, const LayoutFont& f) {
+  w.writeProperty("Font.Color");
+  w.writeColor(f.color);
+  w.writeProperty("Font.Height");
+  w.writeInteger(f.height());
+  if (!f.name.isEmpty()) {
+    w.writeProperty("Font.Name");
+    w.writeString(f.name);
+  }
+  if (f.pitch != FontPitch::fpDefault) writeEnum(w, "Font.Pitch", f.pitch, kPitchNames);
+  QStringList style;
+  if (f.bold) style << "fsBold";
+  if (f.italic) style << "fsItalic";
+  if (f.underline) style << "fsUnderline";
+  if (f.strikeOut) style << "fsStrikeOut";
+  w.writeProperty("Font.Style");
+  w.writeSet(style);
+}
+
+// Sets a font property from its path after "Font."; false for another path.
+bool readFont(const QByteArray& path, LayoutReader& r, LayoutFont* f) {
+  if (path == "Font.Color") {
+    f->color = r.readColor();
+  } else if (path == "Font.Height") {
+    f->setHeight(r.readInteger());
+  } else if (path == "Font.Name") {
+    // A font always has a name, and an empty one is never written.
+    const QString name = r.readString();
+    if (!name.isEmpty()) f->name = name;
+  } else if (path == "Font.Pitch") {
+    f->pitch = readEnum(r, kPitchNames, FontPitch::fpDefault);
+  } else if (path == "Font.Style") {
+    const QStringList members = r.readSet();
+    LayoutFont styled = *f;
+    styled.bold = styled.italic = styled.underline = styled.strikeOut = false;
+    for (const QString& m : members) {
+      if (m == QLatin1String("fsBold")) {
+        styled.bold = true;
+      } else if (m == QLatin1String("fsItalic")) {
+        styled.italic = true;
+      } else if (m == QLatin1String("fsUnderline")) {
+        styled.underline = true;
+      } else if (m == QLatin1String("fsStrikeOut")) {
+        styled.strikeOut = true;
+      } else {
+        r.fail(QString::fromLatin1(kInvalidPropertyValue));
+      }
+    }
+    if (r.ok()) *f = styled;
+  } else if (path == "Font.Charset") {
+    // Older designs name the character set; text is Windows-1252 here.
+    if (r.ok() && r.peekTag() == ValueTag::Ident) {
+      r.readIdent();
+    } else {
+      r.readInteger();
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+QString withZeros(int value, int digits) {
+  QString s = QString::number(std::abs(static_cast<long long>(value)));
+  if (digits > 0 && s.size() < digits) s = QString(digits - s.size(), QLatin1Char('0')) + s;
+  return value < 0 ? "-" + s : s;
+}
+
+}  // namespace
+
+QPoint shadowOffset(TShadowDirection d, int depth) {
+  switch (d) {
+    case TShadowDirection::sdNone:
+      return {0, 0};
+    case TShadowDirection::sdRight:
+      return {depth, 0};
+    case TShadowDirection::sdLeft:
+      return {-depth, 0};
+    case TShadowDirection::sdDownRight:
+      return {depth, depth};
+    case TShadowDirection::sdDownLeft:
+      return {-depth, depth};
+    case TShadowDirection::sdDown:
+      return {0, depth};
+  }
+  return {0, 0};
+}
+
+QPoint highlightOffset(THighlightDirection d, int depth) {
+  switch (d) {
+    case THighlightDirection::hdNone:
+      return {0, 0};
+    case THighlightDirection::hdright:
+      return {depth, 0};
+    case THighlightDirection::hdLeft:
+      return {-depth, 0};
+    case THighlightDirection::hdUpRight:
+      return {depth, -depth};
+    case THighlightDirection::hdUpLeft:
+      return {-depth, -depth};
+    case THighlightDirection::hdUp:
+      return {0, -depth};
+  }
+  return {0, 0};
+}
+
+bool registerTextObjectClass(const QString& className) {
+  static const std::pair<const char*, ObjectFactory> kinds[] = {
+      {"TGPLabel", [] { return std::make_unique<TGPLabel>(); }},
+      {"TGPDLabel", [] { return std::make_unique<TGPDLabel>(); }},
+      {"TGCounterLabel", [] { return std::make_unique<TGCounterLabel>(); }},
+      {"TGSymbolLabel", [] { return std::make_unique<TGSymbolLabel>(); }},
+      {"TGDateTimeLabel", [] { return std::make_unique<TGDateTimeLabel>(); }},
+      {"TGPageNumberLabel", [] { return std::make_unique<TGPageNumberLabel>(); }},
+  };
+  for (const auto& [name, factory] : kinds) {
+    if (className == QLatin1String(name)) {
+      registerLayoutClass(className, factory);
+      return true;
+    }
+  }
+  return false;
+}
+
+void registerTextObjectClasses() {
+  for (const char* name : {"TGPLabel", "TGPDLabel", "TGCounterLabel", "TGSymbolLabel",
+                           "TGDateTimeLabel", "TGPageNumberLabel"}) {
+    registerTextObjectClass(QString::fromLatin1(name));
+  }
+}
+
+// --- TGBaseLabel -------------------------------------------------------------
+
+TGBaseLabel::TGBaseLabel() {
+  setLoading(true);
+  setBounds(0, 0, 142, 33);
+  setLoading(false);
+}
+
+void TGBaseLabel::propertyChanged() {
+  layoutDirty_ = true;
+  changed();
+}
+
+void TGBaseLabel::setAlignment(TAlignment a) {
+  if (a == alignment_) return;
+  alignment_ = a;
+  propertyChanged();
+}
+
+void TGBaseLabel::setDepthHighlight(int d) {
+  if (d == depthHighlight_) return;
+  depthHighlight_ = d;
+  propertyChanged();
+}
+
+void TGBaseLabel::setDepthShadow(int d) {
+  if (d == depthShadow_) return;
+  depthShadow_ = d;
+  propertyChanged();
+}
+
+void TGBaseLabel::setDirectionHighlight(THighlightDirection d) {
+  if (d == directionHighlight_) return;
+  directionHighlight_ = d;
+  propertyChanged();
+}
+
+void TGBaseLabel::setDirectionShadow(TShadowDirection d) {
+  if (d == directionShadow_) return;
+  directionShadow_ = d;
+  propertyChanged();
+}
+
+void TGBaseLabel::setColorHighlight(TColor c) {
+  if (c == colorHighlight_) return;
+  colorHighlight_ = c;
+  propertyChanged();
+}
+
+void TGBaseLabel::setColorShadow(TColor c) {
+  if (c == colorShadow_) return;
+  colorShadow_ = c;
+  propertyChanged();
+}
+
+void TGBaseLabel::setAngle(int degrees) {
+  if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270) return;
+  if (isLoading()) {
+    // A stored design is already turned as it was saved.
+    angle_ = degrees;
+    layoutDirty_ = true;
+    return;
+  }
+  if (degrees != 0) alignment_ = TAlignment::taLeftJustify;
+  angle_ = degrees;
+  const bool upright = degrees == 0 || degrees == 180;
+  if ((upright && height() > width()) || (!upright && width() > height())) {
+    setBounds(left(), top(), height(), width());
+  }
+  propertyChanged();
+}
+
+void TGBaseLabel::setCaption(const QString& text) {
+  if (text == caption_) return;
+  caption_ = text;
+  propertyChanged();
+}
+
+void TGBaseLabel::setCaptionQuietly(const QString& text) {
+  if (text == caption_) return;
+  caption_ = text;
+  layoutDirty_ = true;
+}
+
+void TGBaseLabel::setFont(const LayoutFont& f) {
+  if (f == font_) return;
+  font_ = f;
+  propertyChanged();
+}
+
+void TGBaseLabel::setTransparent(bool on) {
+  if (on == transparent_) return;
+  transparent_ = on;
+  propertyChanged();
+}
+
+void TGBaseLabel::setBackColor(TColor c) {
+  if (c == backColor_) return;
+  backColor_ = c;
+  propertyChanged();
+}
+
+void TGBaseLabel::boundsChanged() {
+  layoutDirty_ = true;
+  TGGraphicControl::boundsChanged();
+}
+
+void TGBaseLabel::applyFont(const LayoutFont& f) {
+  setFont(f);
+}
+
+const TGBaseLabel::Layout& TGBaseLabel::textLayout() {
+  if (layoutDirty_) computeLayout();
+  return layout_;
+}
+
+void TGBaseLabel::computeLayout() {
+  layoutDirty_ = false;
+  const QFont qfont = screenFont();
+  const QFontMetrics fm(qfont);
+  // Height, internal leading (the cell above the character height) and
+  // external leading, as the line height of the text's font.
+  const int pixelSize = qfont.pixelSize();
+  const int H = fm.height() + (fm.height() - pixelSize) + fm.leading();
+  const int T = fm.horizontalAdvance(caption_ + QLatin1Char(' '));
+  const QPoint s = shadowOffset(directionShadow_, depthShadow_);
+  const QPoint h = highlightOffset(directionHighlight_, depthHighlight_);
+  const int sx = s.x(), sy = s.y(), hx = h.x(), hy = h.y();
+  int bx = 0, by = 0;
+  if (sx < 0) bx = -sx;
+  if (hx < 0) bx = std::max(bx, -hx);
+  if (sy < 0) by = -sy;
+  if (hy < 0) by = std::max(by, -hy);
+  const int F = H + sy - hy;
+
+  // A single line is never much taller than its text (or, turned, wider).
+  int w = width(), ht = height();
+  if (angle_ == 0 || angle_ == 180) {
+    if (angle_ == 180 && 2 * T < w) w = 2 * T;
+    if (w <= 5) w = T;
+    if (1.2 * F < ht) ht = static_cast<int>(1.2 * F);
+    if (ht < F) ht = F;
+  } else {
+    if (1.2 * T < ht) ht = static_cast<int>(1.2 * T);
+    if (ht < 5) ht = T;
+    if (1.2 * F < w) w = static_cast<int>(1.2 * F);
+    if (w < F) w = F;
+  }
+  if (w != width() || ht != height()) setSizeQuietly(w, ht);
+  w = width();
+  ht = height();
+
+  TextRect main;
+  if (angle_ == 0 || angle_ == 180) {
+    main = {bx, by, w, by + H};
+  } else {
+    main = {by, bx, by + H, ht - by};
+  }
+  const int mw = main.right - main.left + 1;
+  const int mh = main.bottom - main.top + 1;
+  if (angle_ == 90) main = main.moved(0, ht - mh + hx);
+  if (angle_ == 180) main = main.moved(w - mw - sy, 0);
+
+  auto turned = [this](int dx, int dy) -> QPoint {
+    switch (angle_) {
+      case 90:
+        return {dy, -dx};
+      case 180:
+        return {-dx, -dy};
+      case 270:
+        return {-dy, dx};
+      default:
+        return {dx, dy};
+    }
+  };
+  const QPoint so = turned(sx, sy);
+  const QPoint ho = turned(hx, hy);
+  layout_.lineHeight = H;
+  layout_.textWidth = T;
+  layout_.main = main;
+  layout_.shadow = main.moved(so.x(), so.y());
+  layout_.highlight = main.moved(ho.x(), ho.y());
+
+  auto origin = [this](const TextRect& r) -> QPoint {
+    switch (angle_) {
+      case 90:
+        return {r.left, r.bottom};
+      case 180:
+        return {r.right, r.bottom};
+      case 270:
+        return {r.right, r.top};
+      default:
+        return {r.left, r.top};
+    }
+  };
+  layout_.mainOrigin = origin(layout_.main);
+  layout_.shadowOrigin = origin(layout_.shadow);
+  layout_.highlightOrigin = origin(layout_.highlight);
+  if (angle_ == 0) {
+    int x = layout_.main.left;
+    if (alignment_ == TAlignment::taRightJustify) x = layout_.main.right - T;
+    if (alignment_ == TAlignment::taCenter)
+      x = (layout_.main.right - layout_.main.left) / 2 - T / 2;
+    layout_.mainOrigin.setX(x);
+    layout_.shadowOrigin.setX(x + sx);
+    layout_.highlightOrigin.setX(x + hx);
+  }
+}
+
+void TGBaseLabel::fitToText() {
+  if (angle_ != 0) return;
+  const Layout& l = textLayout();
+  const QFontMetrics fm(screenFont());
+  const int needW = std::max({l.main.left, l.shadow.left, l.highlight.left}) +
+                    fm.horizontalAdvance(caption_ + QStringLiteral("     "));
+  const int needH = std::max({l.main.top, l.shadow.top, l.highlight.top}) + fm.height();
+  if (needW > width() || needH > height()) {
+    setBounds(left(), top(), std::max(width(), needW), std::max(height(), needH));
+  }
+}
+
+void TGBaseLabel::paint(QPainter& p) {
+  prepareCaption(false);
+  const Layout& l = textLayout();
+  p.save();
+  p.translate(left(), top());
+  if (!transparent_) p.fillRect(QRect(0, 0, width(), height()), toQColor(backColor_));
+  const QFont f = screenFont();
+  p.setFont(f);
+  const QFontMetrics fm(f);
+  auto copy = [&](const TextRect& r, QPoint origin, TColor color) {
+    p.save();
+    p.setClipRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    p.translate(origin);
+    p.rotate(-angle_);
+    p.setPen(toQColor(color));
+    p.drawText(QPointF(0, fm.ascent()), caption_);
+    p.restore();
+  };
+  copy(l.shadow, l.shadowOrigin, colorShadow_);
+  copy(l.highlight, l.highlightOrigin, colorHighlight_);
+  copy(l.main, l.mainOrigin, font_.color);
+  p.restore();
+}
+
+void TGBaseLabel::printObject(platform::PrintCanvas& canvas, double left, double top) {
+  prepareCaption(true);
+  layoutDirty_ = true;
+  const Layout& l = textLayout();
+  auto x = [&](double v) { return left + toInches(this->left() + v); };
+  auto y = [&](double v) { return top + toInches(this->top() + v); };
+  if (!transparent_) {
+    canvas.setLinePen(toQColor(backColor_), platform::PenStyle::Clear, platform::PenMode::Copy, 0);
+    canvas.setFillBrush(toQColor(backColor_), platform::BrushStyle::Solid);
+    canvas.drawRectangle(x(0), y(0), x(width() - 1), y(height() - 1));
+  }
+  canvas.setTextFont(font_.name, font_.size);
+  canvas.setTextBold(font_.bold);
+  canvas.setTextItalic(font_.italic);
+  canvas.setTextAngle(angle_);
+  canvas.setFillBrush(Qt::white, platform::BrushStyle::Clear);
+  auto text = [&](const TextRect& r, QPoint origin, TColor color) {
+    canvas.setTextColor(toQColor(color));
+    const QRect device =
+        canvas.toDeviceRect(x(r.left) - 0.03, y(r.top) - 0.03, x(r.right), y(r.bottom));
+    canvas.drawTextInRect(device, x(origin.x()), y(origin.y()), caption_);
+  };
+  if (depthShadow_ > 0 && directionShadow_ != TShadowDirection::sdNone)
+    text(l.shadow, l.shadowOrigin, colorShadow_);
+  if (depthHighlight_ > 0 && directionHighlight_ != THighlightDirection::hdNone)
+    text(l.highlight, l.highlightOrigin, colorHighlight_);
+  text(l.main, l.mainOrigin, font_.color);
+  canvas.setTextAngle(0);
+}
+
+void TGBaseLabel::chooseFont() {
+  if (!host() || !host()->ui()) return;
+  QFont f = font_.toQFont();
+  f.setPointSize(font_.size);
+  QColor color = toQColor(font_.color);
+  if (!host()->ui()->chooseFont(&f, &color)) return;
+  LayoutFont chosen = LayoutFont::fromQFont(f, fromQColor(color));
+  chosen.pitch = font_.pitch;
+  setFont(chosen);
+}
+
+void TGBaseLabel::chooseBackgroundColor() {
+  if (!host() || !host()->ui()) return;
+  QColor c = toQColor(backColor_);
+  if (!host()->ui()->chooseColor(&c)) return;
+  backColor_ = fromQColor(c);
+  transparent_ = false;
+  if (backgroundItem_) backgroundItem_->setChecked(true);
+  propertyChanged();
+}
+
+void TGBaseLabel::toggleTransparent() {
+  setTransparent(!transparent_);
+}
+
+void TGBaseLabel::addMenuItems(QMenu* m) {
+  m->addSeparator();
+  m->addAction(QStringLiteral("Font"), [this] { chooseFont(); });
+  m->addAction(QStringLiteral("3D Effects"), [this] {
+    if (host()) runText3DEffectsDialog(*this, host()->ui(), host()->help());
+  });
+  QMenu* align = m->addMenu(QStringLiteral("Alignment"));
+  const TAlignment order[3] = {TAlignment::taLeftJustify, TAlignment::taCenter,
+                               TAlignment::taRightJustify};
+  const char* captions[3] = {"Left", "Center", "Right"};
+  for (int i = 0; i < 3; ++i) {
+    const TAlignment a = order[i];
+    alignItems_[i] =
+        align->addAction(QString::fromLatin1(captions[i]), [this, a] { setAlignment(a); });
+    alignItems_[i]->setCheckable(true);
+  }
+  m->addSeparator();
+  backgroundItem_ =
+      m->addAction(QStringLiteral("Background Color"), [this] { chooseBackgroundColor(); });
+  backgroundItem_->setCheckable(true);
+  transparentItem_ = m->addAction(QStringLiteral("Transparent"), [this] { toggleTransparent(); });
+  transparentItem_->setCheckable(true);
+}
+
+void TGBaseLabel::addRotationMenu(QMenu* m) {
+  m->addSeparator();
+  QMenu* rotation = m->addMenu(QStringLiteral("Rotation"));
+  const int angles[4] = {0, 90, 180, 270};
+  const char* captions[4] = {"No Rotation", "90 Degrees", "180 Degrees", "270 Degrees"};
+  for (int i = 0; i < 4; ++i) {
+    const int a = angles[i];
+    rotation->addAction(QString::fromLatin1(captions[i]), [this, a] { setAngle(a); });
+  }
+}
+
+void TGBaseLabel::menuOpening() {
+  TGGraphicControl::menuOpening();
+  const TAlignment order[3] = {TAlignment::taLeftJustify, TAlignment::taCenter,
+                               TAlignment::taRightJustify};
+  for (int i = 0; i < 3; ++i) {
+    if (alignItems_[i]) alignItems_[i]->setChecked(alignment_ == order[i]);
+  }
+  if (transparentItem_) transparentItem_->setChecked(transparent_);
+  if (backgroundItem_) backgroundItem_->setChecked(!transparent_);
+}
+
+void TGBaseLabel::writeProperties(LayoutWriter& w) const {
+  TGGraphicControl::writeProperties(w);
+  if (alignment_ != TAlignment::taLeftJustify)
+    writeEnum(w, "Alignment", alignment_, kAlignmentNames);
+  if (depthHighlight_ != 0) {
+    w.writeProperty("DepthHighlight");
+    w.writeInteger(depthHighlight_);
+  }
+  if (depthShadow_ != 0) {
+    w.writeProperty("DepthShadow");
+    w.writeInteger(depthShadow_);
+  }
+  if (directionHighlight_ != THighlightDirection::hdUpLeft)
+    writeEnum(w, "DirectionHighlight", directionHighlight_, kHighlightNames);
+  if (directionShadow_ != TShadowDirection::sdDownRight)
+    writeEnum(w, "DirectionShadow", directionShadow_, kShadowNames);
+  if (colorHighlight_ != clAqua) {
+    w.writeProperty("colorHighlight");
+    w.writeColor(colorHighlight_);
+  }
+  if (colorShadow_ != clGray) {
+    w.writeProperty("colorShadow");
+    w.writeColor(colorShadow_);
+  }
+  if (angle_ != 0) {
+    w.writeProperty("Angle");
+    w.writeInteger(angle_);
+  }
+  if (!caption_.isEmpty() || writesEmptyCaption()) {
+    w.writeProperty("Caption");
+    w.writeString(caption_);
+  }
+  writeFont(w, font_);
+  w.writeProperty("Transparent");
+  w.writeBoolean(transparent_);
+  w.writeProperty("BackColor");
+  w.writeColor(backColor_);
+}
+
+bool TGBaseLabel::readProperty(const QByteArray& path, LayoutReader& r) {
+  if (path == "Alignment") {
+    alignment_ = readEnum(r, kAlignmentNames, alignment_);
+  } else if (path == "DepthHighlight") {
+    depthHighlight_ = r.readInteger();
+  } else if (path == "DepthShadow") {
+    depthShadow_ = r.readInteger();
+  } else if (path == "DirectionHighlight") {
+    directionHighlight_ = readEnum(r, kHighlightNames, directionHighlight_);
+  } else if (path == "DirectionShadow") {
+    directionShadow_ = readEnum(r, kShadowNames, directionShadow_);
+  } else if (path == "colorHighlight") {
+    colorHighlight_ = r.readColor();
+  } else if (path == "colorShadow") {
+    colorShadow_ = r.readColor();
+  } else if (path == "Angle") {
+    const int a = r.readInteger();
+    if (r.ok()) setAngle(a);
+  } else if (path == "Caption") {
+    // Where an empty caption is never written, reading one is reading none.
+    const QString text = r.readString();
+    if (!text.isEmpty() || writesEmptyCaption()) caption_ = text;
+  } else if (path.startsWith("Font.")) {
+    return readFont(path, r, &font_);
+  } else if (path == "Transparent") {
+    transparent_ = r.readBoolean();
+  } else if (path == "BackColor") {
+    backColor_ = r.readColor();
+  } else {
+    return TGGraphicControl::readProperty(path, r);
+  }
+  layoutDirty_ = true;
+  return true;
+}
+
+// --- TGPLabel --------------------------------------------------------------------
+
+void TGPLabel::addMenuItems(QMenu* m) {
+  TGBaseLabel::addMenuItems(m);
+  m->addSeparator();
+  m->addAction(QStringLiteral("Text"), [this] { editText(); });
+  addRotationMenu(m);
+}
+
+void TGPLabel::chooseFont() {
+  TGBaseLabel::chooseFont();
+  fitToText();
+}
+
+void TGPLabel::editText() {
+  if (!host() || !host()->ui()) return;
+  platform::Ui& ui = *host()->ui();
+  QString text = caption();
+  if (!ui.inputText(QStringLiteral("Text"), QStringLiteral("Enter Text"), &text)) return;
+  LayoutWriter check;
+  QByteArray ignored;
+  if (!check.encode(text, &ignored)) {
+    ui.infoBox(check.error());
+    return;
+  }
+  setCaption(text);
+  fitToText();
+  repaint();
+}
+
+// --- TGPDLabel -------------------------------------------------------------------
+
+void TGPDLabel::addMenuItems(QMenu* m) {
+  TGBaseLabel::addMenuItems(m);
+  m->addSeparator();
+  m->addAction(QStringLiteral("Field"), [this] { chooseField(); });
+}
+
+QStringList TGPDLabel::selectableFields() const {
+  QStringList labels;
+  const data::RecordCursor* cursor = host() ? host()->dataSet() : nullptr;
+  if (!cursor) return labels;
+  for (const data::PersistentField& f : cursor->fields()) {
+    if (f.kind == data::FieldKind::kText && f.visible) labels << f.label;
+  }
+  return labels;
+}
+
+bool TGPDLabel::selectField(const QString& displayLabel) {
+  const data::RecordCursor* cursor = host() ? host()->dataSet() : nullptr;
+  if (!cursor) return false;
+  for (const data::PersistentField& f : cursor->fields()) {
+    if (f.label == displayLabel) {
+      dataFieldName_ = f.name;
+      dataFieldDescript_ = f.label;
+      changed();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TGPDLabel::chooseField() {
+  if (!host() || !host()->ui()) return false;
+  const QStringList fields = selectableFields();
+  QString chosen = dataFieldDescript_;
+  if (!runSelectFieldDialog(fields, &chosen, host()->ui(), host()->help())) return false;
+  if (!selectField(chosen)) return false;
+  refreshData();
+  return true;
+}
+
+void TGPDLabel::refreshData() {
+  ObjectHost* h = host();
+  const bool printing = h && h->isPrinting();
+  data::RecordCursor* cursor = h ? h->dataSet() : nullptr;
+  const data::PersistentField* found = nullptr;
+  if (cursor && !dataFieldDescript_.isEmpty()) {
+    // The display label finds the field; the last match wins.
+    for (const data::PersistentField& f : cursor->fields()) {
+      if (f.label == dataFieldDescript_) found = &f;
+    }
+  }
+  QString text = caption();
+  if (found) {
+    if ((h && h->displayDataValues()) || printing) {
+      text = cursor->hasRecord() ? cursor->text(found->name) : QString();
+      if (data::trimBoth(text).isEmpty() && !printing) text = QStringLiteral("<blank field>");
+    } else {
+      text = "[" + dataFieldDescript_ + "]";
+    }
+  } else if (!printing) {
+    text = QStringLiteral("<undefined field>");
+  }
+  setCaptionQuietly(data::trimRight(text));
+  invalidateLayout();
+  if (!printing) repaint();
+}
+
+void TGPDLabel::clearDataForSave() {
+  setCaptionQuietly(QString());
+}
+
+void TGPDLabel::writeProperties(LayoutWriter& w) const {
+  TGBaseLabel::writeProperties(w);
+  if (!dataFieldName_.isEmpty()) {
+    w.writeProperty("DataFieldName");
+    w.writeString(dataFieldName_);
+  }
+  if (!dataFieldDescript_.isEmpty()) {
+    w.writeProperty("DataFieldDescript");
+    w.writeString(dataFieldDescript_);
+  }
+  w.writeProperty("LengthOfText");
+  w.writeInteger(lengthOfText_);
+}
+
+bool TGPDLabel::readProperty(const QByteArray& path, LayoutReader& r) {
+  if (path == "DataFieldName") {
+    dataFieldName_ = r.readString();
+  } else if (path == "DataFieldDescript") {
+    dataFieldDescript_ = r.readString();
+  } else if (path == "LengthOfText") {
+    lengthOfText_ = r.readInteger();
+  } else {
+    return TGBaseLabel::readProperty(path, r);
+  }
+  return true;
+}
+
+// --- TGCounterLabel ----------------------------------------------------------------
+
+TGCounterLabel::TGCounterLabel() {
+  setCaptionQuietly(counterText());
+}
+
+void TGCounterLabel::setStartingNumber(int n) {
+  if (n == startingNumber_) return;
+  startingNumber_ = n;
+  resetCounter();
+}
+
+QString TGCounterLabel::counterText() const {
+  return textBefore_ + withZeros(current_, leadingZeros_) + textAfter_;
+}
+
+void TGCounterLabel::prepareCaption(bool) {
+  setCaptionQuietly(counterText());
+}
+
+void TGCounterLabel::resetCounter() {
+  current_ = startingNumber_;
+  count_ = 0;
+  setCaptionQuietly(counterText());
+  repaint();
+}
+
+void TGCounterLabel::advanceCounter() {
+  ++count_;
+  if (count_ == repeatEach_) {
+    ++current_;
+    count_ = 0;
+    setCaptionQuietly(counterText());
+    repaint();
+  }
+}
+
+void TGCounterLabel::applySettings(int start, int repeat, const QString& before,
+                                   const QString& after, int zeros) {
+  setStartingNumber(start);
+  repeatEach_ = repeat;
+  textBefore_ = before;
+  textAfter_ = after;
+  leadingZeros_ = zeros;
+  setCaption(textBefore_ + QString::number(current_) + textAfter_);
+  if (angle() == 0) {
+    setWidth(10);
+    fitToText();
+  }
+  repaint();
+}
+
+bool TGCounterLabel::editSettings() {
+  return runCounterDialog(*this, host() ? host()->ui() : nullptr,
+                          host() ? host()->help() : nullptr);
+}
+
+void TGCounterLabel::addMenuItems(QMenu* m) {
+  TGBaseLabel::addMenuItems(m);
+  m->addSeparator();
+  m->addAction(QStringLiteral("Counter Settings"), [this] { editSettings(); });
+  addRotationMenu(m);
+}
+
+void TGCounterLabel::writeProperties(LayoutWriter& w) const {
+  TGBaseLabel::writeProperties(w);
+  if (!textBefore_.isEmpty()) {
+    w.writeProperty("TextBefore");
+    w.writeString(textBefore_);
+  }
+  if (!textAfter_.isEmpty()) {
+    w.writeProperty("TextAfter");
+    w.writeString(textAfter_);
+  }
+  w.writeProperty("Startingnumber");
+  w.writeInteger(startingNumber_);
+  w.writeProperty("RepeatEach");
+  w.writeInteger(repeatEach_);
+  w.writeProperty("LeadingZeros");
+  w.writeInteger(leadingZeros_);
+}
+
+bool TGCounterLabel::readProperty(const QByteArray& path, LayoutReader& r) {
+  if (path == "TextBefore") {
+    textBefore_ = r.readString();
+  } else if (path == "TextAfter") {
+    textAfter_ = r.readString();
+  } else if (path == "Startingnumber") {
+    startingNumber_ = r.readInteger();
+    current_ = startingNumber_;
+    count_ = 0;
+  } else if (path == "RepeatEach") {
+    repeatEach_ = r.readInteger();
+  } else if (path == "LeadingZeros") {
+    leadingZeros_ = r.readInteger();
+  } else {
+    return TGBaseLabel::readProperty(path, r);
+  }
+  // The caption stays as read; every paint and reset builds it anew.
+  return true;
+}
+
+// --- TGSymbolLabel ------------------------------------------------------------------
+
+void ensureSymbolFont() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // The symbol font designs name; a compatible font ships with fonts-wine.
+  for (const char* path :
+       {"/usr/share/wine/fonts/wingding.ttf", "/usr/share/fonts/truetype/wine/wingding.ttf"}) {
+    if (QFile::exists(QString::fromLatin1(path))) {
+      QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+      break;
+    }
+  }
+}
+
+TGSymbolLabel::TGSymbolLabel() {
+  ensureSymbolFont();
+  LayoutFont f;
+  f.name = QStringLiteral("WingDings");
+  f.size = 24;
+  setLoading(true);
+  setFont(f);
+  setCaption(QStringLiteral("["));
+  setLoading(false);
+}
+
+void TGSymbolLabel::fitSymbol() {
+  const QFontMetrics fm(screenFont());
+  const int w = static_cast<int>(1.1 * fm.horizontalAdvance(caption()));
+  const int h = static_cast<int>(1.1 * fm.height());
+  fitting_ = true;
+  setBounds(left(), top(), w, h);
+  fitting_ = false;
+}
+
+void TGSymbolLabel::boundsChanged() {
+  TGBaseLabel::boundsChanged();
+  if (!fitting_ && !isLoading()) fitSymbol();
+}
+
+bool TGSymbolLabel::chooseSymbol() {
+  return runSymbolSelector(*this, host() ? host()->ui() : nullptr,
+                           host() ? host()->help() : nullptr);
+}
+
+void TGSymbolLabel::addMenuItems(QMenu* m) {
+  TGBaseLabel::addMenuItems(m);
+  // A symbol is its font: the base menu's font and alignment do not apply.
+  for (QAction* a : m->actions()) {
+    if (a->text() == QLatin1String("Font") || a->text() == QLatin1String("Alignment") ||
+        a->data().toInt() == 1000) {
+      m->removeAction(a);
+    }
+  }
+  m->addSeparator();
+  m->addAction(QStringLiteral("Symbol Selector"), [this] { chooseSymbol(); });
+}
+
+// --- TGDateTimeLabel ------------------------------------------------------------------
+
+void TGDateTimeLabel::setDateFormat(TGDateFormat f) {
+  if (f == dateFormat_) return;
+  dateFormat_ = f;
+  propertyChanged();
+}
+
+void TGDateTimeLabel::setTimeFormat(TGTimeFormat f) {
+  if (f == timeFormat_) return;
+  timeFormat_ = f;
+  propertyChanged();
+}
+
+QString TGDateTimeLabel::dateTimeText() const {
+  const QDateTime now = data::Clock::now();
+  const QLocale locale;
+  QString text;
+  if (dateFormat_ == TGDateFormat::dtfDateShort) {
+    text = now.date().toString(data::Clock::shortDateFormat());
+  } else if (dateFormat_ == TGDateFormat::dtfDateLong) {
+    text = locale.toString(now.date(), QLocale::LongFormat);
+  }
+  if (timeFormat_ == TGTimeFormat::dtfTimeShort) {
+    text += " " + locale.toString(now.time(), QLocale::ShortFormat);
+  } else if (timeFormat_ == TGTimeFormat::dtfTimeLong) {
+    text += " " + locale.toString(now.time(), QLocale::LongFormat);
+  }
+  return text;
+}
+
+void TGDateTimeLabel::prepareCaption(bool) {
+  setCaptionQuietly(dateTimeText());
+}
+
+void TGDateTimeLabel::addMenuItems(QMenu* m) {
+  TGBaseLabel::addMenuItems(m);
+  m->addSeparator();
+  QMenu* date = m->addMenu(QStringLiteral("Date Format"));
+  const char* dates[3] = {"No Date", "Windows Short Date", "Windows Long Date"};
+  for (int i = 0; i < 3; ++i) {
+    dateItems_[i] = date->addAction(QString::fromLatin1(dates[i]),
+                                    [this, i] { setDateFormat(static_cast<TGDateFormat>(i)); });
+    dateItems_[i]->setCheckable(true);
+  }
+  QMenu* time = m->addMenu(QStringLiteral("Time Format"));
+  const char* times[3] = {"No Time", "Windows Short Time", "Windows Long Time"};
+  for (int i = 0; i < 3; ++i) {
+    timeItems_[i] = time->addAction(QString::fromLatin1(times[i]),
+                                    [this, i] { setTimeFormat(static_cast<TGTimeFormat>(i)); });
+    timeItems_[i]->setCheckable(true);
+  }
+}
+
+void TGDateTimeLabel::menuOpening() {
+  TGBaseLabel::menuOpening();
+  for (int i = 0; i < 3; ++i) {
+    if (dateItems_[i]) dateItems_[i]->setChecked(static_cast<int>(dateFormat_) == i);
+    if (timeItems_[i]) timeItems_[i]->setChecked(static_cast<int>(timeFormat_) == i);
+  }
+}
+
+void TGDateTimeLabel::writeProperties(LayoutWriter& w) const {
+  TGBaseLabel::writeProperties(w);
+  writeEnum(w, "DateFormat", dateFormat_, kDateNames);
+  writeEnum(w, "TimeFormat", timeFormat_, kTimeNames);
+}
+
+bool TGDateTimeLabel::readProperty(const QByteArray& path, LayoutReader& r) {
+  if (path == "DateFormat") {
+    dateFormat_ = readEnum(r, kDateNames, dateFormat_);
+  } else if (path == "TimeFormat") {
+    timeFormat_ = readEnum(r, kTimeNames, timeFormat_);
+  } else {
+    return TGBaseLabel::readProperty(path, r);
+  }
+  return true;
+}
+
+// --- TGPageNumberLabel ------------------------------------------------------------------
+
+void TGPageNumberLabel::printObject(platform::PrintCanvas& canvas, double left, double top) {
+  page_ = canvas.currentPage();
+  TGBaseLabel::printObject(canvas, left, top);
+}
+
+void TGPageNumberLabel::prepareCaption(bool printing) {
+  setCaptionQuietly(printing ? QString::number(page_) : QStringLiteral("##"));
+}
+
+}  // namespace layout

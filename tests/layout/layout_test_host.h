@@ -1,0 +1,38 @@
+// A stand-in for the surface under a layout object: records change
+// notifications and repaints, and lends a Ui, a record source and the
+// display and printing switches.
+#pragma once
+
+#include "layout/graphic_control.h"
+#include "platform/scripted_ui.h"
+
+namespace layout {
+
+class TestHost : public ObjectHost {
+ public:
+  void objectChanged(TGGraphicControl*) override { ++changes; }
+  void objectNeedsRepaint(TGGraphicControl*) override { ++repaints; }
+  void runObjectCommand(TGGraphicControl*, ObjectCommand c) override { commands.push_back(c); }
+  void objectUnselectable(TGGraphicControl*) override {}
+  platform::Ui* ui() const override { return const_cast<platform::ScriptedUi*>(&scripted); }
+  data::RecordCursor* dataSet() const override { return cursor; }
+  bool displayDataValues() const override { return showValues; }
+  bool isPrinting() const override { return printing; }
+
+  // Hosts an object for the test's lifetime.
+  template <typename T>
+  T& adopt(T& object) {
+    object.setHost(this);
+    return object;
+  }
+
+  platform::ScriptedUi scripted;
+  data::RecordCursor* cursor = nullptr;
+  bool showValues = true;
+  bool printing = false;
+  int changes = 0;
+  int repaints = 0;
+  std::vector<ObjectCommand> commands;
+};
+
+}  // namespace layout
