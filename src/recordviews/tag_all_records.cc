@@ -1,4 +1,4 @@
-#include "mainwindow/tag_all_records.h"
+#include "recordviews/tag_all_records.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
-namespace mainwindow {
+#include "data/record_tags.h"
+
+namespace recordviews {
 
 TTagAllRecords::TTagAllRecords(data::RecordCursor& cursor, const QString& tagId, platform::Ui& ui,
                                platform::Help* help, QWidget* parent)
@@ -92,11 +94,8 @@ void TTagAllRecords::cancelClick() {
 }
 
 bool TTagAllRecords::tagCurrent() {
-  xbase::Status s = cursor_.edit();
-  if (s) s = cursor_.setText("TAG", tagId_);
-  if (s) s = cursor_.post();
+  const xbase::Status s = data::tagRecord(cursor_, tagId_);
   if (s) return true;
-  cursor_.cancel();
   ui_.infoBox("The record could not be tagged: " + QString::fromStdString(s.message()));
   return false;
 }
@@ -131,4 +130,4 @@ void TTagAllRecords::run() {
   okButton_->setFocus();
 }
 
-}  // namespace mainwindow
+}  // namespace recordviews

@@ -15,7 +15,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
-namespace mainwindow {
+namespace recordviews {
 
 inline constexpr int kTaggingHelpContext = 1150;
 
@@ -65,4 +65,4 @@ class TTagAllRecords : public QDialog {
   QToolButton* mouseHelpButton_ = nullptr;
 };
 
-}  // namespace mainwindow
+}  // namespace recordviews
