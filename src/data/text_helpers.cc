@@ -28,6 +28,34 @@ QString printerDeviceName(const QString& text) {
   return at < 0 ? text : text.left(at);
 }
 
+namespace {
+
+QString mapEach(const QString& text, const xbase::CodePage& codePage, bool upper) {
+  QString out;
+  out.reserve(text.size());
+  std::string byte;
+  for (QChar c : text) {
+    if (c.isSurrogate() || !codePage.encode(QString(c).toStdString(), &byte) || byte.size() != 1) {
+      out += upper ? c.toUpper() : c.toLower();
+      continue;
+    }
+    const auto b = static_cast<uint8_t>(byte[0]);
+    byte[0] = static_cast<char>(upper ? codePage.upper(b) : codePage.lower(b));
+    out += QString::fromStdString(codePage.decode(byte));
+  }
+  return out;
+}
+
+}  // namespace
+
+QString upperInCodePage(const QString& text, const xbase::CodePage& codePage) {
+  return mapEach(text, codePage, true);
+}
+
+QString lowerInCodePage(const QString& text, const xbase::CodePage& codePage) {
+  return mapEach(text, codePage, false);
+}
+
 QString firstUnstorable(const QString& text, const xbase::CodePage& codePage) {
   std::string bytes;
   if (codePage.encode(text.toStdString(), &bytes)) return QString();

@@ -50,7 +50,6 @@ class TTagAllRecords : public QDialog {
   data::RecordCursor& cursor_;
   QString tagId_;
   platform::Ui& ui_;
-  platform::Help* help_;
   int count_ = 0;
   bool started_ = false;
   bool running_ = false;
