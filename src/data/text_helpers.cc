@@ -31,6 +31,14 @@ QString printerDeviceName(const QString& text) {
 namespace {
 
 QString mapEach(const QString& text, const xbase::CodePage& codePage, bool upper) {
+  const uint8_t* table = upper ? codePage.upperTable() : codePage.lowerTable();
+  // A field's text always fits its code page: one encode, a table look-up per
+  // byte and one decode, which matters when a whole file is converted.
+  std::string bytes;
+  if (codePage.encode(text.toStdString(), &bytes)) {
+    for (char& b : bytes) b = static_cast<char>(table[static_cast<uint8_t>(b)]);
+    return QString::fromStdString(codePage.decode(bytes));
+  }
   QString out;
   out.reserve(text.size());
   std::string byte;
@@ -39,8 +47,7 @@ QString mapEach(const QString& text, const xbase::CodePage& codePage, bool upper
       out += upper ? c.toUpper() : c.toLower();
       continue;
     }
-    const auto b = static_cast<uint8_t>(byte[0]);
-    byte[0] = static_cast<char>(upper ? codePage.upper(b) : codePage.lower(b));
+    byte[0] = static_cast<char>(table[static_cast<uint8_t>(byte[0])]);
     out += QString::fromStdString(codePage.decode(byte));
   }
   return out;

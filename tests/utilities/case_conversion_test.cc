@@ -20,6 +20,9 @@ TEST(ConvertCase, EveryLetterOfTheCodePageAndOnlyTheBlankStartsAWord) {
   const Case cases[] = {
       {CaseKind::kUpper, "josé müller", "JOSÉ MÜLLER"},
       {CaseKind::kUpper, "straße 1a", "STRAßE 1A"},  // no capital ß in the code page
+      // A character outside the code page cannot come from a field; it
+      // takes the usual case and leaves the others to the code page.
+      {CaseKind::kUpper, "ω é ß", "Ω É ß"},
       {CaseKind::kLower, "MÜLLER-ÉCOLE", "müller-école"},
       {CaseKind::kFirstCapital, "NEW  YORK", "New  York"},
       {CaseKind::kFirstCapital, "émile zola", "Émile Zola"},
