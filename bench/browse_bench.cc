@@ -31,11 +31,11 @@
 #include "data/address_fields.h"
 #include "indexed_file.h"
 #include "mainwindow/address_browse.h"
-#include "mainwindow/record_table_model.h"
 #include "mainwindow/taddress_main.h"
 #include "platform/fake_printers.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
+#include "recordviews/record_table_model.h"
 #include "xbase/table.h"
 
 namespace {
@@ -76,7 +76,7 @@ void BM_OpenGrid(benchmark::State& state) {
     state.PauseTiming();
     w.window->apollo1().query("!ISDEL");
     state.ResumeTiming();
-    mainwindow::RecordTableModel model(w.window->tableQPW());
+    recordviews::RecordTableModel model(w.window->tableQPW());
     rows = model.rowCount();
     for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.text(0, c));
   }
@@ -102,7 +102,7 @@ void BM_FetchEveryPage(benchmark::State& state) {
   }
   data::RecordCursor& c = w.window->tableQPW();
   const uint32_t current = c.recNo();
-  mainwindow::RecordTableModel model(c);
+  recordviews::RecordTableModel model(c);
   const int pages = (model.rowCount() + kPageRows - 1) / kPageRows;
   const int columns = model.columnCount();
   int page = 0;

@@ -10,25 +10,9 @@ namespace data {
 
 namespace {
 
-// Upper case as the engine's UPPER makes it of the field: one character at a
-// time through the address file's code page (Windows-1252), so that "ß" stays
-// "ß" rather than becoming "SS" and "µ" stays "µ" rather than becoming a Greek
-// letter the file cannot hold. Characters outside the code page cannot be in
-// the field either; they take Qt's upper case.
+// Upper case as the engine's UPPER makes it of the field (Windows-1252).
 QString upperEach(const QString& s) {
-  const xbase::CodePage& cp = xbase::CodePage::windows1252();
-  QString out;
-  out.reserve(s.size());
-  for (QChar c : s) {
-    std::string byte;
-    if (c.isSurrogate() || !cp.encode(QString(c).toStdString(), &byte) || byte.size() != 1) {
-      out += c.toUpper();
-      continue;
-    }
-    byte[0] = static_cast<char>(cp.upper(static_cast<uint8_t>(byte[0])));
-    out += QString::fromStdString(cp.decode(byte));
-  }
-  return out;
+  return upperInCodePage(s, xbase::CodePage::windows1252());
 }
 
 struct Operator {

@@ -21,7 +21,7 @@
 
 #include "data/placement.h"
 #include "data/program_folder.h"
-#include "mainwindow/record_table_model.h"
+#include "recordviews/record_table_model.h"
 
 namespace mainwindow {
 

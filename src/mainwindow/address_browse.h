@@ -18,9 +18,13 @@
 class QPushButton;
 class QTableView;
 
+namespace recordviews {
+class RecordTableModel;
+}
+
 namespace mainwindow {
 
-class RecordTableModel;
+using recordviews::RecordTableModel;
 
 inline constexpr int kBrowseHelpContext = 1034;
 

@@ -4,13 +4,14 @@
 
 #include "data/clock.h"
 #include "data/placement.h"
+#include "data/record_tags.h"
 #include "data/tag_id.h"
 #include "mainwindow/hand_over.h"
 #include "mainwindow/record_view.h"
 #include "mainwindow/taddress_main.h"
-#include "mainwindow/tag_all_records.h"
 #include "platform/help.h"
 #include "platform/ui.h"
+#include "recordviews/tag_all_records.h"
 
 namespace mainwindow {
 
@@ -25,20 +26,13 @@ void applyFilter(TAddressMain& window) {
 void toggleTag(TAddressMain& window) {
   data::RecordCursor& c = window.tableQPW();
   if (!c.isOpen() || !c.hasRecord()) return;
+  // Outside an edit the toggle's own edit and save are not a user's edit for
+  // the window to follow; inside one the change is part of that edit.
   const bool wasEditing = c.state() != xbase::EditState::kBrowse;
-  if (!wasEditing) {
-    window.setTrackTableEvents(false);
-    if (!c.edit()) {
-      window.setTrackTableEvents(true);
-      return;
-    }
-  }
-  const QString id = window.globalTagId();
-  c.setText("TAG", c.text("TAG") == id ? QString() : id);
-  if (!wasEditing) {
-    if (!c.post()) c.cancel();
-    window.setTrackTableEvents(true);
-  }
+  if (!wasEditing) window.setTrackTableEvents(false);
+  const bool toggled = bool(data::toggleTag(c, window.globalTagId()));
+  if (!wasEditing) window.setTrackTableEvents(true);
+  if (!toggled) return;
   // Inside an edit the record view is not reloaded until Save; the box shows
   // the edit buffer's tag meanwhile.
   window.recordView()->tagged()->setChecked(c.logical("Tagged"));
@@ -87,7 +81,8 @@ void tagAllFilterMatches(TAddressMain& window) {
   HandOver handOver(window, steps);
   if (!handOver.before()) return;
   {
-    TTagAllRecords dialog(window.tableQPW(), window.globalTagId(), *s.ui, s.help, &window);
+    recordviews::TTagAllRecords dialog(window.tableQPW(), window.globalTagId(), *s.ui, s.help,
+                                       &window);
     data::centerForm(&dialog, &window);
     dialog.exec();
   }

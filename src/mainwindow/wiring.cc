@@ -7,6 +7,7 @@
 #include "mainwindow/browse_wiring.h"
 #include "mainwindow/finding_wiring.h"
 #include "mainwindow/getting_started.h"
+#include "mainwindow/hand_over.h"
 #include "mainwindow/new_database_dialog.h"
 #include "mainwindow/new_record_dialog.h"
 #include "mainwindow/rebuild_indexes_dialog.h"
@@ -17,6 +18,7 @@
 #include "reports/clipboard_text.h"
 #include "reports/copy_to_clipboard_dialog.h"
 #include "reports/date_selector.h"
+#include "utilities/convert_case_dialog.h"
 
 namespace mainwindow {
 
@@ -63,6 +65,26 @@ void toClipboardClick(TAddressMain& window) {
                                  *window.services().ui);
 }
 
+// "Convert Case": the dialog writes into the open file, so the window stops
+// following the cursor's events and repainting meanwhile, and shows the
+// record it showed before.
+void convertCaseClick(TAddressMain& window) {
+  if (!window.tableQPW().isOpen()) return;
+  HandOverSteps steps;
+  steps.trackingOff = true;
+  steps.rememberRecord = true;
+  steps.suspendUpdates = true;
+  HandOver handOver(window, steps);
+  if (!handOver.before()) return;
+  {
+    const MainWindowServices& s = window.services();
+    utilities::TConvertToUpper dialog(window.apollo1(), !window.filter().expression.isEmpty(),
+                                      *s.ui, s.help, &window);
+    runModal(dialog, window);
+  }
+  handOver.after();
+}
+
 }  // namespace
 
 void wireDialogs(TAddressMain& window) {
@@ -72,6 +94,7 @@ void wireDialogs(TAddressMain& window) {
   window.makeAvailable("mnuRebuildIndexes", [&window] { rebuildIndexesClick(window); });
   window.makeAvailable("mnuSystemReindex", [&window] { systemReindexClick(window); });
   window.makeAvailable("ToClipboard1", [&window] { toClipboardClick(window); });
+  window.makeAvailable("mnuConvertCase", [&window] { convertCaseClick(window); });
 
   window.makeAvailable("mnuGettingStarted", [&window, &help] {
     data::Settings settings = window.settings();

@@ -22,12 +22,12 @@
 #include "data/address_file.h"
 #include "mainwindow/address_browse.h"
 #include "mainwindow/browse_wiring.h"
-#include "mainwindow/record_table_model.h"
 #include "mainwindow/taddress_main.h"
 #include "mainwindow/window_test.h"
 #include "platform/fake_printers.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
+#include "recordviews/record_table_model.h"
 #include "support/test_dir.h"
 #include "xbase/table.h"
 

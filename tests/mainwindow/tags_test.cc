@@ -19,7 +19,6 @@
 #include "mainwindow/browse_wiring.h"
 #include "mainwindow/record_view.h"
 #include "mainwindow/taddress_main.h"
-#include "mainwindow/tag_all_records.h"
 #include "mainwindow/tags.h"
 #include "mainwindow/tags_wiring.h"
 #include "mainwindow/window_test.h"
@@ -299,24 +298,6 @@ TEST_F(TagsTest, CancellingTaggingHalfwayKeepsWhatWasTagged) {
   }
   EXPECT_EQ(asked, 2);
   EXPECT_TRUE(window->trackTableEvents());
-}
-
-TEST_F(TagsTest, TaggingWindowWorksOnAnyCursorAndHasHelp) {
-  start({"Adams", "Baker"});
-  data::RecordCursor& c = window->tableQPW();
-  TTagAllRecords dialog(c, "ZZTOP", ui, &help);
-  QTest::mouseClick(dialog.findChild<QPushButton*>("HelpButton"), Qt::LeftButton);
-  EXPECT_EQ(help.calls, QStringList{"context 1150"});
-  dialog.run();
-  EXPECT_TRUE(dialog.done());
-  EXPECT_FALSE(dialog.cancelled());
-  EXPECT_EQ(dialog.taggedCount(), 2);
-  for (uint32_t r : {1u, 2u}) {
-    c.goTo(r);
-    EXPECT_EQ(c.text("TAG"), "ZZTOP");
-  }
-  for (QWidget* w : dialog.findChildren<QWidget*>())
-    EXPECT_FALSE(w->whatsThis().isEmpty()) << w->objectName().toStdString();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "mainwindow/record_table_model.h"
+#include "recordviews/record_table_model.h"
 
 #include <algorithm>
 
-namespace mainwindow {
+namespace recordviews {
 
 RecordTableModel::RecordTableModel(data::RecordCursor& cursor, QObject* parent)
     : QAbstractTableModel(parent), cursor_(cursor) {
@@ -139,4 +139,4 @@ bool RecordTableModel::reloadIfViewChanged() {
   return true;
 }
 
-}  // namespace mainwindow
+}  // namespace recordviews

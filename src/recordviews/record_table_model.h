@@ -17,7 +17,7 @@
 
 #include "data/record_cursor.h"
 
-namespace mainwindow {
+namespace recordviews {
 
 class RecordTableModel : public QAbstractTableModel {
   Q_OBJECT
@@ -80,4 +80,4 @@ class RecordTableModel : public QAbstractTableModel {
   mutable QList<int> pageUse_;
 };
 
-}  // namespace mainwindow
+}  // namespace recordviews

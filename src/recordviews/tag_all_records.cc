@@ -1,21 +1,21 @@
-#include "mainwindow/tag_all_records.h"
+#include "recordviews/tag_all_records.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
-namespace mainwindow {
+#include "data/record_tags.h"
+#include "platform/help_buttons.h"
+
+namespace recordviews {
 
 TTagAllRecords::TTagAllRecords(data::RecordCursor& cursor, const QString& tagId, platform::Ui& ui,
                                platform::Help* help, QWidget* parent)
-    : QDialog(parent), cursor_(cursor), tagId_(tagId), ui_(ui), help_(help) {
+    : QDialog(parent), cursor_(cursor), tagId_(tagId), ui_(ui) {
   setObjectName("TTagAllRecords");
   setWindowTitle("Tagging");
   setWhatsThis("Tags the records one by one and counts them.");
@@ -41,22 +41,13 @@ TTagAllRecords::TTagAllRecords(data::RecordCursor& cursor, const QString& tagId,
   okButton_->setObjectName("OkButton");
   okButton_->setWhatsThis("Closes this window.");
   okButton_->hide();
-  helpButton_ = new QPushButton("&Help", this);
-  helpButton_->setObjectName("HelpButton");
-  helpButton_->setWhatsThis("Opens the help page about tagging records.");
-  mouseHelpButton_ = new QToolButton(this);
-  mouseHelpButton_->setObjectName("MouseHelpButton");
-  mouseHelpButton_->setText("?");
-  mouseHelpButton_->setWhatsThis("Click here, then on any control, to read what it does.");
+  const platform::HelpButtons helpButtons = platform::makeHelpButtons(
+      this, help, kTaggingHelpContext, "Opens the help page about tagging records.");
+  helpButton_ = helpButtons.help;
+  mouseHelpButton_ = helpButtons.mouseHelp;
 
   connect(cancelButton_, &QPushButton::clicked, this, &TTagAllRecords::cancelClick);
   connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
-  auto showHelp = [this] {
-    if (help_) help_->showContext(kTaggingHelpContext);
-  };
-  connect(helpButton_, &QPushButton::clicked, this, showHelp);
-  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
-  connect(mouseHelpButton_, &QToolButton::clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(mouseHelpButton_);
@@ -92,11 +83,8 @@ void TTagAllRecords::cancelClick() {
 }
 
 bool TTagAllRecords::tagCurrent() {
-  xbase::Status s = cursor_.edit();
-  if (s) s = cursor_.setText("TAG", tagId_);
-  if (s) s = cursor_.post();
+  const xbase::Status s = data::tagRecord(cursor_, tagId_);
   if (s) return true;
-  cursor_.cancel();
   ui_.infoBox("The record could not be tagged: " + QString::fromStdString(s.message()));
   return false;
 }
@@ -131,4 +119,4 @@ void TTagAllRecords::run() {
   okButton_->setFocus();
 }
 
-}  // namespace mainwindow
+}  // namespace recordviews

@@ -15,7 +15,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
-namespace mainwindow {
+namespace recordviews {
 
 inline constexpr int kTaggingHelpContext = 1150;
 
@@ -50,7 +50,6 @@ class TTagAllRecords : public QDialog {
   data::RecordCursor& cursor_;
   QString tagId_;
   platform::Ui& ui_;
-  platform::Help* help_;
   int count_ = 0;
   bool started_ = false;
   bool running_ = false;
@@ -65,4 +64,4 @@ class TTagAllRecords : public QDialog {
   QToolButton* mouseHelpButton_ = nullptr;
 };
 
-}  // namespace mainwindow
+}  // namespace recordviews
