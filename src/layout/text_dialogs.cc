@@ -210,6 +210,33 @@ bool runSelectFieldDialog(const QStringList& fields, QString* chosen, platform::
 
 // --- Counter --------------------------------------------------------------------------
 
+// --- Text ---------------------------------------------------------------------------
+
+TTextDialog::TTextDialog(const QString& text, platform::Help* help, QWidget* parent)
+    : QDialog(parent), edit_(new QLineEdit(text, this)) {
+  setWindowTitle(QStringLiteral("Text"));
+  edit_->setObjectName("TextEdit");
+  edit_->selectAll();
+  auto* prompt = new QLabel(QStringLiteral("Enter Text"), this);
+  prompt->setBuddy(edit_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(prompt);
+  layout->addWidget(edit_);
+  layout->addWidget(okCancelHelp(this, help, kHelpText));
+  setMinimumWidth(320);
+}
+
+QString TTextDialog::text() const {
+  return edit_->text();
+}
+
+bool runTextDialog(QString* text, platform::Ui* ui, platform::Help* help) {
+  TTextDialog dialog(*text, help, parentOf(ui));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  *text = dialog.text();
+  return true;
+}
+
 TCounterDialog::TCounterDialog(const TGCounterLabel& counter, platform::Help* help, QWidget* parent)
     : QDialog(parent),
       start_(new QSpinBox(this)),

@@ -36,6 +36,17 @@ constexpr int kHelpCounter = 40006;
 constexpr int kHelpSelectField = 40007;
 constexpr int kHelp3DEffects = 40008;
 
+// "Text": the caption of a text object, on one line.
+class TTextDialog : public QDialog {
+  Q_OBJECT
+ public:
+  TTextDialog(const QString& text, platform::Help* help, QWidget* parent = nullptr);
+  QString text() const;
+
+ private:
+  QLineEdit* edit_;
+};
+
 class TText3DEffectsDialog : public QDialog {
   Q_OBJECT
  public:
@@ -105,6 +116,7 @@ class TSymbolSelector : public QDialog {
 };
 
 // Run the dialogs on an object; true on Ok.
+bool runTextDialog(QString* text, platform::Ui* ui, platform::Help* help);
 bool runText3DEffectsDialog(TGBaseLabel& label, platform::Ui* ui, platform::Help* help);
 bool runSelectFieldDialog(const QStringList& fields, QString* chosen, platform::Ui* ui,
                           platform::Help* help);

@@ -618,7 +618,7 @@ void TGPLabel::editText() {
   if (!host() || !host()->ui()) return;
   platform::Ui& ui = *host()->ui();
   QString text = caption();
-  if (!ui.inputText(QStringLiteral("Text"), QStringLiteral("Enter Text"), &text)) return;
+  if (!runTextDialog(&text, &ui, host()->help())) return;
   LayoutWriter check;
   QByteArray ignored;
   if (!check.encode(text, &ignored)) {

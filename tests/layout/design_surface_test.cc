@@ -8,9 +8,11 @@
 #include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -51,6 +53,14 @@ class SurfaceTest : public ::testing::Test {
       auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!d) return;
       dialogsSeen << d->windowTitle();
+      // The "Text" dialog takes the next scripted text; a null one cancels.
+      if (d->windowTitle() == "Text" && !texts.isEmpty()) {
+        const QString text = texts.takeFirst();
+        if (!text.isNull()) {
+          d->findChild<QLineEdit*>("TextEdit")->setText(text);
+          d->findChild<QPushButton*>("OkButton")->click();
+        }
+      }
       if (onDialog) onDialog(d);
       if (d->isVisible()) d->reject();
     });
@@ -116,6 +126,7 @@ class SurfaceTest : public ::testing::Test {
   QTimer dialogWatch;
   std::function<void(QDialog*)> onDialog;
   QStringList dialogsSeen;
+  QStringList texts;  // typed into the "Text" dialogs, in turn
   qint64 ms = 100000;
   bool pressed = false;
   int changes = 0;
@@ -142,10 +153,10 @@ TEST_F(SurfaceTest, AClickWithAToolMakesAFiftyByFifteenObject) {
 
 TEST_F(SurfaceTest, TheTextToolAsksForTheTextAndNamesObjectsInTurn) {
   surface->setPanelState(TLPanelState::psLabel);
-  ui.inputs << "Hello";
+  texts << "Hello";
   press({10, 10});
   release({10, 10});
-  ui.inputs << QString();  // cancelled: the placeholder stays
+  texts << QString();  // cancelled: the placeholder stays
   press({10, 100});
   move({120, 130});
   release({120, 130});
@@ -157,7 +168,7 @@ TEST_F(SurfaceTest, TheTextToolAsksForTheTextAndNamesObjectsInTurn) {
   EXPECT_EQ(second.boundsRect().topLeft(), QPoint(10, 100));
   EXPECT_EQ(second.width(), 110);
   EXPECT_EQ(names(), QStringList({"Special1", "Special2"}));
-  EXPECT_EQ(ui.shown[0].text, "Enter Text");
+  EXPECT_EQ(dialogsSeen, QStringList({"Text", "Text"}));
 }
 
 TEST_F(SurfaceTest, ClicksShiftAndRubberBandsSelect) {
@@ -454,7 +465,7 @@ TEST_F(SurfaceTest, SavingAtZoomStoresZoomOneAndLoadingTakesTheZoom) {
 }
 
 TEST_F(SurfaceTest, EveryToolsDesignReloadsToTheSameBytes) {
-  ui.inputs << "Name";
+  texts << "Name";
   surface->setPanelState(TLPanelState::psLabel);
   press({10, 10});
   release({10, 10});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "layout/graphic_control.h"
+#include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
 
 namespace layout {
@@ -15,6 +16,7 @@ class TestHost : public ObjectHost {
   void runObjectCommand(TGGraphicControl*, ObjectCommand c) override { commands.push_back(c); }
   void objectUnselectable(TGGraphicControl*) override {}
   platform::Ui* ui() const override { return const_cast<platform::ScriptedUi*>(&scripted); }
+  platform::Help* help() const override { return const_cast<platform::RecordingHelp*>(&helpCalls); }
   data::RecordCursor* dataSet() const override { return cursor; }
   bool displayDataValues() const override { return showValues; }
   bool isPrinting() const override { return printing; }
@@ -27,6 +29,7 @@ class TestHost : public ObjectHost {
   }
 
   platform::ScriptedUi scripted;
+  platform::RecordingHelp helpCalls;
   data::RecordCursor* cursor = nullptr;
   bool showValues = true;
   bool printing = false;

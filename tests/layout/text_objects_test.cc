@@ -4,11 +4,17 @@
 // Ui, painting at any zoom and printing through the test canvas.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "data/address_file.h"
 #include "data/apollo.h"
@@ -432,15 +438,32 @@ TEST_F(TextObjectsTest, TheTextDialogReplacesTheCaptionAndFits) {
   TGPLabel l;
   host.adopt(l);
   l.setBounds(0, 0, 20, 10);
-  host.scripted.inputs << "Hello there";
+  // Types text into the "Text" dialog when it shows and presses a button.
+  auto type = [](const QString& text, const char* button) {
+    QTimer::singleShot(0, [text, button] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(d);
+      EXPECT_EQ(d->windowTitle(), "Text");
+      EXPECT_EQ(d->findChild<QLabel*>()->text(), "Enter Text");
+      d->findChild<QLineEdit*>("TextEdit")->setText(text);
+      d->findChild<QPushButton*>(button)->click();
+      if (d->isVisible()) d->reject();  // Help leaves it open
+    });
+  };
+  type("Hello there", "OkButton");
   l.editText();
-  ASSERT_EQ(host.scripted.shown.size(), 1);
-  EXPECT_EQ(host.scripted.shown[0].caption, "Text");
-  EXPECT_EQ(host.scripted.shown[0].text, "Enter Text");
   EXPECT_EQ(l.caption(), "Hello there");
   EXPECT_GT(l.width(), 20);
+  // Cancel keeps the caption.
+  type("Gone", "CancelButton");
+  l.editText();
+  EXPECT_EQ(l.caption(), "Hello there");
+  // Help opens the dialog's page.
+  type("Hello there", "HelpButton");
+  l.editText();
+  EXPECT_EQ(host.helpCalls.calls, QStringList{"context 40004"});
   // A character no design can store is refused and the caption kept.
-  host.scripted.inputs << QString::fromUtf8("\u4e2d");
+  type(QString::fromUtf8("\u4e2d"), "OkButton");
   l.editText();
   EXPECT_EQ(l.caption(), "Hello there");
   EXPECT_EQ(host.scripted.lastText(),
