@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "data/record_cursor.h"
+#include "layout/barcode_objects.h"
 #include "layout/text_objects.h"
 #include "platform/ui.h"
 
@@ -981,6 +982,7 @@ TGLabelPanel::TGLabelPanel(platform::Ui* ui, const QString& clipboardPath, QWidg
   // registered they are readable on every surface for the rest of the run.
   for (const char* name : {"TGPLabel", "TGPDLabel", "TGCounterLabel", "TGSymbolLabel"})
     registerTextObjectClass(QString::fromLatin1(name));
+  registerBarcodeObjectClass(QStringLiteral("TGPostNetBarCode"));
 }
 
 void TGLabelPanel::setPanelState(TLPanelState s) {
@@ -1032,6 +1034,16 @@ void TGLabelPanel::CreateObject(const QRect& band) {
       placed->chooseField();
       RefreshData();
       placed->fitToText();
+      break;
+    }
+    case TLPanelState::psPostNetBarCode: {
+      // Designs made with the tool always code 11 digits from ZIP and STREET.
+      auto o = std::make_unique<TGPostNetBarCode>();
+      o->loaded();
+      o->setZipCodeField(QStringLiteral("ZIP"));
+      o->setAddressField(QStringLiteral("STREET"));
+      PlaceObject(std::move(o), r);
+      RefreshData();
       break;
     }
     default:

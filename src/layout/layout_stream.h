@@ -236,4 +236,24 @@ class TGLabelObjectFiler {
   static bool readFile(const QString& path, QByteArray* bytes, bool* exists, QString* error);
 };
 
+// Enumerations are stored by name; names[i] is value i.
+template <typename E, size_t N>
+void writeEnum(LayoutWriter& w, const char* path, E value, const char* const (&names)[N]) {
+  w.writeProperty(path);
+  w.writeIdent(QString::fromLatin1(names[static_cast<int>(value)]));
+}
+
+// An enumeration value by its name (any case); a name the type does not
+// have is an invalid value.
+template <typename E, size_t N>
+E readEnum(LayoutReader& r, const char* const (&names)[N], E fallback) {
+  const QString name = r.readIdent();
+  if (!r.ok()) return fallback;
+  for (size_t i = 0; i < N; ++i) {
+    if (name.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0) return static_cast<E>(i);
+  }
+  r.fail(QString::fromLatin1(kInvalidPropertyValue));
+  return fallback;
+}
+
 }  // namespace layout
