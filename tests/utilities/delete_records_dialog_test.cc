@@ -17,18 +17,6 @@ namespace {
 
 class DeleteRecordsDialogTest : public CaseFileTest {
  protected:
-  static void show(TDeleteRecords& d) {
-    d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-  }
-  void click(TDeleteRecords& d, const char* name) {
-    QAbstractButton* b = d.findChild<QAbstractButton*>(name);
-    ASSERT_NE(b, nullptr) << name;
-    // A radio button answers only on its mark and text, at its left.
-    const bool left = qobject_cast<QRadioButton*>(b);
-    QTest::mouseClick(b, Qt::LeftButton, {},
-                      left ? QPoint(6, b->height() / 2) : b->rect().center());
-  }
   platform::RecordingHelp help;
   const QString smith = "LNAME = \"s\"";
 };
