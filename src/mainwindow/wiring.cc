@@ -19,6 +19,7 @@
 #include "reports/copy_to_clipboard_dialog.h"
 #include "reports/date_selector.h"
 #include "utilities/convert_case_dialog.h"
+#include "utilities/delete_records_dialog.h"
 
 namespace mainwindow {
 
@@ -85,6 +86,30 @@ void convertCaseClick(TAddressMain& window) {
   handOver.after();
 }
 
+// "Delete Records": the dialog deletes within the view of the filter alone;
+// afterwards the window shows the filter's view again from its first record.
+void deleteRecordsClick(TAddressMain& window) {
+  if (!window.tableQPW().isOpen()) return;
+  const QString filter = window.filter().expression;
+  HandOverSteps steps;
+  steps.trackingOff = true;
+  steps.setView = true;
+  steps.viewDuring = filter;
+  steps.suspendUpdates = true;
+  steps.applyFilterAfter = true;
+  steps.firstRecordAfter = true;
+  steps.currentOrderAfter = true;
+  steps.setButtonsAfter = true;
+  HandOver handOver(window, steps);
+  if (!handOver.before()) return;
+  {
+    const MainWindowServices& s = window.services();
+    utilities::TDeleteRecords dialog(window.apollo1(), filter, *s.ui, s.help, &window);
+    runModal(dialog, window);
+  }
+  handOver.after();
+}
+
 }  // namespace
 
 void wireDialogs(TAddressMain& window) {
@@ -95,6 +120,7 @@ void wireDialogs(TAddressMain& window) {
   window.makeAvailable("mnuSystemReindex", [&window] { systemReindexClick(window); });
   window.makeAvailable("ToClipboard1", [&window] { toClipboardClick(window); });
   window.makeAvailable("mnuConvertCase", [&window] { convertCaseClick(window); });
+  window.makeAvailable("mnuDeleteRecords", [&window] { deleteRecordsClick(window); });
 
   window.makeAvailable("mnuGettingStarted", [&window, &help] {
     data::Settings settings = window.settings();

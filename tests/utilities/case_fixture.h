@@ -1,8 +1,14 @@
-// A small address file for the case conversion tests: four records, the
-// third flagged deleted, names and cities in small letters.
+// A small address file for the utilities' tests: four records, the third
+// flagged deleted, names and cities in small letters; and the showing and
+// clicking of their windows.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTest>
 
 #include "data/address_file.h"
 #include "data/apollo.h"
@@ -33,6 +39,20 @@ class CaseFileTest : public ::testing::Test {
       ASSERT_TRUE(cursor.setLogical("ISDEL", n[2][0] == 'T'));
       ASSERT_TRUE(cursor.post());
     }
+  }
+  // Shown and laid out, so that clicks land on the controls.
+  static void show(QWidget& d) {
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  }
+  static void click(QWidget& d, const char* name) {
+    QAbstractButton* b = d.findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    // Boxes and radio buttons answer only on their mark and text, which
+    // sit at the left of a box the layout may have widened.
+    const bool left = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+    QTest::mouseClick(b, Qt::LeftButton, {},
+                      left ? QPoint(6, b->height() / 2) : b->rect().center());
   }
   QStringList column(const char* field) {
     QStringList values;

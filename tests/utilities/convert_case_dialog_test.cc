@@ -18,20 +18,6 @@ namespace {
 
 class ConvertCaseDialogTest : public CaseFileTest {
  protected:
-  // Shown and laid out, so that clicks land on the controls.
-  static void show(TConvertToUpper& d) {
-    d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-  }
-  void click(TConvertToUpper& d, const char* name) {
-    QAbstractButton* b = d.findChild<QAbstractButton*>(name);
-    ASSERT_NE(b, nullptr) << name;
-    // Boxes and radio buttons answer only on their mark and text, which
-    // sit at the left of a box the layout may have widened.
-    const bool left = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
-    QTest::mouseClick(b, Qt::LeftButton, {},
-                      left ? QPoint(6, b->height() / 2) : b->rect().center());
-  }
   platform::RecordingHelp help;
 };
 
