@@ -1,7 +1,6 @@
 #include "data/settings.h"
 
 #include "data/program_folder.h"
-#include "data/tag_id.h"
 
 namespace data {
 
@@ -94,15 +93,6 @@ bool Settings::removeKey(const QString& section, const QString& key) {
 
 bool Settings::removeSection(const QString& section) {
   return ini_.removeSection(section);
-}
-
-QString Settings::globalTagId() {
-  const QString section = QStringLiteral("Misc");
-  const QString key = QStringLiteral("GlobalTagId");
-  QString id = readString(section, key);
-  if (id.isEmpty()) id = newTagId();
-  writeString(section, key, id);
-  return id;
 }
 
 }  // namespace data

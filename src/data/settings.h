@@ -41,10 +41,6 @@ class Settings {
   bool removeSection(const QString& section);
   QString lastError() const { return ini_.error(); }
 
-  // [Misc] GlobalTagId, written back at once; a new tag identifier when the
-  // file has none, so the first run stores the one it made.
-  QString globalTagId();
-
   IniFile& ini() { return ini_; }
 
  private:

@@ -1,6 +1,5 @@
 #include "mainwindow/address_query_form.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -313,7 +312,7 @@ bool TAddressQueryForm::eventFilter(QObject* watched, QEvent* event) {
 void filterButtonClick(TAddressMain& window) {
   data::RecordCursor& cursor = window.tableQPW();
   if (cursor.isOpen() && cursor.state() != xbase::EditState::kBrowse) {
-    QApplication::beep();
+    window.services().ui->beep();
     return;
   }
   if (!cursor.isOpen()) return;

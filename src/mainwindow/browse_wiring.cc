@@ -12,19 +12,20 @@ namespace mainwindow {
 
 namespace {
 
-void browseButtonClick(TAddressMain& window, const std::function<void()>& beep) {
+void browseButtonClick(TAddressMain& window) {
+  platform::Ui* ui = window.services().ui;
   data::RecordCursor& cursor = window.tableQPW();
   if (!cursor.isOpen()) return;
   const QString list = fieldsListPath(window.services().programFolder);
   readFieldsList(list, cursor);
   if (cursor.state() != xbase::EditState::kBrowse) {
-    beep();
+    ui->beep();
     return;
   }
   {
     TAddressBrowseForm browse(cursor, window.settings(), *window.services().help, &window);
     browse.toggleTag = [&window] { toggleTag(window); };
-    browse.beep = beep;
+    browse.beep = [ui] { ui->beep(); };
     data::centerForm(&browse, &window);
     browse.exec();
   }
@@ -46,10 +47,9 @@ void preferencesClick(TAddressMain& window) {
 
 }  // namespace
 
-void wireBrowsePreferences(TAddressMain& window, std::function<void()> beep) {
-  if (!beep) beep = [&window] { window.services().ui->beep(); };
+void wireBrowsePreferences(TAddressMain& window) {
   for (const char* name : {"BrowseButton", "mnuBrowse"})
-    window.makeAvailable(name, [&window, beep] { browseButtonClick(window, beep); });
+    window.makeAvailable(name, [&window] { browseButtonClick(window); });
   window.makeAvailable("mnuPreferences", [&window] { preferencesClick(window); });
 }
 

@@ -12,6 +12,6 @@ class TAddressMain;
 // is being added or edited they only beep. "mnuPreferences" runs
 // "Preferences" and then reads the preferences again. beep defaults to the
 // window's platform::Ui.
-void wireBrowsePreferences(TAddressMain& window, std::function<void()> beep = {});
+void wireBrowsePreferences(TAddressMain& window);
 
 }  // namespace mainwindow

@@ -6,8 +6,8 @@
 #include <QTextCursor>
 
 #include "data/placement.h"
-#include "mainwindow/searching_window.h"
 #include "mainwindow/record_view.h"
+#include "mainwindow/searching_window.h"
 #include "mainwindow/taddress_main.h"
 #include "platform/ui.h"
 
@@ -38,7 +38,8 @@ bool MemoSearch::findTextInMemo(bool fromFirst) {
   data::RecordCursor& c = window_.tableQPW();
   if (!c.isOpen() || c.state() != xbase::EditState::kBrowse) return false;
   {
-    TQPWSearching dialog(c, text_, fromFirst, window_.services().help, &window_);
+    TQPWSearching dialog(c, text_, fromFirst, *window_.services().ui, window_.services().help,
+                         &window_);
     data::centerForm(&dialog, &window_);
     dialog.exec();
     found_ = dialog.found();

@@ -1,6 +1,6 @@
 #include "mainwindow/searching_window.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -18,8 +18,8 @@ bool memoContains(const QString& memo, const QString& text) {
 }
 
 TQPWSearching::TQPWSearching(data::RecordCursor& cursor, const QString& text, bool fromFirst,
-                             platform::Help* help, QWidget* parent)
-    : QDialog(parent), cursor_(cursor), text_(text), fromFirst_(fromFirst), help_(help) {
+                             platform::Ui& ui, platform::Help* help, QWidget* parent)
+    : QDialog(parent), cursor_(cursor), text_(text), fromFirst_(fromFirst), ui_(ui), help_(help) {
   setObjectName("TQPWSearching");
   setWindowTitle("Searching");
   setWhatsThis("Looks through the memos of the records in view for the text.");
@@ -100,7 +100,7 @@ void TQPWSearching::run() {
   }
   if (!found_) {
     cursor_.goTo(start);
-    QApplication::beep();
+    ui_.beep();
   }
   cursor_.enableControls();
   running_ = false;

@@ -9,6 +9,7 @@
 
 #include "data/record_cursor.h"
 #include "platform/help.h"
+#include "platform/ui.h"
 
 class QLabel;
 class QPushButton;
@@ -27,7 +28,7 @@ class TQPWSearching : public QDialog {
  public:
   // fromFirst: start at the view's first record, else at the record after
   // the current one. help may be null.
-  TQPWSearching(data::RecordCursor& cursor, const QString& text, bool fromFirst,
+  TQPWSearching(data::RecordCursor& cursor, const QString& text, bool fromFirst, platform::Ui& ui,
                 platform::Help* help, QWidget* parent = nullptr);
 
   // The search; starts by itself once the dialog shows and ends it, accepted
@@ -49,6 +50,7 @@ class TQPWSearching : public QDialog {
   data::RecordCursor& cursor_;
   QString text_;
   bool fromFirst_;
+  platform::Ui& ui_;
   platform::Help* help_;
   bool started_ = false;
   bool running_ = false;

@@ -12,6 +12,7 @@
 #include "data/new_file_widths.h"
 #include "data/settings.h"
 #include "data/system_tables.h"
+#include "data/tag_id.h"
 #include "platform/scripted_ui.h"
 #include "support/test_dir.h"
 
@@ -31,7 +32,8 @@ TEST(AddressDataFlow, FirstRunFileEditFilterAndSystemTables) {
 
   // The user removes CSZ.DBF; a later start leaves it removed.
   Settings settings(home + "QUILLP.ini");
-  const QString tagId = settings.globalTagId();
+  platform::ScriptedUi quiet;
+  const QString tagId = data::RunTagId(quiet).load(settings);
   ASSERT_EQ(settings.readString("Misc", "GlobalTagId"), tagId);
   ASSERT_TRUE(QFile::remove(home + "sysdata/CSZ.DBF"));
   EXPECT_FALSE(isNewProgramFolder(home));

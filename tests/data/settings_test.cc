@@ -162,10 +162,11 @@ TEST_F(SettingsTest, ByteOrderMarkBeforeTheFirstSectionIsSkipped) {
 TEST_F(SettingsTest, GlobalTagIdIsMadeOnceAndStored) {
   Clock::setNowForTests(QDateTime(QDate(1997, 3, 15), QTime(10, 20, 30)));
   Settings s(path());
-  EXPECT_EQ(s.globalTagId(), "257LQA6");
+  platform::ScriptedUi ui;
+  EXPECT_EQ(RunTagId(ui).load(s), "257LQA6");
   EXPECT_EQ(s.readString("Misc", "GlobalTagId"), "257LQA6");
   Clock::setNowForTests(QDateTime(QDate(2001, 1, 1), QTime(1, 1, 1)));
-  EXPECT_EQ(s.globalTagId(), "257LQA6");
+  EXPECT_EQ(RunTagId(ui).load(s), "257LQA6");
 }
 
 // The run's tag identifier survives a settings file that cannot be written:

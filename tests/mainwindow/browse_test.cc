@@ -89,7 +89,7 @@ class BrowseTest : public WindowTest {
   BrowseTest() { writeSettings("[Misc]\r\nGettingStarted=1\r\n"); }
 
   void start() {
-    makeWindow([this](TAddressMain& w) { wireBrowsePreferences(w, [this] { ++beeps; }); });
+    makeWindow([this](TAddressMain& w) { wireBrowsePreferences(w); });
   }
   // A restart: the window closes and a new one starts on the same folder.
   void restart() {
@@ -143,8 +143,6 @@ class BrowseTest : public WindowTest {
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
   }
-
-  int beeps = 0;
 };
 
 TEST_F(BrowseTest, ModelRowsAreTheCursorsWalkInOrderAndView) {
@@ -253,12 +251,12 @@ TEST_F(BrowseTest, GridAndCursorMoveTogether) {
     click("FirstButton");
     EXPECT_EQ(grid->currentIndex().row(), 0);
     click("PriorButton");
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(ui.beeps, 1);
     EXPECT_EQ(grid->currentIndex().row(), 0);
     click("LastButton");
     EXPECT_EQ(grid->currentIndex().row(), form.model()->rowCount() - 1);
     click("NextButton");
-    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(ui.beeps, 2);
     EXPECT_EQ(grid->currentIndex().row(), form.model()->rowCount() - 1);
     EXPECT_FALSE(c.eof());
     click("PriorButton");
@@ -400,12 +398,12 @@ TEST_F(BrowseTest, BrowseWhileAddingOnlyBeeps) {
     QTest::qWait(10);
     EXPECT_FALSE(opened) << entry;
   }
-  EXPECT_EQ(beeps, 2);
+  EXPECT_EQ(ui.beeps, 2);
   EXPECT_NE(window->tableQPW().state(), xbase::EditState::kBrowse);
   EXPECT_FALSE(QFile::exists(home + "sysdata/FIELDS.LST"));
   window->cancelButtonClick();
   EXPECT_TRUE(browse([](TAddressBrowseForm&) {}));
-  EXPECT_EQ(beeps, 2);
+  EXPECT_EQ(ui.beeps, 2);
 }
 
 TEST_F(BrowseTest, TagsToggleFromTheGrid) {

@@ -116,10 +116,12 @@ TEST_F(MemoSearchTest, FindsFindsNextAndKeepsTheRecordWhenNothingMore) {
 
   // Nothing after the last match: the record stays, Find Next goes, and no
   // message box is shown (the program beeps).
+  const int beepsBefore = ui.beeps;
   QTest::mouseClick(nextButton(), Qt::LeftButton);
   EXPECT_EQ(shownName(), "Evans");
   EXPECT_FALSE(nextButton()->isVisible());
   EXPECT_TRUE(ui.infoTexts().isEmpty());
+  EXPECT_EQ(ui.beeps, beepsBefore + 1);
 
   // A text no memo holds leaves the record where it was.
   window->recordFirstClick();

@@ -31,7 +31,7 @@ using xbase::testing::TestDir;
 class PreferencesTest : public WindowTest {
  protected:
   void start(const QByteArray& ini) {
-    startWindow([](TAddressMain& w) { wireBrowsePreferences(w, [] {}); }, ini);
+    startWindow([](TAddressMain& w) { wireBrowsePreferences(w); }, ini);
   }
 
   // Runs Preferences from the File menu; act works the dialog and closes it.
