@@ -104,17 +104,11 @@ class PostnetPrintTest : public BarcodeTest {
   void SetUp() override {
     BarcodeTest::SetUp();
     ASSERT_TRUE(dir.isValid());
-    data::configureAddressCursor(cursor, nullptr);
-    data::AddressFiles files(host.scripted);
-    const QString path = dir.filePath("ADD0001.DBF");
-    ASSERT_TRUE(files.createAddressFile(path, cursor, engine, {}));
-    bool valid = false;
-    ASSERT_TRUE(files.openQpwFile(path, cursor, engine, &valid));
+    ASSERT_TRUE(openNewAddressFile(host, dir.filePath("ADD0001.DBF"), cursor, engine));
     ASSERT_TRUE(cursor.append());
     ASSERT_TRUE(cursor.setText("ZIP", "12345-6789"));
     ASSERT_TRUE(cursor.setText("STREET", "123 Main St"));
     ASSERT_TRUE(cursor.post());
-    host.cursor = &cursor;
     host.adopt(code);
     code.setZipCodeField("ZIP");
     code.setAddressField("STREET");

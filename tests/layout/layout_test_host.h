@@ -3,6 +3,9 @@
 // display and printing switches.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include "data/address_file.h"
 #include "layout/graphic_control.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
@@ -37,5 +40,21 @@ class TestHost : public ObjectHost {
   int repaints = 0;
   std::vector<ObjectCommand> commands;
 };
+
+// A new, empty address file at path, opened in cursor as the main window
+// opens one and lent to host as its record source.
+inline ::testing::AssertionResult openNewAddressFile(TestHost& host, const QString& path,
+                                                     data::RecordCursor& cursor,
+                                                     data::Apollo& engine) {
+  data::configureAddressCursor(cursor, nullptr);
+  data::AddressFiles files(host.scripted);
+  bool valid = false;
+  if (!files.createAddressFile(path, cursor, engine, {}) ||
+      !files.openQpwFile(path, cursor, engine, &valid)) {
+    return ::testing::AssertionFailure() << "cannot make " << path.toStdString();
+  }
+  host.cursor = &cursor;
+  return ::testing::AssertionSuccess();
+}
 
 }  // namespace layout

@@ -372,17 +372,11 @@ class DataFieldTest : public TextObjectsTest {
   void SetUp() override {
     TextObjectsTest::SetUp();
     ASSERT_TRUE(dir.isValid());
-    data::configureAddressCursor(cursor, nullptr);
-    data::AddressFiles files(host.scripted);
-    const QString path = dir.filePath("ADD0001.DBF");
-    ASSERT_TRUE(files.createAddressFile(path, cursor, engine, {}));
-    bool valid = false;
-    ASSERT_TRUE(files.openQpwFile(path, cursor, engine, &valid));
+    ASSERT_TRUE(openNewAddressFile(host, dir.filePath("ADD0001.DBF"), cursor, engine));
     ASSERT_TRUE(cursor.append());
     ASSERT_TRUE(cursor.setText("LNAME", "  Smith  "));
     ASSERT_TRUE(cursor.setText("CITY", "   "));
     ASSERT_TRUE(cursor.post());
-    host.cursor = &cursor;
     host.adopt(field);
   }
 
