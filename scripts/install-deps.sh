@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-serialport-dev libcups2-dev
   libhunspell-dev hunspell-en-us fonts-liberation2 fonts-wine
   libdbd-xbase-perl python3 python3-dbf python3-dbfread sqlite3 poppler-utils
+  zint
 )
 
 missing=()

@@ -1,0 +1,187 @@
+// The postal barcodes checked against tools that know nothing of ours: the
+// POSTNET bar sequences equal what zint encodes for the same digits, the FIM
+// patterns equal zint's, and a POSTNET code printed into a PDF and rendered by
+// poppler's pdftoppm has bars of the postal width, height and pitch.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "data/apollo.h"
+#include "data/record_cursor.h"
+#include "layout/barcode_objects.h"
+#include "layout/layout_test_host.h"
+#include "platform/printer_canvas.h"
+#include "platform/qt_printers.h"
+
+namespace layout {
+namespace {
+
+QByteArray runTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString()
+                  << " failed (installed by scripts/install-deps.sh?): "
+                  << p.readAllStandardError().toStdString();
+    return {};
+  }
+  return p.readAllStandardOutput();
+}
+
+// zint --dump prints one row of hexadecimal bytes per bar row, a module per
+// bit; the rows are padded to whole nibbles.
+std::vector<QString> zintRows(const QString& symbology, const QString& data) {
+  const QString dump =
+      QString::fromLatin1(runTool("zint", {"-b", symbology, "-d", data, "--dump"}));
+  std::vector<QString> rows;
+  for (const QString& line : dump.split('\n', Qt::SkipEmptyParts)) {
+    QString bits;
+    const QString hex = QString(line).remove(' ');
+    for (QChar c : hex) {
+      bits += QString::number(QString(c).toInt(nullptr, 16), 2).rightJustified(4, '0');
+    }
+    rows.push_back(bits);
+  }
+  return rows;
+}
+
+// zint's POSTNET: the top row holds the full bars only, the bottom row every
+// bar; bars stand on every second module. Returns 'F' full, 'H' half per bar.
+QString zintPostnetBars(const QString& digits) {
+  const auto rows = zintRows("POSTNET", digits);
+  if (rows.size() != 2) {
+    ADD_FAILURE() << "zint gave " << rows.size() << " rows for " << digits.toStdString();
+    return {};
+  }
+  QString bars;
+  for (int i = 0; i < rows[1].size(); i += 2) {
+    if (rows[1][i] != '1') break;
+    bars += rows[0][i] == '1' ? 'F' : 'H';
+  }
+  return bars;
+}
+
+TEST(BarcodeOutside, PostnetBarsEqualZints) {
+  using T = TPostNetBarCodeType;
+  struct Case {
+    const char* zip;
+    const char* street;
+    T type;
+    const char* coded;  // without the check digit, as zint is given it
+  } cases[] = {
+      {"12345", "", T::pnbc5Digit, "12345"},
+      {"12345-6789", "", T::pnbc5Digit, "12345"},
+      {"12345-6789", "", T::pnbc9Digit, "123456789"},
+      {"12345-6789", "123 MAIN ST", T::pnbc11Digit, "12345678923"},
+      {"12345-6789", "18 ELM ST APT 4", T::pnbc11Digit, "12345678904"},
+      {"12345-6789", "123 NAPOLEON AVE", T::pnbc11Digit, "12345678923"},
+      {"00000", "", T::pnbc5Digit, "00000"},
+      {"99999-9999", "PO BOX 7", T::pnbc11Digit, "99999999907"},
+      // The delivery point goes only onto a ZIP+4: seven digits are no
+      // POSTNET length, so a 5-digit ZIP codes five.
+      {"12345", "123 MAIN ST", T::pnbc11Digit, "12345"},
+  };
+  for (const Case& c : cases) {
+    const QString coded = PostnetCode::codedDigits(c.zip, c.street, c.type);
+    ASSERT_EQ(coded.left(coded.size() - 1).toStdString(), c.coded) << c.zip << " " << c.street;
+    const QString ours = PostnetCode::bars(coded);
+    EXPECT_EQ(ours.toStdString(), zintPostnetBars(c.coded).toStdString())
+        << c.zip << " " << c.street;
+    EXPECT_TRUE(ours.size() == 32 || ours.size() == 52 || ours.size() == 62);
+  }
+  // What zint makes of seven digits (with its warning) is no length ours
+  // ever prints.
+  EXPECT_EQ(zintPostnetBars("1234567").size(), 42);
+}
+
+TEST(BarcodeOutside, FimPatternsEqualZints) {
+  const std::pair<TFIMBarCodeType, const char*> types[] = {
+      {TFIMBarCodeType::fimTypeA, "A"},
+      {TFIMBarCodeType::fimTypeB, "B"},
+      {TFIMBarCodeType::fimTypeC, "C"},
+  };
+  for (const auto& [type, letter] : types) {
+    const auto rows = zintRows("FIM", letter);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(TGFIMBarCode::pattern(type).toStdString(), rows[0].left(17).toStdString())
+        << letter;
+  }
+}
+
+// A ZIP+4 code with its delivery point, printed into a PDF at (0.25, 0.5)
+// with the object half an inch and an inch inside: bars from 0.75 inch across,
+// standing on a baseline at 1.625 inches down.
+TEST(BarcodeOutside, PdfBarsHaveThePostalDimensions) {
+  setScreenPixelsPerInch(96);
+  QTemporaryDir dir;
+  TestHost host;
+  data::RecordCursor cursor;
+  data::Apollo engine{&cursor};
+  ASSERT_TRUE(openNewAddressFile(host, dir.filePath("ADD0001.DBF"), cursor, engine));
+  ASSERT_TRUE(cursor.append());
+  ASSERT_TRUE(cursor.setText("ZIP", "12345-6789"));
+  ASSERT_TRUE(cursor.setText("STREET", "123 Main St"));
+  ASSERT_TRUE(cursor.post());
+  registerBarcodeObjectClass("TGPostNetBarCode");
+  TGPostNetBarCode code;
+  host.adopt(code);
+  code.setZipCodeField("ZIP");
+  code.setAddressField("STREET");
+  code.setBounds(48, 96, 270, 16);
+  code.refreshData();
+
+  platform::QtPrinters printers;
+  ASSERT_TRUE(printers.selectPrinter(platform::kPdfPrinterName));
+  platform::PrinterCanvas canvas(printers);
+  const QString pdf = dir.filePath("postnet.pdf");
+  canvas.setPdfFileName(pdf);
+  canvas.onPrint = [&code](platform::PrintCanvas& c) { code.printObject(c, 0.25, 0.5); };
+  ASSERT_TRUE(canvas.runPrintJob().completed());
+
+  // Render the strip from (0.5, 1.25) inch, 3.5 by 0.5 inch, at 1200 dpi.
+  constexpr int kDpi = 1200;
+  constexpr double kX0 = 0.5, kY0 = 1.25;
+  const QString stem = dir.filePath("strip");
+  runTool("pdftoppm", {"-r", QString::number(kDpi), "-gray", "-singlefile", "-x",
+                       QString::number(int(kX0 * kDpi)), "-y", QString::number(int(kY0 * kDpi)),
+                       "-W", QString::number(int(3.5 * kDpi)), "-H",
+                       QString::number(int(0.5 * kDpi)), pdf, stem});
+  QImage strip(stem + ".pgm");
+  ASSERT_FALSE(strip.isNull());
+  auto dark = [&strip](int x, int y) { return qGray(strip.pixel(x, y)) < 128; };
+
+  // Bars as runs of dark pixels along a row through the half bars, then
+  // each bar's top and bottom along its middle column.
+  const int row = int((1.625 - 0.03 - kY0) * kDpi);
+  struct Bar {
+    double left, width, top, bottom;
+  };
+  std::vector<Bar> bars;
+  for (int x = 0; x < strip.width(); ++x) {
+    if (!dark(x, row)) continue;
+    int end = x;
+    while (end < strip.width() && dark(end, row)) ++end;
+    const int mid = (x + end) / 2;
+    int top = row, bottom = row;
+    while (top > 0 && dark(mid, top - 1)) --top;
+    while (bottom + 1 < strip.height() && dark(mid, bottom + 1)) ++bottom;
+    bars.push_back({kX0 + double(x) / kDpi, double(end - x) / kDpi, kY0 + double(top) / kDpi,
+                    kY0 + double(bottom + 1) / kDpi});
+    x = end;
+  }
+  const QString expected = PostnetCode::bars("123456789230");
+  ASSERT_EQ(bars.size(), size_t(expected.size()));
+  constexpr double kTolerance = 0.003;
+  for (size_t i = 0; i < bars.size(); ++i) {
+    const bool full = expected[int(i)] == 'F';
+    EXPECT_NEAR(bars[i].left, 0.75 + 0.046 * double(i), kTolerance) << i;
+    EXPECT_NEAR(bars[i].width, 0.015, kTolerance) << i;
+    EXPECT_NEAR(bars[i].bottom, 1.625, kTolerance) << i;
+    EXPECT_NEAR(bars[i].bottom - bars[i].top, full ? 0.125 : 0.055, kTolerance) << i;
+  }
+}
+
+}  // namespace
+}  // namespace layout
