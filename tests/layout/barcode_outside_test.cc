@@ -105,8 +105,7 @@ TEST(BarcodeOutside, FimPatternsEqualZints) {
   for (const auto& [type, letter] : types) {
     const auto rows = zintRows("FIM", letter);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(TGFIMBarCode::pattern(type).toStdString(), rows[0].left(17).toStdString())
-        << letter;
+    EXPECT_EQ(TGFIMBarCode::pattern(type).toStdString(), rows[0].left(17).toStdString()) << letter;
   }
 }
 
@@ -144,10 +143,10 @@ TEST(BarcodeOutside, PdfBarsHaveThePostalDimensions) {
   constexpr int kDpi = 1200;
   constexpr double kX0 = 0.5, kY0 = 1.25;
   const QString stem = dir.filePath("strip");
-  runTool("pdftoppm", {"-r", QString::number(kDpi), "-gray", "-singlefile", "-x",
-                       QString::number(int(kX0 * kDpi)), "-y", QString::number(int(kY0 * kDpi)),
-                       "-W", QString::number(int(3.5 * kDpi)), "-H",
-                       QString::number(int(0.5 * kDpi)), pdf, stem});
+  runTool("pdftoppm",
+          {"-r", QString::number(kDpi), "-gray", "-singlefile", "-x",
+           QString::number(int(kX0 * kDpi)), "-y", QString::number(int(kY0 * kDpi)), "-W",
+           QString::number(int(3.5 * kDpi)), "-H", QString::number(int(0.5 * kDpi)), pdf, stem});
   QImage strip(stem + ".pgm");
   ASSERT_FALSE(strip.isNull());
   auto dark = [&strip](int x, int y) { return qGray(strip.pixel(x, y)) < 128; };
