@@ -1,0 +1,53 @@
+#include "labels/choose_label_layout_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/help_buttons.h"
+
+namespace labels {
+
+TChooseLabelLayout::TChooseLabelLayout(platform::Help* help, QWidget* parent) : QDialog(parent) {
+  setObjectName("TChooseLabelLayout");
+  setWindowTitle("Label Layout");
+  setWhatsThis("Chooses how the label stock of the design is set.");
+  templates_ = new QRadioButton("&Select layout from a list of templates", this);
+  templates_->setObjectName("TemplateButton");
+  templates_->setWhatsThis("Pick the stock from the catalogue of label products.");
+  templates_->setChecked(true);
+  manual_ = new QRadioButton("&Enter the layout values manually (user defined layout)", this);
+  manual_->setObjectName("ManualButton");
+  manual_->setWhatsThis(
+      "Type the sizes of the label and the sheet yourself, for stock the catalogue lacks.");
+  auto* ok = new QPushButton("Ok", this);
+  ok->setObjectName("OkButton");
+  ok->setDefault(true);
+  ok->setWhatsThis("Goes on with the way chosen.");
+  auto* cancel = new QPushButton("Cancel", this);
+  cancel->setObjectName("CancelButton");
+  cancel->setWhatsThis("Closes the window; the stock stays as it was.");
+  const platform::HelpButtons helpButtons = platform::makeHelpButtons(
+      this, help, kChooseLabelLayoutHelpContext, "Opens the help page about label layouts.");
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(helpButtons.mouseHelp);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  buttons->addWidget(helpButtons.help);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(templates_);
+  layout->addWidget(manual_);
+  layout->addLayout(buttons);
+}
+
+TChooseLabelLayout::Choice TChooseLabelLayout::choice() const {
+  return manual_->isChecked() ? Choice::kManual : Choice::kTemplate;
+}
+
+}  // namespace labels
