@@ -350,7 +350,19 @@ void TLabelDesignScreen::setLabelSize() {
     panel_->resize(size);
     designChanged();
   }
-  if (zoom != 1.0f) panel_->SetZoom(zoom);
+  if (zoom != 1.0f) {
+    panel_->SetZoom(zoom);
+    fitSurface();
+  }
+}
+
+void TLabelDesignScreen::fitSurface() {
+  // The surface scales its own size step by step, and the roundings add up
+  // (a 96-pixel label came back 92 pixels high from 150 %): the label's
+  // size at a zoom is taken from its inches instead.
+  const float zoom = panel_->zoom();
+  panel_->resize(labelPixels(double(def_.labelWidth) * zoom, double(def_.labelHeight) * zoom,
+                             layout::screenPixelsPerInch()));
 }
 
 void TLabelDesignScreen::showArt() {
@@ -399,6 +411,7 @@ void TLabelDesignScreen::ChangeLayoutClick() {
 void TLabelDesignScreen::setZoom(float zoom) {
   panel_->clearSelection();
   panel_->SetZoom(zoom);
+  fitSurface();
   zoomLabel_->setText(zoomCaption(panel_->zoom()));
 }
 

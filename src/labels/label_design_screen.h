@@ -87,6 +87,7 @@ class TLabelDesignScreen : public QDialog {
   void toolClicked(layout::TLPanelState state);
   void backToSelection();
   void setLabelSize();
+  void fitSurface();
   void showArt();
   void showStockCaption();
   void designChanged();
