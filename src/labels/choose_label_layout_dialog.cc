@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/help_buttons.h"
+#include "labels/stock_window_buttons.h"
 
 namespace labels {
 
@@ -22,28 +22,14 @@ TChooseLabelLayout::TChooseLabelLayout(platform::Help* help, QWidget* parent) : 
   manual_->setObjectName("ManualButton");
   manual_->setWhatsThis(
       "Type the sizes of the label and the sheet yourself, for stock the catalogue lacks.");
-  auto* ok = new QPushButton("Ok", this);
-  ok->setObjectName("OkButton");
-  ok->setDefault(true);
-  ok->setWhatsThis("Goes on with the way chosen.");
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("CancelButton");
-  cancel->setWhatsThis("Closes the window; the stock stays as it was.");
-  const platform::HelpButtons helpButtons = platform::makeHelpButtons(
-      this, help, kChooseLabelLayoutHelpContext, "Opens the help page about label layouts.");
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(helpButtons.mouseHelp);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addWidget(helpButtons.help);
+  const StockWindowButtons buttons = makeStockWindowButtons(
+      this, help, kChooseLabelLayoutHelpContext, "Opens the help page about label layouts.",
+      "Goes on with the way chosen.");
+  connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(templates_);
   layout->addWidget(manual_);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
 }
 
 TChooseLabelLayout::Choice TChooseLabelLayout::choice() const {

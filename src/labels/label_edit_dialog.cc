@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "platform/help_buttons.h"
+#include "labels/stock_window_buttons.h"
 #include "platform/ui.h"
 
 namespace labels {
@@ -124,31 +124,18 @@ TLabelEdit::TLabelEdit(const LabelDefinition& def, platform::Ui& ui, platform::H
   millimetres_->setWhatsThis("Shows and takes the measurements in whole millimetres.");
   connect(millimetres_, &QRadioButton::toggled, this, [this](bool on) { setUnits(on); });
 
-  auto* ok = new QPushButton("Ok", this);
-  ok->setObjectName("OkButton");
-  ok->setDefault(true);
-  ok->setWhatsThis("Checks the measurements and takes them as the design's stock.");
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("CancelButton");
-  cancel->setWhatsThis("Closes the window; the stock stays as it was.");
-  const platform::HelpButtons helpButtons = platform::makeHelpButtons(
-      this, help, kLabelEditHelpContext, "Opens the help page about user defined label layouts.");
-  connect(ok, &QPushButton::clicked, this, &TLabelEdit::okClick);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  const StockWindowButtons buttons = makeStockWindowButtons(
+      this, help, kLabelEditHelpContext, "Opens the help page about user defined label layouts.",
+      "Checks the measurements and takes them as the design's stock.");
+  connect(buttons.ok, &QPushButton::clicked, this, &TLabelEdit::okClick);
 
   auto* units = new QHBoxLayout;
   units->addWidget(inches_);
   units->addWidget(millimetres_);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(helpButtons.mouseHelp);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  buttons->addWidget(helpButtons.help);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(units);
   layout->addLayout(grid);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
   setUnits(false);
 }
 

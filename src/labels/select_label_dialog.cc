@@ -16,7 +16,7 @@
 #include "data/apollo.h"
 #include "data/record_cursor.h"
 #include "labels/label_template_query.h"
-#include "platform/help_buttons.h"
+#include "labels/stock_window_buttons.h"
 
 namespace labels {
 
@@ -126,19 +126,13 @@ TSelectLabel::TSelectLabel(data::RecordCursor& templates, data::Apollo& engine,
   paperHeight_->setWhatsThis("The height of the sheet as it is printed, in inches.");
   picture_ = new TSheetPicture(this);
 
-  ok_ = new QPushButton("Ok", this);
-  ok_->setObjectName("OkButton");
-  ok_->setDefault(true);
-  ok_->setWhatsThis("Takes the highlighted template as the design's stock.");
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("CancelButton");
-  cancel->setWhatsThis("Closes the window; the stock stays as it was.");
-  const platform::HelpButtons helpButtons = platform::makeHelpButtons(
-      this, help, kSelectLabelHelpContext, "Opens the help page about label templates.");
+  const StockWindowButtons buttons = makeStockWindowButtons(
+      this, help, kSelectLabelHelpContext, "Opens the help page about label templates.",
+      "Takes the highlighted template as the design's stock.");
+  ok_ = buttons.ok;
   connect(ok_, &QPushButton::clicked, this, [this] {
     if (chosen()) accept();
   });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(list_, &QListWidget::currentRowChanged, this, [this] { showCurrent(); });
   connect(list_, &QListWidget::itemDoubleClicked, ok_, &QPushButton::click);
 
@@ -164,16 +158,10 @@ TSelectLabel::TSelectLabel(data::RecordCursor& templates, data::Apollo& engine,
   auto* middle = new QHBoxLayout;
   middle->addLayout(listBox, 2);
   middle->addLayout(right, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(helpButtons.mouseHelp);
-  buttons->addStretch();
-  buttons->addWidget(ok_);
-  buttons->addWidget(cancel);
-  buttons->addWidget(helpButtons.help);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choices);
   layout->addLayout(middle, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
   resize(620, 460);
 
   positionLabelCombos(def);
