@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "data/address_file.h"
@@ -298,6 +300,36 @@ TEST_F(DesignScreenTest, ZoomReadOutAndNoChangeKeepSaveHidden) {
   EXPECT_EQ(child<QLabel>(*s, "LeftLabel")->text(), "Left: 0.08");  // 8 / 96
   EXPECT_EQ(child<QLabel>(*s, "TopLabel")->text(), "Top: 0.19");    // 18 / 96
   EXPECT_FALSE(saveShown(*s));
+}
+
+TEST_F(DesignScreenTest, PageKeysScrollTheDesignExceptInTheDescription) {
+  LabelDefinition big = newLabelDefinition();
+  big.labelWidth = 4.0f;
+  big.labelHeight = 6.0f;  // 576 pixels high
+  auto s = open(big, false);
+  s->resize(500, 400);
+  QTest::qWait(20);
+  layout::TGLabelPanel& panel = *s->LabelPanel();
+  QScrollBar* bar = child<QScrollArea>(*s, "DesignArea")->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  panel.setFocus();
+  const struct {
+    Qt::Key key;
+    int value;  // -1: one step further than before
+  } keys[] = {{Qt::Key_End, bar->maximum()}, {Qt::Key_Home, 0}, {Qt::Key_PageDown, -1}};
+  for (const auto& k : keys) {
+    const int before = bar->value();
+    QTest::keyClick(&panel, k.key);
+    EXPECT_EQ(bar->value(), k.value < 0 ? before + bar->singleStep() : k.value) << k.key;
+  }
+  QTest::keyClick(&panel, Qt::Key_PageUp);
+  EXPECT_EQ(bar->value(), 0);
+  auto* description = child<QLineEdit>(*s, "DescriptionEdit");
+  description->setFocus();
+  QTest::keyClick(description, Qt::Key_End);
+  QTest::keyClick(description, Qt::Key_PageDown);
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(description->cursorPosition(), description->text().size());
 }
 
 TEST_F(DesignScreenTest, ChangeLayoutResizesDropsPostnetAndShowsArt) {
