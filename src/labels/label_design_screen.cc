@@ -69,7 +69,7 @@ constexpr Tool kTools[] = {
     {"RoundRectangleTool", "RRect", "Round Rectangle tool", TLPanelState::psRoundRectangle,
      "Draw a rectangle with rounded corners on the label."},
     {"LineTool", "Line", "Line Tool", TLPanelState::psLine, "Draw a line on the label."},
-    {"ClipArtTool", "Art", "Clip Art Tool", TLPanelState::psImage,
+    {"ClipArtTool", "Clip Art", "Clip Art Tool", TLPanelState::psImage,
      "Draw a box on the label to place a picture."},
     {"PostnetTool", "Postnet", "Postnet Barcode tool", TLPanelState::psPostNetBarCode,
      "Draw a box on the label to place the POSTNET barcode of the record's ZIP code. The label "
@@ -265,10 +265,10 @@ void TLabelDesignScreen::buildTools(QWidget* bar) {
                            "Shows a dot every 4 pixels over the label.", true);
   snapButton_ = toolButton(bar, "SnapButton", "Snap", "Snap to Grid",
                            "Moves and sizes objects by steps of 4 pixels when dragged.", true);
-  artButton_ = toolButton(bar, "ShowArtButton", "Art", "Show art",
+  artButton_ = toolButton(bar, "ShowArtButton", "Show Art", "Show art",
                           "Shows the stock's printed art behind the design (not printed).", true);
   namesButton_ =
-      toolButton(bar, "FieldNamesButton", "[ ]", "Toggle display of field names or field values",
+      toolButton(bar, "FieldNamesButton", "Names", "Toggle display of field names or field values",
                  "Shows the names of the fields instead of the record's values.", true);
   snapButton_->setChecked(panel_->snapToGrid());
   artButton_->setEnabled(false);
