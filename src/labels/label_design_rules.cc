@@ -1,0 +1,70 @@
+#include "labels/label_design_rules.h"
+
+#include <cmath>
+
+#include "data/settings.h"
+
+namespace labels {
+
+bool wideEnoughForPostnet(double labelWidthInches) {
+  // The stock keeps its width as a single-precision number.
+  return float(labelWidthInches) >= float(kPostnetMinimumWidth);
+}
+
+float zoomUp(float zoom) {
+  return zoom <= 1.5f ? zoom + 0.1f : zoom;
+}
+
+float zoomDown(float zoom) {
+  return zoom >= 0.5f ? zoom - 0.1f : zoom;
+}
+
+QString zoomCaption(float zoom) {
+  return QString::number(std::lround(double(zoom) * 100)) + "%";
+}
+
+QString positionInches(int pixels, float zoom, int pixelsPerInch) {
+  // A position on a zoomed surface is zoom times as many pixels.
+  const double perInch = double(pixelsPerInch) * double(zoom);
+  return QString::number(perInch > 0 ? pixels / perInch : 0.0, 'f', 2);
+}
+
+QSize labelPixels(double widthInches, double heightInches, int pixelsPerInch) {
+  return QSize(int(std::lround(widthInches * pixelsPerInch)),
+               int(std::lround(heightInches * pixelsPerInch)));
+}
+
+layout::TLabelShapeType shapeOfCode(const QString& code, layout::TLabelShapeType current) {
+  const QString c = code.trimmed();
+  if (c == "RR") return layout::TLabelShapeType::lsRoundRect;
+  if (c == "SR") return layout::TLabelShapeType::lsRectangle;
+  if (c == "EL") return layout::TLabelShapeType::lsEllipse;
+  return current;
+}
+
+layout::LayoutFont readDefaultLabelFont(const data::Settings& settings) {
+  layout::LayoutFont f;
+  f.name = settings.readString("Label", "DefaultFontName", "Arial");
+  f.size = settings.readInt("Label", "DefaultFontSize", 10);
+  f.bold = settings.readBool("Label", "DefaultFontBold", false);
+  f.italic = settings.readBool("Label", "DefaultFontItalic", false);
+  if (f.name.trimmed().isEmpty()) f.name = "Arial";
+  if (f.size < 1) f.size = 10;
+  return f;
+}
+
+bool writeDefaultLabelFont(data::Settings& settings, const layout::LayoutFont& font) {
+  return settings.writeValues("Label", {{"DefaultFontName", font.name},
+                                        {"DefaultFontSize", QString::number(font.size)},
+                                        {"DefaultFontBold", font.bold ? "1" : "0"},
+                                        {"DefaultFontItalic", font.italic ? "1" : "0"}});
+}
+
+QString defaultFontCaption(const layout::LayoutFont& font) {
+  QString s = "Default Font: " + font.name + ", " + QString::number(font.size) + " pt ";
+  if (font.bold) s += ", bold";
+  if (font.italic) s += ", italic";
+  return s;
+}
+
+}  // namespace labels

@@ -1,0 +1,57 @@
+// The label designer's rules that need no window: the zoom steps and their
+// caption, the position read-out, the POSTNET width rule, the label size in
+// pixels with its outline, and the default font kept in the settings file.
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include "layout/design_surface.h"
+#include "layout/layout_values.h"
+
+namespace data {
+class Settings;
+}
+
+namespace labels {
+
+// A POSTNET code needs this much label width, in inches.
+inline constexpr double kPostnetMinimumWidth = 2.85;
+inline const QString kPostnetToolRefused = QStringLiteral(
+    "This label is not wide enough for a \rpostnet barcode. At least 2.85 inches "
+    "are needed");
+inline const QString kPostnetRemovedWarning = QStringLiteral(
+    "Warning: This label is not wide enough for a \rpostnet barcode. At least 2.85 "
+    "inches are needed");
+inline const QString kNewLabelMessage = QStringLiteral(
+    "A new label has been created using the Avery 5160\rformat. To change to another label "
+    "format, click on\rthe Change Layout button.\r\rA Database Mailing Address object has "
+    "already been \radded to the label.\r\rFor additional assistance, click the Help button");
+
+bool wideEnoughForPostnet(double labelWidthInches);
+
+// One step of the zoom: up by 0.1 while the zoom is at most 1.5, down by
+// 0.1 while it is at least 0.5. The zoom is a 32-bit float, whose rounding
+// keeps the steps between 50 % and 150 %.
+float zoomUp(float zoom);
+float zoomDown(float zoom);
+// "100%".
+QString zoomCaption(float zoom);
+
+// Surface pixels at a zoom as inches with two decimals.
+QString positionInches(int pixels, float zoom, int pixelsPerInch);
+
+// The surface size of a label: inches times the screen's pixels per inch,
+// rounded.
+QSize labelPixels(double widthInches, double heightInches, int pixelsPerInch);
+// The outline of a shape code; a code it does not know leaves current.
+layout::TLabelShapeType shapeOfCode(const QString& code, layout::TLabelShapeType current);
+
+// The font new text objects take, from the settings file's "Label" section
+// (Arial 10 pt, neither bold nor italic when unset), and written back.
+layout::LayoutFont readDefaultLabelFont(const data::Settings& settings);
+bool writeDefaultLabelFont(data::Settings& settings, const layout::LayoutFont& font);
+// "Default Font: Arial, 10 pt " and ", bold", ", italic" when set.
+QString defaultFontCaption(const layout::LayoutFont& font);
+
+}  // namespace labels
