@@ -20,11 +20,11 @@ TEST(LabelGeometry, MidExtrasMoveTheRightColumnsAndLowerRows) {
     int index;
     double x, y;
   } cases[] = {
-      {0, 0.188, 0.5},                        // no gap before the first column
-      {1, 0.188 + 2.765 + 0.25, 0.5},         // 3 div 2 = 1: columns 1 and 2 move
+      {0, 0.188, 0.5},                 // no gap before the first column
+      {1, 0.188 + 2.765 + 0.25, 0.5},  // 3 div 2 = 1: columns 1 and 2 move
       {2, 0.188 + 2 * 2.765 + 0.25, 0.5},
-      {12, 0.188, 0.5 + 4 * 1.01},            // row 4 is above the half-way row
-      {15, 0.188, 0.5 + 5 * 1.01 + 0.5},      // rows 5 to 9 move down
+      {12, 0.188, 0.5 + 4 * 1.01},        // row 4 is above the half-way row
+      {15, 0.188, 0.5 + 5 * 1.01 + 0.5},  // rows 5 to 9 move down
       {29, 0.188 + 2 * 2.765 + 0.25, 0.5 + 9 * 1.01 + 0.5},
   };
   for (const Case& c : cases) {
@@ -43,8 +43,10 @@ TEST(LabelGeometry, MidExtrasMoveTheRightColumnsAndLowerRows) {
 
 TEST(LabelGeometry, PaperCodes) {
   EXPECT_EQ(paperCodes().size(), 7u);
-  for (QString code : {"LTRL", "A4L", "USERL"}) EXPECT_TRUE(isLandscapePaper(code)) << code.toStdString();
-  for (QString code : {"LTR", "A4", "A5", "USERP", "", "ltrl"}) EXPECT_FALSE(isLandscapePaper(code));
+  for (QString code : {"LTRL", "A4L", "USERL"})
+    EXPECT_TRUE(isLandscapePaper(code)) << code.toStdString();
+  for (QString code : {"LTR", "A4", "A5", "USERP", "", "ltrl"})
+    EXPECT_FALSE(isLandscapePaper(code));
   EXPECT_EQ(paperRequest("A4L"), PaperRequest::kA4);
   EXPECT_EQ(paperRequest("LTR  "), PaperRequest::kLetter);
   EXPECT_EQ(paperRequest("LEGAL"), PaperRequest::kCustom);
