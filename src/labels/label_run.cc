@@ -92,7 +92,10 @@ void LabelRun::PrintLabels(platform::PrintCanvas& canvas) {
       r = 0;
       canvas.newPage();
     }
-    if (!settings_.cells[r * g.across + c]) continue;
+    // A sheet larger than the selection (a table edited by hand) leaves its
+    // cells beyond it empty.
+    const size_t index = size_t(r * g.across + c);
+    if (index >= settings_.cells.size() || !settings_.cells[index]) continue;
     const QPointF at = cellOrigin(g, c, r);
     if (separator_) {
       setDrawingTools(canvas);
