@@ -23,6 +23,7 @@
 #include "labels/label_printer.h"
 #include "labels/select_specific_labels.h"
 #include "platform/fake_printers.h"
+#include "platform/preview_form.h"
 #include "platform/recording_help.h"
 
 namespace labels {
@@ -35,6 +36,22 @@ void whenModal(std::function<void(QWidget*)> f) {
     ASSERT_NE(w, nullptr);
     f(w);
   });
+}
+
+// Runs f on the first modal window of type T, once one is up.
+template <typename T>
+void whenModalOf(std::function<void(T*)> f) {
+  auto* timer = new QTimer;
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, tries, f] {
+    T* w = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!w && ++*tries < 500) return;
+    timer->deleteLater();
+    timer->stop();
+    ASSERT_NE(w, nullptr);
+    f(w);
+  });
+  timer->start(10);
 }
 
 void click(QWidget* w, const char* name) {
@@ -90,7 +107,8 @@ class LabelSetupScreenTest : public LabelFileTest {
     c.printHooks.runStatus = [this](platform::PrintCanvas& canvas, LabelRun& run, bool preview) {
       TLabelPrinter window(canvas, run, preview, ui);
       window.runJob();
-      printed = placedTexts(static_cast<platform::LoggingCanvas&>(canvas).pages);
+      if (auto* logged = dynamic_cast<platform::LoggingCanvas*>(&canvas))
+        printed = placedTexts(logged->pages);
       return window.outcome();
     };
     auto screen = std::make_unique<TLabelSetupScreen>(c);
@@ -299,6 +317,27 @@ TEST_F(LabelSetupScreenTest, PrintAsksForTheCellsAndPrintsOnThem) {
   });
   click(s.get(), "PrintButton");
   EXPECT_TRUE(printed.empty());
+}
+
+TEST_F(LabelSetupScreenTest, PreviewShowsTheLabelsAtPageWidth) {
+  addDefinition("Mine", "BIN00001.L");
+  auto s = open();
+  click(s.get(), "rbQAll");
+  whenModal([](QWidget* w) { click(w, "OkButton"); });
+  int pages = 0;
+  double zoom = 0, pageWidth = 0;
+  whenModalOf<platform::TPreviewForm>([&](platform::TPreviewForm* form) {
+    pages = form->pageCount();
+    zoom = form->zoomPercent();
+    form->zoomPageWidth();
+    pageWidth = form->zoomPercent();
+    form->reject();
+  });
+  click(s.get(), "PreviewButton");
+  EXPECT_EQ(pages, 1);
+  EXPECT_GT(zoom, 0);
+  EXPECT_NEAR(zoom, pageWidth, 3);  // a scroll bar may take its share of the width
+  EXPECT_EQ(s->lastEnd(), LabelJobEnd::Completed);
 }
 
 }  // namespace
