@@ -24,13 +24,18 @@ const printing::PrintStatusTexts& labelStatusTexts() {
 
 TLabelPrinter::TLabelPrinter(platform::PrintCanvas& canvas, LabelRun& run, bool preview,
                              platform::Ui& ui, QWidget* parent)
-    : TPrintStatus(canvas, preview, labelStatusTexts(), ui, parent) {
+    : TPrintStatus(canvas, preview, labelStatusTexts(), ui, parent), run_(run) {
   setObjectName(QStringLiteral("TLabelPrinter"));
   canvas.onBeforePrint = nullptr;
   canvas.onNewPage = nullptr;
   canvas.onPrint = [&run](platform::PrintCanvas& c) { run.PrintLabels(c); };
   run.stopRequested = [this] { return stopRequested(); };
   run.letEventsRun = [] { QCoreApplication::processEvents(); };
+}
+
+TLabelPrinter::~TLabelPrinter() {
+  run_.stopRequested = nullptr;
+  run_.letEventsRun = nullptr;
 }
 
 }  // namespace labels

@@ -18,6 +18,11 @@ class TLabelPrinter : public printing::TPrintStatus {
   // Hooks run's walk to canvas as the job's only print handler.
   TLabelPrinter(platform::PrintCanvas& canvas, LabelRun& run, bool preview, platform::Ui& ui,
                 QWidget* parent = nullptr);
+  // The walk no longer asks this window once it is gone.
+  ~TLabelPrinter() override;
+
+ private:
+  LabelRun& run_;
 };
 
 }  // namespace labels
