@@ -8,6 +8,7 @@
 #include "mainwindow/finding_wiring.h"
 #include "mainwindow/getting_started.h"
 #include "mainwindow/hand_over.h"
+#include "mainwindow/label_wiring.h"
 #include "mainwindow/new_database_dialog.h"
 #include "mainwindow/new_record_dialog.h"
 #include "mainwindow/rebuild_indexes_dialog.h"
@@ -164,6 +165,7 @@ void wireDialogs(TAddressMain& window) {
   };
 
   wireFinding(window);
+  wireLabels(window);
   wireTags(window);
   wireBrowsePreferences(window);
 }

@@ -20,18 +20,7 @@ namespace {
 
 class DeleteRecordsMenuTest : public WindowTest {
  protected:
-  void addRecords() {
-    data::RecordCursor& c = window->tableQPW();
-    window->setTrackTableEvents(false);
-    for (const char* last : {"adams", "baker", "clark"}) {
-      ASSERT_TRUE(c.insert());
-      ASSERT_TRUE(c.setText("LNAME", last));
-      ASSERT_TRUE(c.setLogical("ISDEL", false));
-      ASSERT_TRUE(c.post());
-    }
-    window->setTrackTableEvents(true);
-    window->recordFirstClick();
-  }
+  void addRecords() { WindowTest::addRecords({"adams", "baker", "clark"}); }
   // Runs the menu entry, clicking the range named and Delete Now; returns
   // what the dialog saw.
   struct Seen {

@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, FirstRunCreatesTheFileAndShowsGettingStarted) {
   EXPECT_FALSE(button("EditButton")->isEnabled());
   EXPECT_FALSE(button("DeleteButton")->isEnabled());
   EXPECT_FALSE(button("SaveButton")->isVisible());
-  EXPECT_EQ(button("LabelsButton")->statusTip(), "Not available yet");
+  EXPECT_EQ(button("LettersButton")->statusTip(), "Not available yet");
   EXPECT_EQ(window->settings().readString("MRU", "Item1"), file);
 }
 

@@ -47,6 +47,21 @@ class WindowTest : public ::testing::Test {
     makeWindow(wire);
   }
 
+  // Records with these last names (ISDEL false), added while the window
+  // does not follow the cursor; then the window shows the first record.
+  void addRecords(std::initializer_list<const char*> lastNames) {
+    data::RecordCursor& c = window->tableQPW();
+    window->setTrackTableEvents(false);
+    for (const char* last : lastNames) {
+      ASSERT_TRUE(c.insert());
+      ASSERT_TRUE(c.setText("LNAME", last));
+      ASSERT_TRUE(c.setLogical("ISDEL", false));
+      ASSERT_TRUE(c.post());
+    }
+    window->setTrackTableEvents(true);
+    window->recordFirstClick();
+  }
+
   xbase::testing::TestDir dir;
   QString home;
   platform::ScriptedUi ui;

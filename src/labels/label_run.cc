@@ -1,0 +1,130 @@
+// LabelRun: see label_run.h.
+#include "labels/label_run.h"
+
+#include <QFile>
+
+#include "data/apollo.h"
+#include "layout/design_surface.h"
+#include "platform/print_canvas.h"
+
+namespace labels {
+
+CellSelection allCells() {
+  return CellSelection(kCellSelectionSize, true);
+}
+
+bool anyCellSelected(const CellSelection& cells, const LabelDefinition& def) {
+  const int n = std::min<int>(cellCount(def), static_cast<int>(cells.size()));
+  for (int i = 0; i < n; ++i) {
+    if (cells[i]) return true;
+  }
+  return false;
+}
+
+LabelRun::LabelRun(layout::TGBasePanel& surface, data::Apollo& engine, LabelRunSettings settings)
+    : surface_(surface), engine_(engine), settings_(std::move(settings)) {
+  if (settings_.copies < 1 || settings_.presort) settings_.copies = 1;
+  if (static_cast<int>(settings_.cells.size()) < kCellSelectionSize)
+    settings_.cells.resize(kCellSelectionSize, false);
+}
+
+void LabelRun::setDrawingTools(platform::PrintCanvas& canvas) {
+  canvas.setFillBrush(Qt::white, platform::BrushStyle::Clear);
+  canvas.setLinePen(Qt::black, platform::PenStyle::Solid, platform::PenMode::Copy, -1);
+  canvas.setTextFont(QStringLiteral("Arial"), 8);
+}
+
+void LabelRun::goPastEnd() {
+  // Record 0 is no record: the engine stands past the last one.
+  engine_.go(0);
+}
+
+QString LabelRun::zipKey() const {
+  return engine_.cursor()->text(QStringLiteral("ZIP")).left(5);
+}
+
+void LabelRun::GetNextSortedZip() {
+  while (!lines_.isEmpty()) {
+    line_ = lines_.takeFirst();
+    if (line_.contains(QStringLiteral("**"))) {
+      // A section header: printed as a separator label, and the walk must
+      // not end on it, so it stands on some record.
+      engine_.cursor()->first();
+      separator_ = true;
+      return;
+    }
+    if (!line_.isEmpty() && engine_.seek(line_) && zipKey() == line_) return;
+  }
+  goPastEnd();
+}
+
+void LabelRun::PrintLabels(platform::PrintCanvas& canvas) {
+  const LabelDefinition& g = settings_.geometry;
+  labelsPrinted_ = 0;
+  separatorsPrinted_ = 0;
+  separator_ = false;
+  // Without a selected cell no label could ever be placed.
+  if (g.across < 1 || g.down < 1 || !anyCellSelected(settings_.cells, g)) return;
+  data::RecordCursor& cursor = *engine_.cursor();
+  if (settings_.presort) {
+    lines_.clear();
+    QFile file(settings_.presortFile);
+    if (file.open(QIODevice::ReadOnly)) {
+      const QString text = QString::fromLatin1(file.readAll());
+      lines_ = text.split(QStringLiteral("\r\n"));
+      // The file ends its last line too; that leaves no line behind it.
+      if (!lines_.isEmpty() && lines_.last().isEmpty()) lines_.removeLast();
+    }
+    GetNextSortedZip();
+  }
+  setDrawingTools(canvas);
+
+  int c = -1;
+  int r = 0;
+  int copy = 0;
+  while (!cursor.eof() && !canvas.stopped() && !(stopRequested && stopRequested())) {
+    if (++c >= g.across) {
+      c = 0;
+      ++r;
+    }
+    if (r >= g.down) {
+      c = 0;
+      r = 0;
+      canvas.newPage();
+    }
+    // A sheet larger than the selection (a table edited by hand) leaves its
+    // cells beyond it empty.
+    const size_t index = size_t(r * g.across + c);
+    if (index >= settings_.cells.size() || !settings_.cells[index]) continue;
+    const QPointF at = cellOrigin(g, c, r);
+    if (separator_) {
+      setDrawingTools(canvas);
+      const QRect rect =
+          canvas.toDeviceRect(at.x(), at.y(), at.x() + g.horizPitch, at.y() + g.vertPitch);
+      canvas.drawTextInRect(rect, at.x() + 0.15, at.y() + g.vertPitch / 3.0, line_);
+      ++separatorsPrinted_;
+    } else {
+      surface_.RefreshData();
+      surface_.PrintObjects(canvas, at.x(), at.y());
+      surface_.AdvanceCounters();
+      ++labelsPrinted_;
+      if (++copy < settings_.copies) {
+        if (letEventsRun) letEventsRun();
+        continue;
+      }
+    }
+    copy = 0;
+    cursor.next();
+    if (settings_.presort) {
+      if (separator_) {
+        separator_ = false;
+        GetNextSortedZip();
+      } else if (cursor.eof() || zipKey() != line_) {
+        GetNextSortedZip();
+      }
+    }
+    if (letEventsRun) letEventsRun();
+  }
+}
+
+}  // namespace labels
