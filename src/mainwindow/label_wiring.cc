@@ -3,6 +3,7 @@
 
 #include "data/placement.h"
 #include "data/system_tables.h"
+#include "labels/label_design_screen.h"
 #include "labels/label_setup_screen.h"
 #include "mainwindow/hand_over.h"
 #include "mainwindow/taddress_main.h"
@@ -59,10 +60,20 @@ void printLabelsClick(TAddressMain& window) {
 
 }  // namespace
 
-bool labelDesignHook(TAddressMain& window, labels::LabelDefinition&, const QString&, bool,
-                     QWidget*) {
-  window.services().ui->infoBox(QStringLiteral("The label design screen is not available yet"));
-  return false;
+bool labelDesignHook(TAddressMain& window, labels::LabelDefinition& def,
+                     const QString& layoutFilePath, bool isNew, QWidget* parent) {
+  const MainWindowServices& s = window.services();
+  data::Settings settings = window.settings();
+  labels::LabelDesignContext c;
+  c.cursor = &window.tableQPW();
+  c.engine = &window.apollo1();
+  c.settings = &settings;
+  c.ui = s.ui;
+  c.help = s.help;
+  c.sysdata = s.programFolder + "sysdata/";
+  c.programFolder = s.programFolder;
+  c.mainWindow = &window;
+  return labels::designLabel(c, def, layoutFilePath, isNew, parent);
 }
 
 bool labelPresortHook(TAddressMain& window, QWidget*) {
