@@ -8,7 +8,9 @@
 // run, progress texts) but no window; presort_window runs the "Bulk Mail
 // Presorting" window itself on Qt's offscreen platform, its label repainted
 // as it goes. Both report max_pump_gap_ms: the longest time the window's
-// events (its Cancel button) had to wait.
+// events (its Cancel button) had to wait while the records were read;
+// presort_run also sort_write_ms, the time from the end of the reading to the
+// file written.
 //
 // The file is the generator's records with the 26 address tags, made once
 // into DIR (default /tmp/quillpost-presort-bench).
@@ -72,25 +74,29 @@ void BM_PresortRun(benchmark::State& state) {
     return;
   }
   labels::PresortRun run(f.cursor, programFolder(), f.ui);
-  QElapsedTimer sincePump;
+  QElapsedTimer sincePump, sinceSorting;
   qint64 maxGap = 0;
-  QString label;
   labels::PresortRun::Hooks hooks;
-  hooks.status = [&](const QString& text) { label = text; };
+  hooks.status = [&](const QString& text) {
+    if (text == "Sorting Zip Codes...") sinceSorting.start();
+  };
   hooks.letEventsRun = [&] {
     maxGap = std::max(maxGap, sincePump.elapsed());
     QCoreApplication::processEvents();
     sincePump.restart();
     return false;
   };
+  qint64 afterReading = 0;
   for (auto _ : state) {
     sincePump.start();
     if (run.doTheSort(hooks) != labels::PresortRun::Outcome::kCompleted) {
       state.SkipWithError("the presort did not complete");
       return;
     }
+    afterReading = std::max(afterReading, sinceSorting.elapsed());
   }
   report(state, run, maxGap);
+  state.counters["sort_write_ms"] = double(afterReading);
 }
 
 void BM_PresortWindow(benchmark::State& state) {
@@ -107,7 +113,9 @@ void BM_PresortWindow(benchmark::State& state) {
     sinceTick.start();
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
-      maxGap = std::max(maxGap, sinceTick.elapsed());
+      // Cancel is answered while the records are read; sorting and writing
+      // afterwards cannot be stopped.
+      if (window.run().reading()) maxGap = std::max(maxGap, sinceTick.elapsed());
       sinceTick.restart();
     });
     tick.start(0);

@@ -59,7 +59,13 @@ void TSortBulkMail::showEvent(QShowEvent* event) {
 }
 
 void TSortBulkMail::setLabel1(const QString& text) {
+  // The record count changes every hundred records, thousands of times a
+  // second on a large file: repainting each would cost more than the reading.
+  // Other texts always show.
+  const bool count = text.startsWith(QLatin1String("Reading record "));
+  if (count && shownAt_.isValid() && shownAt_.elapsed() < kCountRepaintMs) return;
   label1_->setText(text);
+  shownAt_.start();
 }
 
 void TSortBulkMail::doTheSort() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 #include "data/record_cursor.h"
@@ -45,8 +46,11 @@ class TSortBulkMail : public QDialog {
   void cancelClick();
   void setLabel1(const QString& text);
 
+  static constexpr int kCountRepaintMs = 40;
+
   PresortRun run_;
   platform::Ui& ui_;
+  QElapsedTimer shownAt_;  // when Label1 last changed
   bool started_ = false;
   bool finished_ = false;
   bool cancelAsked_ = false;
