@@ -65,7 +65,7 @@ class PresortRun {
     // Cancel answers promptly however slowly the records come.
     std::function<bool()> letEventsRun;
   };
-  static constexpr int kPumpIntervalMs = 25;
+  static constexpr int kPumpIntervalMs = 10;
 
   enum class Outcome { kCompleted, kCancelled, kFailed };
 
