@@ -95,10 +95,11 @@ void TSortBulkMail::reject() {
     cancelClick();
     return;
   }
-  if (started_ && !finished_) return;  // sorting and writing: a moment longer
+  // Sorting and writing cannot stop; the window closes itself when they end.
+  if (started_) return;
   // Closed before the start: nothing runs.
   started_ = true;
-  if (!finished_) QDialog::reject();
+  QDialog::reject();
 }
 
 bool doPresort(data::RecordCursor& addressCursor, const QString& programFolder, platform::Ui& ui,
