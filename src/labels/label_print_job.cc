@@ -1,4 +1,5 @@
 // LabelPrintJob: see label_print_job.h.
+#include "labels/presort.h"
 #include "labels/label_print_job.h"
 
 #include <QFileInfo>
@@ -144,7 +145,7 @@ LabelJobEnd LabelPrintJob::DoPrint(const LabelPrintRequest& request, bool* preso
   settings.cells = request.cells;
   settings.copies = request.presort ? 1 : std::max(1, request.copies);
   settings.presort = request.presort;
-  settings.presortFile = programFolder_ + "PRESORT.PSL";
+  settings.presortFile = presortFilePath(programFolder_);
   LabelRun run(surface_, engine_, settings);
 
   std::unique_ptr<platform::PrintCanvas> printer = hooks_.printerCanvas();

@@ -1,4 +1,5 @@
 // TLabelSetupScreen: see label_setup_screen.h.
+#include "labels/presort.h"
 #include "labels/label_setup_screen.h"
 
 #include <QApplication>
@@ -188,7 +189,7 @@ void TLabelSetupScreen::firstActivation() {
   ShowSetup();
   SetLabelButtons();
   // A presort belongs to the visit that made it.
-  QFile::remove(context_.programFolder + "PRESORT.PSL");
+  QFile::remove(presortFilePath(context_.programFolder));
 }
 
 void TLabelSetupScreen::reloadList() {

@@ -3,6 +3,7 @@
 
 #include "data/placement.h"
 #include "data/system_tables.h"
+#include "labels/bulk_mail_dialog.h"
 #include "labels/label_design_screen.h"
 #include "labels/label_setup_screen.h"
 #include "mainwindow/hand_over.h"
@@ -76,9 +77,9 @@ bool labelDesignHook(TAddressMain& window, labels::LabelDefinition& def,
   return labels::designLabel(c, def, layoutFilePath, isNew, parent);
 }
 
-bool labelPresortHook(TAddressMain& window, QWidget*) {
-  window.services().ui->infoBox(QStringLiteral("Bulk mail presorting is not available yet"));
-  return false;
+bool labelPresortHook(TAddressMain& window, QWidget* parent) {
+  const MainWindowServices& s = window.services();
+  return labels::doPresort(window.tableQPW(), s.programFolder, *s.ui, parent);
 }
 
 void wireLabels(TAddressMain& window) {

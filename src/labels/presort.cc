@@ -1,0 +1,301 @@
+#include "labels/presort.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "labels/presort_adc_table.h"
+#include "xbase/codepage.h"
+#include "xbase/table.h"
+
+namespace labels {
+
+namespace {
+
+constexpr int kKeyLength = 5;
+constexpr int kPrefixLength = 3;
+// Ten pieces or more make a package.
+constexpr qint64 kPackageMinimum = 10;
+
+// A key of up to five bytes with its length, as one integer: the tally of a
+// million records then hashes integers rather than strings.
+uint64_t packKey(std::string_view key) {
+  uint64_t packed = 0;
+  std::memcpy(&packed, key.data(), key.size());
+  return packed | (uint64_t(key.size()) << 56);
+}
+
+std::string_view unpackKey(const uint64_t& packed) {
+  return std::string_view(reinterpret_cast<const char*>(&packed), size_t(packed >> 56));
+}
+
+// The tally: a hash map from packed key to count, open addressing with
+// linear probing in one flat array. A million lookups into a node-based map
+// wait on memory at every step; here a key and its count share a cache line.
+class KeyCounts {
+ public:
+  void add(uint64_t key) {
+    if ((size_ + 1) * 2 > slots_.size()) grow();
+    Slot& s = find(key);
+    if (s.key == 0) {
+      s.key = key;
+      ++size_;
+    }
+    ++s.count;
+  }
+  template <typename Fn>
+  void forEach(Fn fn) const {
+    for (const Slot& s : slots_)
+      if (s.key != 0) fn(s.key, s.count);
+  }
+  size_t size() const { return size_; }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;  // 0: empty (a packed key never is: its length is at least 1)
+    qint64 count = 0;
+  };
+  Slot& find(uint64_t key) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (slots_[i].key != 0 && slots_[i].key != key) i = (i + 1) & mask;
+    return slots_[i];
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.key != 0) find(s.key) = s;
+  }
+
+  std::vector<Slot> slots_ = std::vector<Slot>(4096);
+  size_t size_ = 0;
+};
+
+void appendKeys(QStringList* out, const std::vector<const ZipTally*>& keys, size_t from,
+                size_t to) {
+  for (size_t i = from; i < to; ++i) out->append(keys[i]->key.left(kKeyLength));
+}
+
+}  // namespace
+
+QString presortFilePath(const QString& programFolder) {
+  return programFolder + kPresortFileName;
+}
+
+bool zipKeyCounts(std::string_view key) {
+  if (key.empty() || key[0] < '0' || key[0] > '9') return false;
+  // char_traits<char> compares as unsigned char: plain character order.
+  return key >= std::string_view("00000") && key <= std::string_view("99999-999");
+}
+
+int adcRowOf(const QString& key) {
+  const QByteArray prefix = key.left(kPrefixLength).toLatin1();
+  const std::string_view wanted(prefix.constData(), size_t(prefix.size()));
+  const auto& rows = adcTable();
+  for (int i = 0; i < kAdcRowCount; ++i)
+    if (rows[size_t(i)].prefixes.find(wanted) != std::string_view::npos) return i;
+  return -1;
+}
+
+QStringList presortLines(std::vector<ZipTally> tally) {
+  std::sort(tally.begin(), tally.end(),
+            [](const ZipTally& a, const ZipTally& b) { return a.key < b.key; });
+  // The keys fall into ten lists by their first digit and every pass runs
+  // list after list; no package spans two first digits, so one sorted list
+  // walked once gives the same lines.
+  QStringList out;
+  std::vector<const ZipTally*> rest;
+  for (const ZipTally& t : tally) {
+    if (t.count >= kPackageMinimum) {
+      out << "** 5-digit " + t.key << t.key;
+    } else {
+      rest.push_back(&t);
+    }
+  }
+
+  QStringList threeDigit;
+  std::vector<const ZipTally*> candidates;
+  for (size_t i = 0; i < rest.size();) {
+    const QString prefix = rest[i]->key.left(kPrefixLength);
+    size_t end = i;
+    qint64 pieces = 0;
+    while (end < rest.size() && rest[end]->key.left(kPrefixLength) == prefix)
+      pieces += rest[end++]->count;
+    if (pieces >= kPackageMinimum) {
+      threeDigit << "** 3-digit " + prefix;
+      appendKeys(&threeDigit, rest, i, end);
+    } else {
+      candidates.insert(candidates.end(), rest.begin() + ptrdiff_t(i),
+                        rest.begin() + ptrdiff_t(end));
+    }
+    i = end;
+  }
+
+  // FillADCList: each row in table order takes its candidates in their
+  // order. Putting every candidate straight into the bucket of the first row
+  // that would take it gives the same sections without searching 96 rows
+  // per key.
+  std::vector<std::vector<const ZipTally*>> sections(kAdcRowCount);
+  std::vector<const ZipTally*> unknown;
+  QHash<QString, int> rowOfPrefix;
+  for (const ZipTally* c : candidates) {
+    const QString prefix = c->key.left(kPrefixLength);
+    auto it = rowOfPrefix.find(prefix);
+    if (it == rowOfPrefix.end()) it = rowOfPrefix.insert(prefix, adcRowOf(prefix));
+    if (*it < 0) {
+      unknown.push_back(c);
+    } else {
+      sections[size_t(*it)].push_back(c);
+    }
+  }
+  out << threeDigit;
+  for (int row = 0; row < kAdcRowCount; ++row) {
+    const auto& keys = sections[size_t(row)];
+    if (keys.empty()) continue;
+    out << "** ADC " + QString::fromLatin1(adcTable()[size_t(row)].name);
+    appendKeys(&out, keys, 0, keys.size());
+  }
+  if (!unknown.empty()) {
+    out << "** Unknown";
+    appendKeys(&out, unknown, 0, unknown.size());
+  }
+  return out;
+}
+
+// --- The run
+
+PresortRun::PresortRun(data::RecordCursor& cursor, const QString& programFolder, platform::Ui& ui)
+    : cursor_(cursor), path_(presortFilePath(programFolder)), ui_(ui) {}
+
+PresortRun::Outcome PresortRun::doTheSort(const Hooks& hooks) {
+  recordsRead_ = 0;
+  recordsCounted_ = 0;
+  if (!cursor_.isOpen()) {
+    dropFile();
+    return Outcome::kFailed;
+  }
+  xbase::Table* table = cursor_.table();
+  const int savedOrder = table->order();
+  const uint32_t savedRecord = table->recno();
+
+  cursor_.disableControls();
+  std::vector<ZipTally> tally;
+  bool cancelled = false;
+  reading_ = true;
+  const bool read = readRecords(hooks, &tally, &cancelled);
+  reading_ = false;
+  table->setOrder(savedOrder);
+  cursor_.goTo(savedRecord);
+  cursor_.enableControls();
+  if (!read) {
+    dropFile();
+    return cancelled ? Outcome::kCancelled : Outcome::kFailed;
+  }
+
+  if (hooks.status) hooks.status("Sorting Zip Codes...");
+  if (hooks.letEventsRun) hooks.letEventsRun();  // too late to stop: the answer is ignored
+  if (!writeFile(presortLines(std::move(tally)))) {
+    dropFile();
+    return Outcome::kFailed;
+  }
+  return Outcome::kCompleted;
+}
+
+bool PresortRun::readRecords(const Hooks& hooks, std::vector<ZipTally>* tally, bool* cancelled) {
+  using Clock = std::chrono::steady_clock;
+  xbase::Table* table = cursor_.table();
+  Clock::time_point lastPump = Clock::now();
+  auto stopAsked = [&] {
+    lastPump = Clock::now();
+    return hooks.letEventsRun && hooks.letEventsRun();
+  };
+  auto show = [&](const QString& text) {
+    if (hooks.status) hooks.status(text);
+    return stopAsked();
+  };
+
+  // A file without a character ZIP field has no key that counts.
+  const int zip = table->fieldIndex("ZIP");
+  const xbase::FieldDef* zipField = nullptr;
+  if (zip >= 0 && table->fields()[size_t(zip)].type == xbase::FieldType::kCharacter)
+    zipField = &table->fields()[size_t(zip)];
+
+  KeyCounts counts;
+  xbase::Status s = table->setOrder(0);
+  if (s) s = table->goTop();
+  if (s && show("Reading database records...")) {
+    *cancelled = true;
+    return false;
+  }
+  while (s && !table->eof()) {
+    if (zipField) {
+      const std::string_view record = table->recordBytes();
+      std::string_view value = record.substr(zipField->offset, zipField->length);
+      while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+      const std::string_view key = value.substr(0, kKeyLength);
+      if (zipKeyCounts(key)) {
+        counts.add(packKey(key));
+        ++recordsCounted_;
+      }
+    }
+    ++recordsRead_;
+    s = table->skip(1);
+    if (!s) break;
+    bool stop = false;
+    if (table->recno() % 100 == 0) {
+      stop = show("Reading record " + QString::number(table->recno()));
+    } else if ((recordsRead_ & 15) == 0 &&
+               Clock::now() - lastPump >= std::chrono::milliseconds(kPumpIntervalMs)) {
+      stop = stopAsked();
+    }
+    if (stop) {
+      *cancelled = true;
+      return false;
+    }
+  }
+  if (!s) {
+    ui_.infoBox("Unable to read the address file " + cursor_.path() + ":\r\n" +
+                QString::fromStdString(s.message()));
+    return false;
+  }
+
+  const xbase::CodePage& codePage = table->codePage();
+  tally->reserve(counts.size());
+  counts.forEach([&](uint64_t packed, qint64 count) {
+    tally->push_back({QString::fromStdString(codePage.decode(unpackKey(packed))), count});
+  });
+  return true;
+}
+
+bool PresortRun::writeFile(const QStringList& lines) {
+  QByteArray bytes;
+  std::string encoded;
+  for (const QString& line : lines) {
+    if (!xbase::CodePage::windows1252().encode(line.toStdString(), &encoded)) {
+      ui_.infoBox("The ZIP code \"" + line +
+                  "\" holds a character the presort file cannot hold; nothing was sorted.");
+      return false;
+    }
+    bytes.append(encoded.data(), qsizetype(encoded.size()));
+    bytes.append("\r\n");
+  }
+  // Written beside and renamed over the old file: the label run never reads
+  // half a presort.
+  QSaveFile file(path_);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    ui_.infoBox("Unable to write the presort file \"" + path_ + "\":\r\n" + file.errorString());
+    return false;
+  }
+  return true;
+}
+
+void PresortRun::dropFile() {
+  if (QFile::exists(path_)) QFile::remove(path_);
+}
+
+}  // namespace labels
