@@ -1,5 +1,4 @@
 // LabelPrintJob: see label_print_job.h.
-#include "labels/presort.h"
 #include "labels/label_print_job.h"
 
 #include <QFileInfo>
@@ -8,6 +7,7 @@
 #include "data/apollo.h"
 #include "data/layout_names.h"
 #include "labels/label_printer.h"
+#include "labels/presort.h"
 #include "layout/design_surface.h"
 #include "platform/page_sizes.h"
 #include "platform/ui.h"

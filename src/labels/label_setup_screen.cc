@@ -1,5 +1,4 @@
 // TLabelSetupScreen: see label_setup_screen.h.
-#include "labels/presort.h"
 #include "labels/label_setup_screen.h"
 
 #include <QApplication>
@@ -18,6 +17,7 @@
 
 #include "data/apollo.h"
 #include "data/placement.h"
+#include "labels/presort.h"
 #include "labels/select_specific_labels.h"
 #include "layout/design_surface.h"
 #include "platform/help_buttons.h"
