@@ -19,9 +19,7 @@
 #include "xbase/codepage.h"
 
 namespace layout {
-namespace {
 
-// Ok, Cancel and Help, captioned as the program's dialogs are.
 QDialogButtonBox* okCancelHelp(QDialog* dialog, platform::Help* help, int context) {
   auto* box = new QDialogButtonBox(dialog);
   QPushButton* ok = box->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
@@ -42,6 +40,8 @@ QDialogButtonBox* okCancelHelp(QDialog* dialog, platform::Help* help, int contex
 QWidget* parentOf(platform::Ui* ui) {
   return ui ? ui->parentWindow() : nullptr;
 }
+
+namespace {
 
 // Paints a label model as the surface would, at its own corner.
 class SamplePreview : public QWidget {

@@ -18,10 +18,12 @@
 #include "platform/ui.h"
 
 namespace layout {
+
+const char* const kAlignmentNames[3] = {"taLeftJustify", "taRightJustify", "taCenter"};
+
 namespace {
 
 // Enumeration names as designs store them, in value order.
-const char* const kAlignmentNames[] = {"taLeftJustify", "taRightJustify", "taCenter"};
 const char* const kHighlightNames[] = {"hdNone",    "hdright",  "hdLeft",
                                        "hdUpRight", "hdUpLeft", "hdUp"};
 const char* const kShadowNames[] = {"sdNone",      "sdRight",    "sdLeft",
@@ -29,6 +31,14 @@ const char* const kShadowNames[] = {"sdNone",      "sdRight",    "sdLeft",
 const char* const kPitchNames[] = {"fpDefault", "fpVariable", "fpFixed"};
 const char* const kDateNames[] = {"dtfDateNone", "dtfDateShort", "dtfDateLong"};
 const char* const kTimeNames[] = {"dtfTimeNone", "dtfTimeShort", "dtfTimeLong"};
+
+QString withZeros(int value, int digits) {
+  QString s = QString::number(std::abs(static_cast<long long>(value)));
+  if (digits > 0 && s.size() < digits) s = QString(digits - s.size(), QLatin1Char('0')) + s;
+  return value < 0 ? "-" + s : s;
+}
+
+}  // namespace
 
 void writeFont(LayoutWriter& w, const LayoutFont& f) {
   w.writeProperty("Font.Color");
@@ -49,7 +59,6 @@ void writeFont(LayoutWriter& w, const LayoutFont& f) {
   w.writeSet(style);
 }
 
-// Sets a font property from its path after "Font."; false for another path.
 bool readFont(const QByteArray& path, LayoutReader& r, LayoutFont* f) {
   if (path == "Font.Color") {
     f->color = r.readColor();
@@ -91,14 +100,6 @@ bool readFont(const QByteArray& path, LayoutReader& r, LayoutFont* f) {
   }
   return true;
 }
-
-QString withZeros(int value, int digits) {
-  QString s = QString::number(std::abs(static_cast<long long>(value)));
-  if (digits > 0 && s.size() < digits) s = QString(digits - s.size(), QLatin1Char('0')) + s;
-  return value < 0 ? "-" + s : s;
-}
-
-}  // namespace
 
 QPoint shadowOffset(TShadowDirection d, int depth) {
   switch (d) {

@@ -32,6 +32,14 @@ struct TextRect {
   TextRect moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
 };
 
+// Alignment names as designs store them, in value order.
+extern const char* const kAlignmentNames[3];
+
+// The nested font properties of a text object: writes "Font.Color" ...
+// "Font.Style"; reads one of them (false for a path that is no font path).
+void writeFont(LayoutWriter& w, const LayoutFont& f);
+bool readFont(const QByteArray& path, LayoutReader& r, LayoutFont* f);
+
 // Offsets of the shadow and highlight copies for a direction and depth.
 QPoint shadowOffset(TShadowDirection d, int depth);
 QPoint highlightOffset(THighlightDirection d, int depth);
