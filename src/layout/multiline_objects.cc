@@ -253,12 +253,13 @@ void TGMultiLineBaseLabel::paint(QPainter& p) {
 void TGMultiLineBaseLabel::printObject(platform::PrintCanvas& canvas, double left, double top) {
   const QStringList& printed = lines();
   if (printed.isEmpty()) return;
-  const double p = screenPixelsPerInch() * static_cast<double>(scale());
   const int dpiX = std::max(1, canvas.deviceDpiX());
   const int dpiY = std::max(1, canvas.deviceDpiY());
   // Printer pixels per screen pixel, the nudge the right and centre
-  // alignments keep from the edge as the screen's one pixel does.
-  const int k = static_cast<int>(dpiX / p);
+  // alignments keep from the edge as the screen's one pixel does; of the
+  // design's own resolution, so that the zoom it is shown at changes nothing
+  // on paper.
+  const int k = dpiX / std::max(1, screenPixelsPerInch());
   canvas.setLineHeightMethod(platform::LineHeightMethod::Font);
   canvas.setTextFont(font_.name, font_.size);
   canvas.setTextBold(font_.bold);

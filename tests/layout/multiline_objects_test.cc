@@ -217,6 +217,16 @@ TEST_F(MultiLineTest, PrintsLineByLineIntoItsRectangle) {
   }
   // The long line runs past the rectangle and is cut at its right edge.
   EXPECT_GT(canvas.measureTextWidth(longLine), 2.0);
+  // The zoom the design is shown at changes nothing on paper.
+  canvas.log.clear();
+  o.printObject(canvas, 0.5, 0.25);
+  const QStringList atZoomOne = canvas.log;
+  o.setScale(2.0f);
+  o.setBounds(192, 96, 384, 80);
+  canvas.log.clear();
+  o.printObject(canvas, 0.5, 0.25);
+  EXPECT_EQ(canvas.log, atZoomOne);
+  EXPECT_EQ(atZoomOne.size(), 3);
 }
 
 class MultiLineDataTest : public MultiLineTest {
