@@ -25,9 +25,6 @@ namespace {
 const char* const kZipOptionNames[] = {"zoAfterState", "zoBeforeCity", "zoAfterCountry",
                                        "zoBeforeCountry"};
 
-const TAlignment kMenuAlignments[3] = {TAlignment::taLeftJustify, TAlignment::taCenter,
-                                       TAlignment::taRightJustify};
-
 // A memo's text as lines: CR LF, CR or LF end a line.
 QStringList paragraphsOf(QString text) {
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -130,7 +127,6 @@ void TGMultiLineBaseLabel::setWordWrap(bool on) {
 
 void TGMultiLineBaseLabel::wrapLines() {
   wrapped_ = wrapLikeEditor(items_, screenFont(), width());
-  wrappedWidth_ = width();
 }
 
 void TGMultiLineBaseLabel::refreshAndWrap() {
@@ -170,7 +166,8 @@ void TGMultiLineBaseLabel::loaded() {
 }
 
 void TGMultiLineBaseLabel::boundsChanged() {
-  if (!isLoading() && wordWrap_ && width() != wrappedWidth_) wrapLines();
+  // Only a new width breaks the lines differently (a memo is read again).
+  if (!isLoading() && wordWrap_ && width() != lastBounds().width()) wrapLines();
   TGGraphicControl::boundsChanged();
 }
 
@@ -179,14 +176,8 @@ void TGMultiLineBaseLabel::scaleChanged() {
 }
 
 void TGMultiLineBaseLabel::chooseFont() {
-  if (!host() || !host()->ui()) return;
-  QFont f = font_.toQFont();
-  f.setPointSize(font_.size);
-  QColor color = toQColor(font_.color);
-  if (!host()->ui()->chooseFont(&f, &color)) return;
-  LayoutFont chosen = LayoutFont::fromQFont(f, fromQColor(color));
-  chosen.pitch = font_.pitch;
-  applyFont(chosen);
+  LayoutFont chosen = font_;
+  if (host() && chooseLayoutFont(host()->ui(), &chosen)) applyFont(chosen);
 }
 
 void TGMultiLineBaseLabel::applyFont(const LayoutFont& f) {
@@ -201,16 +192,10 @@ void TGMultiLineBaseLabel::applyFont(const LayoutFont& f) {
 void TGMultiLineBaseLabel::addMenuItems(QMenu* m) {
   m->addSeparator();
   m->addAction(QStringLiteral("Font"), [this] { chooseFont(); });
-  QMenu* align = m->addMenu(QStringLiteral("Alignment"));
-  const char* captions[3] = {"Left", "Center", "Right"};
-  for (int i = 0; i < 3; ++i) {
-    const TAlignment a = kMenuAlignments[i];
-    alignItems_[i] = align->addAction(QString::fromLatin1(captions[i]), [this, a] {
-      setAlignment(a);
-      repaint();
-    });
-    alignItems_[i]->setCheckable(true);
-  }
+  addAlignmentMenu(m, alignItems_, [this](TAlignment a) {
+    setAlignment(a);
+    repaint();
+  });
 }
 
 void TGMultiLineBaseLabel::addWordWrapItem(QMenu* m) {
@@ -223,9 +208,7 @@ void TGMultiLineBaseLabel::addWordWrapItem(QMenu* m) {
 
 void TGMultiLineBaseLabel::menuOpening() {
   TGGraphicControl::menuOpening();
-  for (int i = 0; i < 3; ++i) {
-    if (alignItems_[i]) alignItems_[i]->setChecked(alignment_ == kMenuAlignments[i]);
-  }
+  checkAlignmentItems(alignItems_, alignment_);
   if (wordWrapItem_) wordWrapItem_->setChecked(wordWrap_);
 }
 
@@ -370,7 +353,8 @@ void TGDMultiLineLabel::loaded() {
 }
 
 void TGDMultiLineLabel::wrapLines() {
-  refreshData();
+  // Off a surface there is no record to read; the lines stay as they are.
+  if (host()) refreshData();
 }
 
 void TGDMultiLineLabel::addMenuItems(QMenu* m) {
@@ -413,13 +397,7 @@ void TGDMultiLineLabel::refreshData() {
   ObjectHost* h = host();
   const bool printing = h && h->isPrinting();
   data::RecordCursor* cursor = h ? h->dataSet() : nullptr;
-  const data::PersistentField* found = nullptr;
-  if (cursor && !dataFieldDescript_.isEmpty()) {
-    // The display label finds the field; the last match wins.
-    for (const data::PersistentField& f : cursor->fields()) {
-      if (f.label == dataFieldDescript_) found = &f;
-    }
-  }
+  const data::PersistentField* found = fieldByLabel(cursor, dataFieldDescript_);
   QStringList lines;
   if (found) {
     if ((h && h->displayDataValues()) || printing) {
@@ -450,25 +428,12 @@ void TGDMultiLineLabel::clearDataForSave() {
 
 void TGDMultiLineLabel::writeProperties(LayoutWriter& w) const {
   TGMultiLineBaseLabel::writeProperties(w);
-  if (!dataFieldName_.isEmpty()) {
-    w.writeProperty("DataFieldName");
-    w.writeString(dataFieldName_);
-  }
-  if (!dataFieldDescript_.isEmpty()) {
-    w.writeProperty("DataFieldDescript");
-    w.writeString(dataFieldDescript_);
-  }
+  writeDataField(w, dataFieldName_, dataFieldDescript_);
 }
 
 bool TGDMultiLineLabel::readProperty(const QByteArray& path, LayoutReader& r) {
-  if (path == "DataFieldName") {
-    dataFieldName_ = r.readString();
-  } else if (path == "DataFieldDescript") {
-    dataFieldDescript_ = r.readString();
-  } else {
-    return TGMultiLineBaseLabel::readProperty(path, r);
-  }
-  return true;
+  return readDataField(path, r, &dataFieldName_, &dataFieldDescript_) ||
+         TGMultiLineBaseLabel::readProperty(path, r);
 }
 
 // --- TGDMultiLineAddressLabel ------------------------------------------------

@@ -92,7 +92,6 @@ class TGMultiLineBaseLabel : public TGGraphicControl {
   bool wordWrap_ = false;
   QStringList wrapped_;
   bool memo_ = false;
-  int wrappedWidth_ = -1;
   QAction* alignItems_[3] = {nullptr, nullptr, nullptr};
   QAction* wordWrapItem_ = nullptr;
 };

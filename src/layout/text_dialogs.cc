@@ -359,12 +359,9 @@ void TSymbolSelector::setChosenFont(const LayoutFont& f) {
 }
 
 void TSymbolSelector::chooseFont() {
-  if (!ui_) return;
-  QFont f = font_.toQFont();
-  f.setPointSize(font_.size);
-  QColor color = toQColor(font_.color);
-  if (!ui_->chooseFont(&f, &color)) return;
-  setChosenFont(LayoutFont::fromQFont(f, fromQColor(color)));
+  LayoutFont f = font_;
+  f.pitch = FontPitch::fpDefault;  // the symbol font takes the dialog's choice whole
+  if (chooseLayoutFont(ui_, &f)) setChosenFont(f);
 }
 
 QString TSymbolSelector::chosenCharacter() const {

@@ -1,13 +1,14 @@
 // A stand-in for the surface under a layout object: records change
 // notifications and repaints, and lends a Ui, a record source and the
 // display and printing switches; whenShown, which works a modal dialog, and
-// typeInto, which types into a widget.
+// typeInto, which types into a widget; menuCaptions.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +74,13 @@ inline void whenShown(std::function<void(QDialog*)> work, const char* button) {
     work(d);
     d->findChild<QPushButton*>(button)->click();
   });
+}
+
+// A menu's captions, "-" for a separator.
+inline QStringList menuCaptions(QMenu* m) {
+  QStringList out;
+  for (QAction* a : m->actions()) out << (a->isSeparator() ? "-" : a->text());
+  return out;
 }
 
 // Types text as key presses: Return for a line break, any other character

@@ -378,11 +378,7 @@ TEST_F(MultiLineTest, StoredFormRoundTrips) {
 }
 
 TEST_F(MultiLineTest, MenusHaveTheirCaptionsAndCommands) {
-  auto captions = [](QMenu* m) {
-    QStringList out;
-    for (QAction* a : m->actions()) out << (a->isSeparator() ? "-" : a->text());
-    return out;
-  };
+  const auto captions = menuCaptions;
   const QStringList base = {"Bring To Front",
                             "Send To Back",
                             "Cut",

@@ -523,11 +523,7 @@ TEST_F(TextObjectsTest, DateLabelsFollowTheClock) {
 }
 
 TEST_F(TextObjectsTest, MenusHaveTheirCaptions) {
-  auto captions = [](QMenu* m) {
-    QStringList out;
-    for (QAction* a : m->actions()) out << (a->isSeparator() ? "-" : a->text());
-    return out;
-  };
+  const auto captions = menuCaptions;
   const QStringList base = {"Bring To Front",
                             "Send To Back",
                             "Cut",
