@@ -162,7 +162,9 @@ void TGMultiLineBaseLabel::fitToText() {
 }
 
 void TGMultiLineBaseLabel::loaded() {
-  if (wordWrap_) wrapLines();
+  // An object read from a stream has no surface yet: the surface that takes
+  // it gives it its zoom, which wraps the lines at the font they show in.
+  if (wordWrap_ && host()) wrapLines();
 }
 
 void TGMultiLineBaseLabel::boundsChanged() {

@@ -337,7 +337,8 @@ TEST_F(MultiLineTest, StoredFormRoundTrips) {
   EXPECT_EQ(t->alignment(), TAlignment::taCenter);
   EXPECT_EQ(t->font(), f);
   EXPECT_TRUE(t->wordWrap());
-  EXPECT_EQ(t->wrappedLines(), text.wrappedLines());  // wrapped again when loaded
+  t->setScale(1.0f);  // as the surface that takes it does
+  EXPECT_EQ(t->wrappedLines(), text.wrappedLines());
   EXPECT_EQ(t->boundsRect(), QRect(8, 16, 200, 48));
   t->setName(text.name());
   EXPECT_EQ(bytesOf(*t), bytesOf(text));
