@@ -83,6 +83,22 @@ inline QStringList menuCaptions(QMenu* m) {
   return out;
 }
 
+// The items every object's menu starts with.
+inline QStringList baseMenuCaptions() {
+  return {"Bring To Front",
+          "Send To Back",
+          "Cut",
+          "Copy",
+          "Delete",
+          "Clone",
+          "-",
+          "Locked",
+          "Unselectable",
+          "-",
+          "Center Vertically",
+          "Center Horizontally"};
+}
+
 // Types text as key presses: Return for a line break, any other character
 // as the key's text (which the test library's ASCII keys cannot give).
 inline void typeInto(QWidget* w, const QString& text) {

@@ -380,21 +380,7 @@ TEST_F(MultiLineTest, StoredFormRoundTrips) {
 
 TEST_F(MultiLineTest, MenusHaveTheirCaptionsAndCommands) {
   const auto captions = menuCaptions;
-  const QStringList base = {"Bring To Front",
-                            "Send To Back",
-                            "Cut",
-                            "Copy",
-                            "Delete",
-                            "Clone",
-                            "-",
-                            "Locked",
-                            "Unselectable",
-                            "-",
-                            "Center Vertically",
-                            "Center Horizontally",
-                            "-",
-                            "Font",
-                            "Alignment"};
+  const QStringList base = baseMenuCaptions() + QStringList({"-", "Font", "Alignment"});
   TGMultiLineLabel text;
   TGDMultiLineLabel memo;
   TGDMultiLineAddressLabel block;

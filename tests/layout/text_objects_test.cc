@@ -524,18 +524,7 @@ TEST_F(TextObjectsTest, DateLabelsFollowTheClock) {
 
 TEST_F(TextObjectsTest, MenusHaveTheirCaptions) {
   const auto captions = menuCaptions;
-  const QStringList base = {"Bring To Front",
-                            "Send To Back",
-                            "Cut",
-                            "Copy",
-                            "Delete",
-                            "Clone",
-                            "-",
-                            "Locked",
-                            "Unselectable",
-                            "-",
-                            "Center Vertically",
-                            "Center Horizontally"};
+  const QStringList base = baseMenuCaptions();
   const QStringList label = {
       "-", "Font", "3D Effects", "Alignment", "-", "Background Color", "Transparent"};
   TGPLabel text;
