@@ -10,6 +10,7 @@
 
 #include "layout/graphic_control.h"
 #include "layout/layout_stream.h"
+#include "layout/multiline_objects.h"
 #include "layout/text_objects.h"
 
 namespace {
@@ -43,6 +44,8 @@ void setUpOnce() {
   (void)app;
   layout::setScreenPixelsPerInch(96);
   layout::registerTextObjectClasses();
+  for (const char* name : {"TGMultiLineLabel", "TGDMultiLineLabel", "TGDMultiLineAddressLabel"})
+    layout::registerMultiLineObjectClass(QString::fromLatin1(name));
 }
 
 }  // namespace

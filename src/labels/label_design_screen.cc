@@ -19,6 +19,7 @@
 #include "labels/change_label_layout.h"
 #include "labels/label_design_rules.h"
 #include "labels/stock_art.h"
+#include "layout/multiline_objects.h"
 #include "layout/text_objects.h"
 #include "platform/help_buttons.h"
 #include "platform/ui.h"
@@ -28,12 +29,8 @@ namespace labels {
 using layout::TLPanelState;
 
 layout::TGGraphicControl* addStartingAddressBlock(layout::TGLabelPanel& panel) {
-  // The data field object showing the record's full name stands in for the
-  // mailing address block.
-  auto o = std::make_unique<layout::TGPDLabel>();
+  auto o = std::make_unique<layout::TGDMultiLineAddressLabel>();
   o->loaded();
-  o->setDataFieldName(QStringLiteral("FullName"));
-  o->setDataFieldDescript(QStringLiteral("Full Name"));
   o->setFont(panel.surfaceFont);
   layout::TGGraphicControl* placed =
       panel.PlaceObject(std::move(o), QRect(5, 5, panel.width() - 15, panel.height() - 15));

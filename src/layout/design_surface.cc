@@ -12,6 +12,7 @@
 
 #include "data/record_cursor.h"
 #include "layout/barcode_objects.h"
+#include "layout/multiline_objects.h"
 #include "layout/text_objects.h"
 #include "platform/ui.h"
 
@@ -983,6 +984,8 @@ TGLabelPanel::TGLabelPanel(platform::Ui* ui, const QString& clipboardPath, QWidg
   for (const char* name : {"TGPLabel", "TGPDLabel", "TGCounterLabel", "TGSymbolLabel"})
     registerTextObjectClass(QString::fromLatin1(name));
   registerBarcodeObjectClass(QStringLiteral("TGPostNetBarCode"));
+  for (const char* name : {"TGMultiLineLabel", "TGDMultiLineLabel", "TGDMultiLineAddressLabel"})
+    registerMultiLineObjectClass(QString::fromLatin1(name));
 }
 
 void TGLabelPanel::setPanelState(TLPanelState s) {
@@ -1032,6 +1035,34 @@ void TGLabelPanel::CreateObject(const QRect& band) {
       o->setFont(surfaceFont);
       auto* placed = static_cast<TGPDLabel*>(PlaceObject(std::move(o), r));
       placed->chooseField();
+      RefreshData();
+      placed->fitToText();
+      break;
+    }
+    case TLPanelState::psMultiLineLabel: {
+      auto o = std::make_unique<TGMultiLineLabel>();
+      o->loaded();
+      o->setFont(surfaceFont);
+      auto* placed = static_cast<TGMultiLineLabel*>(PlaceObject(std::move(o), r));
+      placed->editText();
+      placed->fitToText();
+      break;
+    }
+    case TLPanelState::psMultiLineDataLabel: {
+      auto o = std::make_unique<TGDMultiLineLabel>();
+      o->loaded();
+      o->setDataFieldName(QStringLiteral("Memo"));
+      o->setDataFieldDescript(QStringLiteral("MEMO"));
+      o->setFont(surfaceFont);
+      PlaceObject(std::move(o), r);
+      RefreshData();
+      break;
+    }
+    case TLPanelState::psAddressLabel: {
+      auto o = std::make_unique<TGDMultiLineAddressLabel>();
+      o->loaded();
+      o->setFont(surfaceFont);
+      auto* placed = static_cast<TGDMultiLineAddressLabel*>(PlaceObject(std::move(o), r));
       RefreshData();
       placed->fitToText();
       break;

@@ -247,6 +247,7 @@ class TGDataPanel : public TGBasePanel {
 
   void RefreshData() override;
   data::RecordCursor* dataSet() const override { return DataSet; }
+  data::Apollo* engineTable() const override { return EngineTable; }
   bool displayDataValues() const override { return DisplayDataValues; }
 };
 

@@ -20,8 +20,9 @@ class QMenu;
 class QAction;
 
 namespace data {
+class Apollo;
 class RecordCursor;
-}
+}  // namespace data
 namespace platform {
 class Help;
 class PrintCanvas;
@@ -61,6 +62,9 @@ class ObjectHost {
   virtual platform::Help* help() const { return nullptr; }
   // The record source of data objects; null on a surface without one.
   virtual data::RecordCursor* dataSet() const { return nullptr; }
+  // The table engine over the same open file (memo fields are read through
+  // it); null where the surface has none.
+  virtual data::Apollo* engineTable() const { return nullptr; }
   virtual bool displayDataValues() const { return true; }
   virtual bool isPrinting() const { return false; }
 };

@@ -19,9 +19,7 @@
 #include "xbase/codepage.h"
 
 namespace layout {
-namespace {
 
-// Ok, Cancel and Help, captioned as the program's dialogs are.
 QDialogButtonBox* okCancelHelp(QDialog* dialog, platform::Help* help, int context) {
   auto* box = new QDialogButtonBox(dialog);
   QPushButton* ok = box->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
@@ -42,6 +40,8 @@ QDialogButtonBox* okCancelHelp(QDialog* dialog, platform::Help* help, int contex
 QWidget* parentOf(platform::Ui* ui) {
   return ui ? ui->parentWindow() : nullptr;
 }
+
+namespace {
 
 // Paints a label model as the surface would, at its own corner.
 class SamplePreview : public QWidget {
@@ -359,12 +359,9 @@ void TSymbolSelector::setChosenFont(const LayoutFont& f) {
 }
 
 void TSymbolSelector::chooseFont() {
-  if (!ui_) return;
-  QFont f = font_.toQFont();
-  f.setPointSize(font_.size);
-  QColor color = toQColor(font_.color);
-  if (!ui_->chooseFont(&f, &color)) return;
-  setChosenFont(LayoutFont::fromQFont(f, fromQColor(color)));
+  LayoutFont f = font_;
+  f.pitch = FontPitch::fpDefault;  // the symbol font takes the dialog's choice whole
+  if (chooseLayoutFont(ui_, &f)) setChosenFont(f);
 }
 
 QString TSymbolSelector::chosenCharacter() const {

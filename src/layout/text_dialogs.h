@@ -11,6 +11,7 @@
 #include "layout/layout_values.h"
 
 class QComboBox;
+class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -28,6 +29,12 @@ class TGBaseLabel;
 class TGCounterLabel;
 class TGPLabel;
 class TGSymbolLabel;
+
+// Ok, Cancel and Help, captioned as the program's dialogs are; Help opens
+// the context.
+QDialogButtonBox* okCancelHelp(QDialog* dialog, platform::Help* help, int context);
+// The window the layout dialogs open over.
+QWidget* parentOf(platform::Ui* ui);
 
 // Help topics of the dialogs.
 constexpr int kHelpText = 40004;

@@ -18,10 +18,12 @@
 #include "platform/ui.h"
 
 namespace layout {
+
+const char* const kAlignmentNames[3] = {"taLeftJustify", "taRightJustify", "taCenter"};
+
 namespace {
 
 // Enumeration names as designs store them, in value order.
-const char* const kAlignmentNames[] = {"taLeftJustify", "taRightJustify", "taCenter"};
 const char* const kHighlightNames[] = {"hdNone",    "hdright",  "hdLeft",
                                        "hdUpRight", "hdUpLeft", "hdUp"};
 const char* const kShadowNames[] = {"sdNone",      "sdRight",    "sdLeft",
@@ -29,6 +31,14 @@ const char* const kShadowNames[] = {"sdNone",      "sdRight",    "sdLeft",
 const char* const kPitchNames[] = {"fpDefault", "fpVariable", "fpFixed"};
 const char* const kDateNames[] = {"dtfDateNone", "dtfDateShort", "dtfDateLong"};
 const char* const kTimeNames[] = {"dtfTimeNone", "dtfTimeShort", "dtfTimeLong"};
+
+QString withZeros(int value, int digits) {
+  QString s = QString::number(std::abs(static_cast<long long>(value)));
+  if (digits > 0 && s.size() < digits) s = QString(digits - s.size(), QLatin1Char('0')) + s;
+  return value < 0 ? "-" + s : s;
+}
+
+}  // namespace
 
 void writeFont(LayoutWriter& w, const LayoutFont& f) {
   w.writeProperty("Font.Color");
@@ -49,7 +59,6 @@ void writeFont(LayoutWriter& w, const LayoutFont& f) {
   w.writeSet(style);
 }
 
-// Sets a font property from its path after "Font."; false for another path.
 bool readFont(const QByteArray& path, LayoutReader& r, LayoutFont* f) {
   if (path == "Font.Color") {
     f->color = r.readColor();
@@ -92,13 +101,69 @@ bool readFont(const QByteArray& path, LayoutReader& r, LayoutFont* f) {
   return true;
 }
 
-QString withZeros(int value, int digits) {
-  QString s = QString::number(std::abs(static_cast<long long>(value)));
-  if (digits > 0 && s.size() < digits) s = QString(digits - s.size(), QLatin1Char('0')) + s;
-  return value < 0 ? "-" + s : s;
+bool chooseLayoutFont(platform::Ui* ui, LayoutFont* f) {
+  if (!ui) return false;
+  QFont qf = f->toQFont();
+  qf.setPointSize(f->size);
+  QColor color = toQColor(f->color);
+  if (!ui->chooseFont(&qf, &color)) return false;
+  const FontPitch pitch = f->pitch;
+  *f = LayoutFont::fromQFont(qf, fromQColor(color));
+  f->pitch = pitch;
+  return true;
 }
 
+namespace {
+const TAlignment kMenuAlignments[3] = {TAlignment::taLeftJustify, TAlignment::taCenter,
+                                       TAlignment::taRightJustify};
 }  // namespace
+
+void addAlignmentMenu(QMenu* m, QAction* (&items)[3], std::function<void(TAlignment)> set) {
+  QMenu* align = m->addMenu(QStringLiteral("Alignment"));
+  const char* captions[3] = {"Left", "Center", "Right"};
+  for (int i = 0; i < 3; ++i) {
+    const TAlignment a = kMenuAlignments[i];
+    items[i] = align->addAction(QString::fromLatin1(captions[i]), [set, a] { set(a); });
+    items[i]->setCheckable(true);
+  }
+}
+
+void checkAlignmentItems(QAction* const (&items)[3], TAlignment current) {
+  for (int i = 0; i < 3; ++i) {
+    if (items[i]) items[i]->setChecked(current == kMenuAlignments[i]);
+  }
+}
+
+void writeDataField(LayoutWriter& w, const QString& name, const QString& descript) {
+  if (!name.isEmpty()) {
+    w.writeProperty("DataFieldName");
+    w.writeString(name);
+  }
+  if (!descript.isEmpty()) {
+    w.writeProperty("DataFieldDescript");
+    w.writeString(descript);
+  }
+}
+
+bool readDataField(const QByteArray& path, LayoutReader& r, QString* name, QString* descript) {
+  if (path == "DataFieldName") {
+    *name = r.readString();
+  } else if (path == "DataFieldDescript") {
+    *descript = r.readString();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+const data::PersistentField* fieldByLabel(const data::RecordCursor* cursor, const QString& label) {
+  const data::PersistentField* found = nullptr;
+  if (!cursor || label.isEmpty()) return nullptr;
+  for (const data::PersistentField& f : cursor->fields()) {
+    if (f.label == label) found = &f;
+  }
+  return found;
+}
 
 QPoint shadowOffset(TShadowDirection d, int depth) {
   switch (d) {
@@ -437,14 +502,8 @@ void TGBaseLabel::printObject(platform::PrintCanvas& canvas, double left, double
 }
 
 void TGBaseLabel::chooseFont() {
-  if (!host() || !host()->ui()) return;
-  QFont f = font_.toQFont();
-  f.setPointSize(font_.size);
-  QColor color = toQColor(font_.color);
-  if (!host()->ui()->chooseFont(&f, &color)) return;
-  LayoutFont chosen = LayoutFont::fromQFont(f, fromQColor(color));
-  chosen.pitch = font_.pitch;
-  setFont(chosen);
+  LayoutFont chosen = font_;
+  if (host() && chooseLayoutFont(host()->ui(), &chosen)) setFont(chosen);
 }
 
 void TGBaseLabel::chooseBackgroundColor() {
@@ -467,16 +526,7 @@ void TGBaseLabel::addMenuItems(QMenu* m) {
   m->addAction(QStringLiteral("3D Effects"), [this] {
     if (host()) runText3DEffectsDialog(*this, host()->ui(), host()->help());
   });
-  QMenu* align = m->addMenu(QStringLiteral("Alignment"));
-  const TAlignment order[3] = {TAlignment::taLeftJustify, TAlignment::taCenter,
-                               TAlignment::taRightJustify};
-  const char* captions[3] = {"Left", "Center", "Right"};
-  for (int i = 0; i < 3; ++i) {
-    const TAlignment a = order[i];
-    alignItems_[i] =
-        align->addAction(QString::fromLatin1(captions[i]), [this, a] { setAlignment(a); });
-    alignItems_[i]->setCheckable(true);
-  }
+  addAlignmentMenu(m, alignItems_, [this](TAlignment a) { setAlignment(a); });
   m->addSeparator();
   backgroundItem_ =
       m->addAction(QStringLiteral("Background Color"), [this] { chooseBackgroundColor(); });
@@ -498,11 +548,7 @@ void TGBaseLabel::addRotationMenu(QMenu* m) {
 
 void TGBaseLabel::menuOpening() {
   TGGraphicControl::menuOpening();
-  const TAlignment order[3] = {TAlignment::taLeftJustify, TAlignment::taCenter,
-                               TAlignment::taRightJustify};
-  for (int i = 0; i < 3; ++i) {
-    if (alignItems_[i]) alignItems_[i]->setChecked(alignment_ == order[i]);
-  }
+  checkAlignmentItems(alignItems_, alignment_);
   if (transparentItem_) transparentItem_->setChecked(transparent_);
   if (backgroundItem_) backgroundItem_->setChecked(!transparent_);
 }
@@ -657,13 +703,7 @@ void TGPDLabel::refreshData() {
   ObjectHost* h = host();
   const bool printing = h && h->isPrinting();
   data::RecordCursor* cursor = h ? h->dataSet() : nullptr;
-  const data::PersistentField* found = nullptr;
-  if (cursor && !dataFieldDescript_.isEmpty()) {
-    // The display label finds the field; the last match wins.
-    for (const data::PersistentField& f : cursor->fields()) {
-      if (f.label == dataFieldDescript_) found = &f;
-    }
-  }
+  const data::PersistentField* found = fieldByLabel(cursor, dataFieldDescript_);
   QString text = caption();
   if (found) {
     if ((h && h->displayDataValues()) || printing) {
@@ -686,23 +726,14 @@ void TGPDLabel::clearDataForSave() {
 
 void TGPDLabel::writeProperties(LayoutWriter& w) const {
   TGBaseLabel::writeProperties(w);
-  if (!dataFieldName_.isEmpty()) {
-    w.writeProperty("DataFieldName");
-    w.writeString(dataFieldName_);
-  }
-  if (!dataFieldDescript_.isEmpty()) {
-    w.writeProperty("DataFieldDescript");
-    w.writeString(dataFieldDescript_);
-  }
+  writeDataField(w, dataFieldName_, dataFieldDescript_);
   w.writeProperty("LengthOfText");
   w.writeInteger(lengthOfText_);
 }
 
 bool TGPDLabel::readProperty(const QByteArray& path, LayoutReader& r) {
-  if (path == "DataFieldName") {
-    dataFieldName_ = r.readString();
-  } else if (path == "DataFieldDescript") {
-    dataFieldDescript_ = r.readString();
+  if (readDataField(path, r, &dataFieldName_, &dataFieldDescript_)) {
+    return true;
   } else if (path == "LengthOfText") {
     lengthOfText_ = r.readInteger();
   } else {

@@ -11,10 +11,15 @@
 
 #include <QFontMetrics>
 #include <QPoint>
+#include <functional>
 
 #include "layout/graphic_control.h"
 
 class QActionGroup;
+
+namespace data {
+struct PersistentField;
+}
 
 namespace layout {
 
@@ -31,6 +36,30 @@ struct TextRect {
   bool operator==(const TextRect&) const = default;
   TextRect moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
 };
+
+// Alignment names as designs store them, in value order.
+extern const char* const kAlignmentNames[3];
+
+// The nested font properties of a text object: writes "Font.Color" ...
+// "Font.Style"; reads one of them (false for a path that is no font path).
+void writeFont(LayoutWriter& w, const LayoutFont& f);
+bool readFont(const QByteArray& path, LayoutReader& r, LayoutFont* f);
+
+// The font dialog on a design font; true with *f the choice (its pitch
+// kept) on OK.
+bool chooseLayoutFont(platform::Ui* ui, LayoutFont* f);
+
+// The "Alignment" submenu (Left, Center, Right) with its checkable items;
+// menuOpening checks the current one through checkAlignmentItems.
+void addAlignmentMenu(QMenu* menu, QAction* (&items)[3], std::function<void(TAlignment)> set);
+void checkAlignmentItems(QAction* const (&items)[3], TAlignment current);
+
+// The field a data object shows: "DataFieldName" and "DataFieldDescript"
+// (written unless empty), and the field found by its display label (the
+// last match wins; null when the record source has none).
+void writeDataField(LayoutWriter& w, const QString& name, const QString& descript);
+bool readDataField(const QByteArray& path, LayoutReader& r, QString* name, QString* descript);
+const data::PersistentField* fieldByLabel(const data::RecordCursor* cursor, const QString& label);
 
 // Offsets of the shadow and highlight copies for a direction and depth.
 QPoint shadowOffset(TShadowDirection d, int depth);

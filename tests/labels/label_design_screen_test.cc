@@ -155,7 +155,9 @@ TEST_F(DesignScreenTest, NewDesignStartsWithTheAddressBlockAndTheMessage) {
   ASSERT_EQ(panel.objects().size(), 1u);
   const layout::TGGraphicControl& block = *panel.objects()[0];
   EXPECT_EQ(QPoint(block.left(), block.top()), QPoint(5, 5));
+  EXPECT_EQ(block.className(), "TGDMultiLineAddressLabel");
   EXPECT_EQ(block.width(), 252 - 15);
+  EXPECT_EQ(block.height(), 96 - 15);
   EXPECT_EQ(panel.handle().selection().size(), 1u);
   EXPECT_EQ(ui.infoTexts(), QStringList{kNewLabelMessage});
   EXPECT_TRUE(saveShown(*s));

@@ -1,9 +1,18 @@
 // A stand-in for the surface under a layout object: records change
 // notifications and repaints, and lends a Ui, a record source and the
-// display and printing switches.
+// display and printing switches; whenShown, which works a modal dialog, and
+// typeInto, which types into a widget; menuCaptions.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "data/address_file.h"
 #include "layout/graphic_control.h"
@@ -55,6 +64,50 @@ inline ::testing::AssertionResult openNewAddressFile(TestHost& host, const QStri
   }
   host.cursor = &cursor;
   return ::testing::AssertionSuccess();
+}
+
+// Works the next modal dialog with `work`, then presses the named button.
+inline void whenShown(std::function<void(QDialog*)> work, const char* button) {
+  QTimer::singleShot(0, [work, button] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    work(d);
+    d->findChild<QPushButton*>(button)->click();
+  });
+}
+
+// A menu's captions, "-" for a separator.
+inline QStringList menuCaptions(QMenu* m) {
+  QStringList out;
+  for (QAction* a : m->actions()) out << (a->isSeparator() ? "-" : a->text());
+  return out;
+}
+
+// The items every object's menu starts with.
+inline QStringList baseMenuCaptions() {
+  return {"Bring To Front",
+          "Send To Back",
+          "Cut",
+          "Copy",
+          "Delete",
+          "Clone",
+          "-",
+          "Locked",
+          "Unselectable",
+          "-",
+          "Center Vertically",
+          "Center Horizontally"};
+}
+
+// Types text as key presses: Return for a line break, any other character
+// as the key's text (which the test library's ASCII keys cannot give).
+inline void typeInto(QWidget* w, const QString& text) {
+  for (QChar c : text) {
+    const bool enter = c == QLatin1Char('\n');
+    const int key = enter ? Qt::Key_Return : Qt::Key_unknown;
+    const QString keyText = enter ? QStringLiteral("\r") : QString(c);
+    QTest::sendKeyEvent(QTest::Click, w, Qt::Key(key), keyText, Qt::NoModifier);
+  }
 }
 
 }  // namespace layout

@@ -20,16 +20,6 @@
 namespace layout {
 namespace {
 
-// Works the next modal dialog with `work`, then presses the named button.
-void whenShown(std::function<void(QDialog*)> work, const char* button) {
-  QTimer::singleShot(0, [work, button] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(d);
-    work(d);
-    d->findChild<QPushButton*>(button)->click();
-  });
-}
-
 class TextDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override { setScreenPixelsPerInch(96); }

@@ -523,23 +523,8 @@ TEST_F(TextObjectsTest, DateLabelsFollowTheClock) {
 }
 
 TEST_F(TextObjectsTest, MenusHaveTheirCaptions) {
-  auto captions = [](QMenu* m) {
-    QStringList out;
-    for (QAction* a : m->actions()) out << (a->isSeparator() ? "-" : a->text());
-    return out;
-  };
-  const QStringList base = {"Bring To Front",
-                            "Send To Back",
-                            "Cut",
-                            "Copy",
-                            "Delete",
-                            "Clone",
-                            "-",
-                            "Locked",
-                            "Unselectable",
-                            "-",
-                            "Center Vertically",
-                            "Center Horizontally"};
+  const auto captions = menuCaptions;
+  const QStringList base = baseMenuCaptions();
   const QStringList label = {
       "-", "Font", "3D Effects", "Alignment", "-", "Background Color", "Transparent"};
   TGPLabel text;
