@@ -221,7 +221,8 @@ void TDupCheck::showCount(int found) {
 }
 
 bool TDupCheck::progress(int percent, int found) {
-  if (sinceRepaint_.elapsed() >= kRepaintMs) {
+  // The first record repaints at once, so the gauge shows before any wait.
+  if (!sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kRepaintMs) {
     sinceRepaint_.restart();
     if (percent > 0 && percent < 100) gauge_->setValue(percent);
     showCount(found);
@@ -243,7 +244,7 @@ void TDupCheck::checkitButtonClick() {
   gauge_->setValue(0);
   gauge_->show();
   showCount(0);
-  sinceRepaint_.start();
+  sinceRepaint_.invalidate();
   outcome_ = check_.run(kind(), streetChars_->value(),
                         [this](int percent, int found) { return progress(percent, found); });
   gauge_->hide();
