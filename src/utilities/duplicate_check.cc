@@ -30,8 +30,11 @@ void upperField(const uint8_t* record, const xbase::FieldDef& f, const uint8_t* 
   for (size_t i = 0; i < n; ++i) (*out)[i] = char(upper[p[i]]);
 }
 
+// The gauge's share of the walk; the rest is listing the candidates.
+constexpr int kWalkShare = 80;
+
 int percentOf(uint64_t i, uint64_t n) {
-  return n ? int(std::min<uint64_t>(100, i * 100 / n)) : 100;
+  return n ? int(std::min<uint64_t>(kWalkShare, i * kWalkShare / n)) : kWalkShare;
 }
 
 }  // namespace
@@ -86,7 +89,8 @@ DuplicateCheck::Outcome DuplicateCheck::run(DupKind kind, int streetChars,
     return out;
   }
 
-  std::vector<uint32_t> pairs;
+  std::vector<uint32_t>& pairs = pairs_;
+  pairs.clear();
   if (kind == DupKind::kSoundsAlike)
     walkSounds(progress, &out, &pairs);
   else
@@ -96,10 +100,24 @@ DuplicateCheck::Outcome DuplicateCheck::run(DupKind kind, int streetChars,
     return out;
   }
 
+  // The keys go in as found, which for the sorted walks is nearly key
+  // order; a record met in two pairs goes in once (keyAdd would ignore it,
+  // but only after looking for it). The run can still be cancelled here.
   s = t->setOrder(order_);
-  for (size_t i = 0; s && i < pairs.size(); ++i) {
+  std::vector<bool> added(t->recordCount() + 1);
+  const size_t total = pairs.size();
+  // After a cancelled walk what it found is listed without asking again.
+  const bool ask = progress && !out.cancelled;
+  bool stop = false;
+  for (size_t i = 0; s && i < total && !stop; ++i) {
+    if (added[pairs[i]]) continue;
+    added[pairs[i]] = true;
     s = t->go(pairs[i]);
-    if (s) s = t->keyAdd();  // a record already listed is not listed twice
+    if (s) s = t->keyAdd();
+    if (ask && !progress(kWalkShare + int((100 - kWalkShare) * (i + 1) / total), out.found)) {
+      stop = true;
+      out.cancelled = i + 1 < total;
+    }
   }
   if (!s) {
     fail(&out, s);

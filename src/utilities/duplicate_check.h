@@ -66,6 +66,9 @@ class DuplicateCheck {
 
   // The record numbers of the candidates in the order the grid lists them.
   std::vector<uint32_t> candidates() const;
+  // The record numbers of each equal pair of the last run, two by two, in
+  // the order they were found.
+  const std::vector<uint32_t>& pairs() const { return pairs_; }
 
   // Sets the deletion mark and ISDEL of the cursor's current record and
   // saves it; the user is told when the engine refuses, and the record is
@@ -80,8 +83,6 @@ class DuplicateCheck {
 
  private:
   bool fail(Outcome* out, const xbase::Status& s);
-  // The compared values of the current record, upper-cased; empty when the
-  // record is never a candidate.
   void walkSorted(DupKind kind, int streetChars, const Progress& progress, Outcome* out,
                   std::vector<uint32_t>* pairs);
   void walkSounds(const Progress& progress, Outcome* out, std::vector<uint32_t>* pairs);
@@ -90,6 +91,7 @@ class DuplicateCheck {
   platform::Ui& ui_;
   QString indexPath_;
   int order_ = 0;
+  std::vector<uint32_t> pairs_;
 };
 
 }  // namespace utilities

@@ -168,7 +168,7 @@ TEST_F(DuplicateCheckTest, ACancelledRunKeepsWhatItFoundAndLeavesNoIndexBehind) 
     EXPECT_EQ(out.found, 1);
     EXPECT_EQ(lastFirst(check.candidates()), (QStringList{"A A", "A A"}));
   }
-  EXPECT_EQ(percents, (std::vector<int>{16, 33}));
+  EXPECT_EQ(percents, (std::vector<int>{13, 26}));  // the walk is the gauge's first 80%
   EXPECT_FALSE(QFile::exists(indexPath()));
 }
 
