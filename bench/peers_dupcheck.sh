@@ -6,6 +6,7 @@
 # Generates N address records (default 200000, seed 1, spelling variants
 # planted) as CSV and, through utilities_bench, as an indexed DBF; then
 # times each kind of duplicate check (utilities_bench, R rounds, default 3)
+# (the DBF kept in DBF_DIR, default /tmp/quillpost-utilities-bench)
 # and SQLite finding the same groups of live records with equal upper-cased
 # last and first names on the same CSV loaded into a table:
 #
@@ -66,16 +67,18 @@ query="SELECT count(*), sum(c) FROM (SELECT count(*) c FROM addr WHERE ISDEL <> 
 sqlite_ms=$(awk '/^Run Time/ { print $4 * 1000 }' "$WORK/sqlite.out" | sort -n | awk '{ a[NR] = $1 } END { printf "%.1f", a[int((NR + 1) / 2)] }')
 read -r groups listed < <(grep -v '^Run Time' "$WORK/sqlite.out" | head -1 | tr '|' ' ')
 
-"$BIN/utilities_bench" --records="$records" --rounds="$rounds" --dir="$WORK/dbf" >"$WORK/ours.txt"
+# The indexed DBF is kept between runs (it takes minutes to write at a million).
+"$BIN/utilities_bench" --records="$records" --rounds="$rounds" \
+  --dir="${DBF_DIR:-/tmp/quillpost-utilities-bench}" >"$WORK/ours.txt"
 
 printf '\n%s records (%s rounds, medians)\n\n' "$records" "$rounds"
-printf '| check | ours, ms | found | listed | longest wait for Cancel, ms | pairs of one person | planted variants found |\n'
-printf '|---|---:|---:|---:|---:|---:|---:|\n'
-while IFS=$'\t' read -r kind ms min found cand gap pairs same planted pfound; do
-  printf '| %s | %s | %s | %s | %s | %s of %s | %s of %s |\n' "$kind" "$ms" "$found" "$cand" "$gap" \
-    "$same" "$pairs" "$pfound" "$planted"
+printf '| check | ours, ms | found | listed | longest wait for Cancel, ms | grid opens, ms | pairs of one person | namesakes | other pairs | planted variants found |\n'
+printf '|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'
+while IFS=$'\t' read -r kind ms min found cand gap pairs same planted pfound namesakes grid; do
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s of %s |\n' "$kind" "$ms" "$found" \
+    "$cand" "$gap" "$grid" "$same" "$namesakes" "$((pairs - same - namesakes))" "$pfound" "$planted"
 done <"$WORK/ours.txt"
 ours=$(awk -F'\t' '$1 == "last_first" { print $2 }' "$WORK/ours.txt")
-printf '| sqlite3 GROUP BY upper(lname), upper(fname) | %s | %s | %s | | | |\n' "$sqlite_ms" \
+printf '| sqlite3 GROUP BY upper(lname), upper(fname) | %s | %s | %s | | | | | | |\n' "$sqlite_ms" \
   "$((listed - groups))" "$listed"
 awk -v o="$ours" -v s="$sqlite_ms" 'BEGIN { if (s > 0) printf "\nlast_first / sqlite3: %.2fx\n", o / s }'

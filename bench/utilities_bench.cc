@@ -13,7 +13,10 @@
 // ./bench/peers_dupcheck.sh runs this beside SQLite on the same records.
 //
 // One line per kind, tab-separated, for the script to read:
-//   kind  median_ms  min_ms  found  listed  max_gap_ms  pairs  same_person  planted  planted_found
+//   kind  median_ms  min_ms  found  listed  max_gap_ms  pairs  same_person  planted
+//   planted_found  namesakes  grid_ms
+// where namesakes are pairs of different people with the same last and first
+// name (capitals aside): what the plain name check lists too.
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -32,6 +35,7 @@
 #include "data/apollo.h"
 #include "data/record_cursor.h"
 #include "platform/scripted_ui.h"
+#include "recordviews/record_table_model.h"
 #include "utilities/duplicate_check.h"
 #include "xbase/codepage.h"
 #include "xbase/table.h"
@@ -72,6 +76,7 @@ struct Kind {
 struct Run {
   double ms = 0;
   double maxGapMs = 0;  // longest time without a progress call, the tail included
+  double gridMs = 0;    // the grid's model made on the candidates and its first row read
   utilities::DuplicateCheck::Outcome out;
   std::vector<uint32_t> pairs;
 };
@@ -104,6 +109,12 @@ Run runOnce(const std::string& path, const Kind& k) {
   run.ms = msSince(start);
   run.maxGapMs = std::max(run.maxGapMs, msSince(last));
   run.pairs = check.pairs();
+  const Clock::time_point grid = Clock::now();
+  {
+    recordviews::RecordTableModel model(cursor);
+    if (model.rowCount() != run.out.candidates || model.text(0, 1).isNull()) std::abort();
+  }
+  run.gridMs = msSince(grid);
   if (run.out.failed || !ui.shown.isEmpty()) std::abort();
   return run;
 }
@@ -146,12 +157,15 @@ int main(int argc, char** argv) {
   std::vector<char> live(records);
   std::vector<std::pair<uint64_t, uint64_t>> planted;
   const xbase::CodePage& cp = xbase::CodePage::windows1252();
-  std::vector<std::string> sound(records);
+  std::vector<std::string> sound(records), name(records), initial(records);
   addrgen::Record rec;
   for (uint64_t i = 0; i < records; ++i) {
     gen.generate(i, &rec);
     personOf[i] = gen.personOf(i);
     live[i] = !rec.deleted();
+    name[i] = latin(rec[addrgen::kLname]) + "/" + latin(rec[addrgen::kFname]);
+    for (char& ch : name[i]) ch = char(cp.upper(uint8_t(ch)));
+    initial[i] = name[i].substr(0, name[i].find('/') + 2);
     sound[i] = utilities::soundexCode(latin(rec[addrgen::kLname]), cp) + "/" +
                utilities::soundexCode(latin(rec[addrgen::kFname]), cp);
   }
@@ -176,23 +190,32 @@ int main(int argc, char** argv) {
     }
     std::sort(times.begin(), times.end());
     // Pairs of the same person: repeats and variants of one record.
-    uint64_t same = 0;
-    for (size_t p = 0; p + 1 < run.pairs.size(); p += 2)
-      if (personOf[run.pairs[p] - 1] == personOf[run.pairs[p + 1] - 1]) ++same;
+    uint64_t same = 0, namesakes = 0;
+    for (size_t p = 0; p + 1 < run.pairs.size(); p += 2) {
+      const uint32_t a = run.pairs[p] - 1, b = run.pairs[p + 1] - 1;
+      if (personOf[a] == personOf[b])
+        ++same;
+      else if (name[a] == name[b])
+        ++namesakes;
+    }
     // A planted variant is found when both records are listed in one group;
     // the name checks' groups are equal names, the sounds-alike's equal codes.
     std::set<uint32_t> listed(run.pairs.begin(), run.pairs.end());
     uint64_t plantedFound = 0;
     for (const auto& [a, b] : planted) {
       if (!listed.count(uint32_t(a + 1)) || !listed.count(uint32_t(b + 1))) continue;
-      if (k.kind == utilities::DupKind::kSoundsAlike && sound[a] != sound[b]) continue;
-      if (k.kind == utilities::DupKind::kStreet) continue;  // a street pair says nothing of names
+      // Listed as a pair of their own, not each beside a namesake.
+      const std::vector<std::string>& key = k.kind == utilities::DupKind::kSoundsAlike   ? sound
+                                            : k.kind == utilities::DupKind::kLastInitial ? initial
+                                                                                         : name;
+      if (k.kind == utilities::DupKind::kStreet || key[a] != key[b]) continue;
       ++plantedFound;
     }
-    std::printf("%s\t%.1f\t%.1f\t%d\t%d\t%.2f\t%zu\t%llu\t%zu\t%llu\n", k.name,
+    std::printf("%s\t%.1f\t%.1f\t%d\t%d\t%.2f\t%zu\t%llu\t%zu\t%llu\t%llu\t%.1f\n", k.name,
                 times[times.size() / 2], times.front(), run.out.found, run.out.candidates,
                 run.maxGapMs, run.pairs.size() / 2, static_cast<unsigned long long>(same),
-                planted.size(), static_cast<unsigned long long>(plantedFound));
+                planted.size(), static_cast<unsigned long long>(plantedFound),
+                static_cast<unsigned long long>(namesakes), run.gridMs);
     std::fflush(stdout);
   }
   return 0;

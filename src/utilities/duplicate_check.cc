@@ -112,6 +112,7 @@ DuplicateCheck::Outcome DuplicateCheck::run(DupKind kind, int streetChars,
   for (size_t i = 0; s && i < total && !stop; ++i) {
     if (added[pairs[i]]) continue;
     added[pairs[i]] = true;
+    ++out.candidates;
     s = t->go(pairs[i]);
     if (s) s = t->keyAdd();
     if (ask && !progress(kWalkShare + int((100 - kWalkShare) * (i + 1) / total), out.found)) {
@@ -124,7 +125,6 @@ DuplicateCheck::Outcome DuplicateCheck::run(DupKind kind, int streetChars,
     removeIndex();
     return out;
   }
-  out.candidates = int(t->positionCount());
   c.first();
   c.notifyDataChanged();
   return out;
@@ -212,10 +212,12 @@ void DuplicateCheck::walkSounds(const Progress& progress, Outcome* out,
     return;
   }
   // No tag sorts by sound: the codes of the whole view are gathered (eight
-  // characters fit one integer) and sorted, and equal neighbours are pairs.
+  // characters fit one integer), one heap per first letter, and each heap is
+  // sorted; equal neighbours are pairs. Sorting a letter at a time leaves
+  // room to answer Cancel between letters however large the file.
   const uint64_t n = t->queryRecCount();
-  std::vector<std::pair<uint64_t, uint32_t>> codes;
-  codes.reserve(n);
+  using Code = std::pair<uint64_t, uint32_t>;
+  std::vector<std::vector<Code>> byLetter(26);
   xbase::Status s = t->setOrder(0);
   if (s) s = t->goTop();
   if (!s) {
@@ -236,7 +238,7 @@ void DuplicateCheck::walkSounds(const Progress& progress, Outcome* out,
         both.resize(8, ' ');
         uint64_t packed = 0;
         for (char ch : both) packed = packed << 8 | uint8_t(ch);
-        codes.emplace_back(packed, t->recno());
+        byLetter[lastCode[0] - 'A'].emplace_back(packed, t->recno());
       }
     }
     if (progress && !progress(percentOf(i, n), out->found)) {
@@ -250,12 +252,17 @@ void DuplicateCheck::walkSounds(const Progress& progress, Outcome* out,
       return;
     }
   }
-  std::sort(codes.begin(), codes.end());
-  for (size_t k = 1; k < codes.size(); ++k) {
-    if (codes[k].first != codes[k - 1].first) continue;
-    pairs->push_back(codes[k - 1].second);
-    pairs->push_back(codes[k].second);
-    ++out->found;
+  for (std::vector<Code>& codes : byLetter) {
+    if (out->cancelled) break;
+    std::sort(codes.begin(), codes.end());
+    for (size_t k = 1; k < codes.size(); ++k) {
+      if (codes[k].first != codes[k - 1].first) continue;
+      pairs->push_back(codes[k - 1].second);
+      pairs->push_back(codes[k].second);
+      ++out->found;
+    }
+    std::vector<Code>().swap(codes);
+    if (progress && !progress(kWalkShare, out->found)) out->cancelled = true;
   }
 }
 
