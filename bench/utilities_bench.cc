@@ -17,7 +17,6 @@
 //   planted_found  namesakes  grid_ms
 // where namesakes are pairs of different people with the same last and first
 // name (capitals aside): what the plain name check lists too.
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
@@ -30,10 +29,10 @@
 #include <vector>
 
 #include "address_gen.h"
-#include "data/address_fields.h"
 #include "data/address_file.h"
 #include "data/apollo.h"
 #include "data/record_cursor.h"
+#include "indexed_file.h"
 #include "platform/scripted_ui.h"
 #include "recordviews/record_table_model.h"
 #include "utilities/duplicate_check.h"
@@ -46,25 +45,6 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-// DIR/DUPV<N>.DBF with its tags, written when missing.
-std::string variantFile(const std::string& dir, uint64_t records) {
-  QDir().mkpath(QString::fromStdString(dir));
-  const std::string path = dir + "/DUPV" + std::to_string(records) + ".DBF";
-  if (QFileInfo::exists(QString::fromStdString(path))) return path;
-  std::fprintf(stderr, "utilities_bench: writing %llu records to %s\n",
-               static_cast<unsigned long long>(records), path.c_str());
-  addrgen::Generator gen(1, true);
-  if (!addrgen::writeDbf(path, gen, records)) std::abort();
-  std::unique_ptr<xbase::Table> t;
-  if (!xbase::Table::open(path, {}, &t)) std::abort();
-  for (const data::TagDef& tag : data::addressTags()) {
-    int order = 0;
-    if (!t->indexTag(tag.name, tag.expression, &order)) std::abort();
-  }
-  t->close();
-  return path;
 }
 
 struct Kind {
@@ -148,7 +128,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const std::string path = variantFile(dir, records);
+  const std::string path =
+      benchsupport::indexedAddressFile("utilities_bench", dir, records, true).toStdString();
 
   // The planted variants whose both records are live, and each record's
   // person, from the generator.

@@ -130,6 +130,16 @@ DuplicateCheck::Outcome DuplicateCheck::run(DupKind kind, int streetChars,
   return out;
 }
 
+bool DuplicateCheck::step(xbase::Table* t, bool keepGoing, Outcome* out) {
+  const xbase::Status s = t->skip(1);
+  if (!keepGoing) {
+    out->cancelled = s && !t->eof();
+    return false;
+  }
+  if (!s) fail(out, s);
+  return bool(s);
+}
+
 void DuplicateCheck::walkSorted(DupKind kind, int streetChars, const Progress& progress,
                                 Outcome* out, std::vector<uint32_t>* pairs) {
   xbase::Table* t = engine_.cursor()->table();
@@ -190,16 +200,7 @@ void DuplicateCheck::walkSorted(DupKind kind, int streetChars, const Progress& p
       std::swap(prevB, b);
       prevRecno = recno;
     }
-    if (progress && !progress(percentOf(i, n), out->found)) {
-      s = t->skip(1);
-      out->cancelled = s && !t->eof();
-      break;
-    }
-    s = t->skip(1);
-    if (!s) {
-      fail(out, s);
-      return;
-    }
+    if (!step(t, !progress || progress(percentOf(i, n), out->found), out)) break;
   }
 }
 
@@ -241,17 +242,9 @@ void DuplicateCheck::walkSounds(const Progress& progress, Outcome* out,
         byLetter[lastCode[0] - 'A'].emplace_back(packed, t->recno());
       }
     }
-    if (progress && !progress(percentOf(i, n), out->found)) {
-      s = t->skip(1);
-      out->cancelled = s && !t->eof();
-      break;
-    }
-    s = t->skip(1);
-    if (!s) {
-      fail(out, s);
-      return;
-    }
+    if (!step(t, !progress || progress(percentOf(i, n), out->found), out)) break;
   }
+  if (out->failed) return;
   for (std::vector<Code>& codes : byLetter) {
     if (out->cancelled) break;
     std::sort(codes.begin(), codes.end());

@@ -16,7 +16,8 @@
 
 namespace xbase {
 class CodePage;
-}
+class Table;
+}  // namespace xbase
 
 namespace utilities {
 
@@ -83,6 +84,9 @@ class DuplicateCheck {
 
  private:
   bool fail(Outcome* out, const xbase::Status& s);
+  // Moves the walk to the next record; false when it ends there, cancelled
+  // (keepGoing false: cancelled only when records were left) or refused.
+  bool step(xbase::Table* t, bool keepGoing, Outcome* out);
   void walkSorted(DupKind kind, int streetChars, const Progress& progress, Outcome* out,
                   std::vector<uint32_t>* pairs);
   void walkSounds(const Progress& progress, Outcome* out, std::vector<uint32_t>* pairs);
