@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,13 @@ uint64_t mix64(uint64_t z) {
   return z ^ (z >> 31);
 }
 
-enum Stream : uint64_t { kStreamPerson = 1, kStreamOwn = 2, kStreamDup = 3, kStreamPool = 4 };
+enum Stream : uint64_t {
+  kStreamPerson = 1,
+  kStreamOwn = 2,
+  kStreamDup = 3,
+  kStreamPool = 4,
+  kStreamVariant = 5
+};
 
 class Rng {
  public:
@@ -697,8 +704,95 @@ const xbase::FieldList& addressFields() {
 
 // --- The generator
 
-Generator::Generator(uint64_t seed) : seed_(seed) {
+Generator::Generator(uint64_t seed, bool spellingVariants)
+    : seed_(seed), variants_(spellingVariants) {
   (void)tables();
+}
+
+namespace {
+
+// Names people spell more than one way, both ways. Some pairs share a
+// Soundex code (Jon, John) and some do not (Catherine, Katherine), as in
+// real lists.
+constexpr std::pair<const char*, const char*> kSpellings[] = {
+    {"John", "Jon"},          {"Smith", "Smyth"},       {"Steven", "Stephen"},
+    {"Ann", "Anne"},          {"Sara", "Sarah"},        {"Brian", "Bryan"},
+    {"Philip", "Phillip"},    {"Matthew", "Mathew"},    {"Catherine", "Katherine"},
+    {"Jeffrey", "Geoffrey"},  {"Thompson", "Thomson"},  {"Johnson", "Jonson"},
+    {"Peterson", "Petersen"}, {"Clark", "Clarke"},      {"Gray", "Grey"},
+    {"Reid", "Reed"},         {"Meyer", "Meier"},       {"Allen", "Allan"},
+    {"Carl", "Karl"},         {"Mohammed", "Muhammad"}, {"Elizabeth", "Elisabeth"},
+};
+
+// The other spelling of name, empty when the table has none.
+std::string otherSpelling(const std::string& name) {
+  for (const auto& [a, b] : kSpellings) {
+    if (name == a) return b;
+    if (name == b) return a;
+  }
+  return {};
+}
+
+}  // namespace
+
+uint64_t Generator::variantTarget(uint64_t i, bool* variant) const {
+  *variant = false;
+  if (!variants_ || i == 0 || isDuplicate(i)) return i;
+  Rng r(seed_, kStreamVariant, i);
+  if (!r.chance(0.01)) return i;
+  *variant = true;
+  uint64_t cur = r.below64(i);
+  // Follow repeats and variants back to the person they all show.
+  for (;;) {
+    uint64_t original;
+    if (isDuplicate(cur, &original) || isSpellingVariant(cur, &original))
+      cur = original;
+    else
+      return cur;
+  }
+}
+
+bool Generator::isSpellingVariant(uint64_t i, uint64_t* original) const {
+  bool variant;
+  const uint64_t target = variantTarget(i, &variant);
+  if (!variant) return false;
+  // Organisations without a person are never respelt.
+  Record r;
+  person(target, &r);
+  if (r[kLname].empty()) return false;
+  if (original) *original = target;
+  return true;
+}
+
+uint64_t Generator::personOf(uint64_t i) const {
+  uint64_t original = i;
+  if (isDuplicate(i, &original)) return original;
+  if (isSpellingVariant(i, &original)) return original;
+  return i;
+}
+
+void Generator::respell(uint64_t i, Record* out) const {
+  auto& v = out->values;
+  Rng r(seed_, kStreamVariant + 100, i);
+  std::string first = otherSpelling(v[kFname]), last = otherSpelling(v[kLname]);
+  const bool both = !first.empty() && !last.empty();
+  if (!first.empty() && (!both || r.chance(0.7))) v[kFname] = first;
+  if (!last.empty() && (!both || r.chance(0.7))) v[kLname] = last;
+  if (first.empty() && last.empty()) {
+    // A typing slip: one vowel after the first letter becomes another.
+    std::string& name = v[kLname];
+    static constexpr char kVowels[] = "aeiou";
+    std::vector<size_t> at;
+    for (size_t k = 1; k < name.size(); ++k)
+      if (std::strchr(kVowels, name[k])) at.push_back(k);
+    if (at.empty()) {
+      name += name.back();  // Mann for Man
+      return;
+    }
+    char& c = name[at[r.below(uint32_t(at.size()))]];
+    const char* now = std::strchr(kVowels, c);
+    c = kVowels[(now - kVowels + 1 + r.below(4)) % 5];
+  }
 }
 
 bool Generator::isDuplicate(uint64_t i, uint64_t* original, bool* caseOnly) const {
@@ -935,6 +1029,9 @@ void Generator::generate(uint64_t i, Record* out) const {
       }
       if (target == kLname && r.chance(0.5)) changeCase(&v[kFname], upper);
     }
+  } else if (uint64_t target; isSpellingVariant(i, &target)) {
+    person(target, out);
+    respell(i, out);
   } else {
     person(i, out);
   }

@@ -73,9 +73,14 @@ struct Record {
 
 class Generator {
  public:
-  explicit Generator(uint64_t seed = 1);
+  // spellingVariants: about 1% of the records that repeat no one become an
+  // earlier person with the name spelt another way (Jon for John, Smyth for
+  // Smith, a vowel changed). Off, the records are exactly those of earlier
+  // versions for the same seed, which other benchmarks and tests rely on.
+  explicit Generator(uint64_t seed = 1, bool spellingVariants = false);
 
   uint64_t seed() const { return seed_; }
+  bool spellingVariants() const { return variants_; }
 
   // Record i (0-based). out's strings are reused, so a loop over one Record
   // allocates little.
@@ -89,12 +94,23 @@ class Generator {
   // Whether record i repeats an earlier person, and which (the original,
   // never itself a repeat).
   bool isDuplicate(uint64_t i, uint64_t* original = nullptr, bool* caseOnly = nullptr) const;
+  // Whether record i is a planted spelling variant, and of which record (one
+  // that is neither a repeat nor a variant). Always false without variants.
+  bool isSpellingVariant(uint64_t i, uint64_t* original = nullptr) const;
+  // The record whose person record i shows: itself, or the one it repeats or
+  // respells. Two records of one person share it.
+  uint64_t personOf(uint64_t i) const;
 
  private:
   void person(uint64_t i, Record* out) const;
   void ownFields(uint64_t i, Record* out) const;
+  // The chain of repeats and variants followed back to its first record;
+  // *variant tells whether i itself is drawn as a variant.
+  uint64_t variantTarget(uint64_t i, bool* variant) const;
+  void respell(uint64_t i, Record* out) const;
 
   uint64_t seed_;
+  bool variants_ = false;
 };
 
 // --- CSV: no header, 22 values (MEMO left out), Windows-1252, CR LF; a value

@@ -1,9 +1,10 @@
 // gen_addresses: writes synthetic address records as CSV or as a DBF table.
 //
-//   gen_addresses N [--seed S] --format csv|dbf OUT
-//   gen_addresses N [--seed S] --stats
+//   gen_addresses N [--seed S] [--variants] --format csv|dbf OUT
+//   gen_addresses N [--seed S] [--variants] --stats
 //
-// The same N and seed give the same records. --stats prints the shares of
+// The same N and seed give the same records. --variants plants names spelt
+// another way (Jon Smyth for John Smith) among them. --stats prints the shares of
 // the interesting kinds of records instead of writing a file.
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +19,8 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: gen_addresses N [--seed S] --format csv|dbf OUT\n"
-               "       gen_addresses N [--seed S] --stats\n");
+               "usage: gen_addresses N [--seed S] [--variants] --format csv|dbf OUT\n"
+               "       gen_addresses N [--seed S] [--variants] --stats\n");
   return 2;
 }
 
@@ -42,7 +43,7 @@ void stats(const addrgen::Generator& gen, uint64_t n) {
   using namespace addrgen;
   uint64_t orgOnly = 0, dup = 0, dupCase = 0, deleted = 0, zip5 = 0, zip9 = 0, canada = 0,
            blankZip = 0, dated = 0, codes = 0, codesC = 0, memoEmpty = 0, memoBig = 0,
-           memoLines = 0, comma = 0, quote = 0, nonAscii = 0;
+           memoLines = 0, comma = 0, quote = 0, nonAscii = 0, variant = 0;
   uint64_t memoBytes = 0;
   std::map<std::string, uint64_t> surnames, zips;
   Record r;
@@ -53,6 +54,7 @@ void stats(const addrgen::Generator& gen, uint64_t n) {
       ++dup;
       if (caseOnly) ++dupCase;
     }
+    if (gen.isSpellingVariant(i)) ++variant;
     if (r[kLname].empty() && r[kFname].empty()) ++orgOnly;
     if (r.deleted()) ++deleted;
     const std::string& z = r[kZip];
@@ -94,6 +96,7 @@ void stats(const addrgen::Generator& gen, uint64_t n) {
   std::printf("records            %llu\n", static_cast<unsigned long long>(n));
   std::printf("organisation only  %6.2f%%\n", pct(orgOnly));
   std::printf("duplicates         %6.2f%% (case only %6.2f%%)\n", pct(dup), pct(dupCase));
+  if (gen.spellingVariants()) std::printf("spelling variants  %6.2f%%\n", pct(variant));
   std::printf("ISDEL true         %6.2f%%\n", pct(deleted));
   std::printf("ZIP 5 digits       %6.2f%%\n", pct(zip5));
   std::printf("ZIP+4              %6.2f%%\n", pct(zip9));
@@ -134,7 +137,7 @@ int main(int argc, char** argv) {
   uint64_t n = 0, seed = 1;
   if (!parseCount(argv[1], &n)) return usage();
   std::string format, out;
-  bool wantStats = false;
+  bool wantStats = false, variants = false;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--seed" && i + 1 < argc) {
@@ -143,13 +146,15 @@ int main(int argc, char** argv) {
       format = argv[++i];
     } else if (a == "--stats") {
       wantStats = true;
+    } else if (a == "--variants") {
+      variants = true;
     } else if (out.empty() && a[0] != '-') {
       out = a;
     } else {
       return usage();
     }
   }
-  addrgen::Generator gen(seed);
+  addrgen::Generator gen(seed, variants);
   if (wantStats) {
     stats(gen, n);
     return 0;

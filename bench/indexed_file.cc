@@ -16,14 +16,16 @@
 
 namespace benchsupport {
 
-QString indexedAddressFile(const std::string& name, const std::string& dir, uint64_t records) {
+QString indexedAddressFile(const std::string& name, const std::string& dir, uint64_t records,
+                           bool spellingVariants) {
   const std::string folder = dir.empty() ? "/tmp/quillpost-" + name : dir;
   QDir().mkpath(QString::fromStdString(folder));
-  const std::string path = folder + "/ADDR" + std::to_string(records) + ".DBF";
+  const std::string path =
+      folder + (spellingVariants ? "/DUPV" : "/ADDR") + std::to_string(records) + ".DBF";
   if (QFileInfo::exists(QString::fromStdString(path))) return QString::fromStdString(path);
   std::fprintf(stderr, "%s: writing %llu records to %s\n", name.c_str(),
                static_cast<unsigned long long>(records), path.c_str());
-  addrgen::Generator gen(1);
+  addrgen::Generator gen(1, spellingVariants);
   if (!addrgen::writeDbf(path, gen, records)) std::abort();
   std::unique_ptr<xbase::Table> t;
   if (!xbase::Table::open(path, {}, &t)) std::abort();

@@ -13,7 +13,10 @@ namespace benchsupport {
 
 // dir/ADDR<records>.DBF with its tags, written when missing (seed 1); dir
 // defaults to /tmp/quillpost-<name>. name also labels the progress line.
-QString indexedAddressFile(const std::string& name, const std::string& dir, uint64_t records);
+// With spellingVariants the records have names spelt another way planted
+// among them (the generator's variants), in dir/DUPV<records>.DBF.
+QString indexedAddressFile(const std::string& name, const std::string& dir, uint64_t records,
+                           bool spellingVariants = false);
 
 // Resident memory in KiB, all of it ("VmRSS:") or one kind ("RssAnon:": the
 // heap and other private memory, not the file pages the engine maps).

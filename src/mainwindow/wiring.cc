@@ -1,6 +1,7 @@
 #include "mainwindow/wiring.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include "data/placement.h"
 #include "data/program_folder.h"
@@ -21,6 +22,7 @@
 #include "reports/date_selector.h"
 #include "utilities/convert_case_dialog.h"
 #include "utilities/delete_records_dialog.h"
+#include "utilities/dup_check_dialog.h"
 
 namespace mainwindow {
 
@@ -111,6 +113,33 @@ void deleteRecordsClick(TAddressMain& window) {
   handOver.after();
 }
 
+// "Check && Repair Duplicates": the dialog walks the file's live records and
+// lists the candidates in a temporary index of the program folder; afterwards
+// the window shows the filter's view in its own order again, and an index a
+// failed run left behind is removed.
+void dupCheckClick(TAddressMain& window) {
+  if (!window.tableQPW().isOpen()) return;
+  const MainWindowServices& s = window.services();
+  const QString indexPath = s.programFolder + utilities::kDupIndexFile;
+  HandOverSteps steps;
+  steps.trackingOff = true;
+  steps.suspendUpdates = true;
+  steps.setView = true;
+  steps.viewDuring = "!ISDEL";
+  steps.applyFilterAfter = true;
+  steps.currentOrderAfter = true;
+  steps.setButtonsAfter = true;
+  HandOver handOver(window, steps);
+  if (!handOver.before()) return;
+  {
+    utilities::TDupCheck dialog(window.apollo1(), window.globalTagId(), indexPath, *s.ui, s.help,
+                                &window);
+    runModal(dialog, window);
+  }
+  handOver.after();
+  if (QFile::exists(indexPath)) QFile::remove(indexPath);
+}
+
 }  // namespace
 
 void wireDialogs(TAddressMain& window) {
@@ -122,6 +151,7 @@ void wireDialogs(TAddressMain& window) {
   window.makeAvailable("ToClipboard1", [&window] { toClipboardClick(window); });
   window.makeAvailable("mnuConvertCase", [&window] { convertCaseClick(window); });
   window.makeAvailable("mnuDeleteRecords", [&window] { deleteRecordsClick(window); });
+  window.makeAvailable("mnuCheckDuplicates", [&window] { dupCheckClick(window); });
 
   window.makeAvailable("mnuGettingStarted", [&window, &help] {
     data::Settings settings = window.settings();

@@ -133,6 +133,13 @@ void RecordTableModel::reload() {
   endResetModel();
 }
 
+void RecordTableModel::refreshRows() {
+  pages_.clear();
+  pageUse_.clear();
+  if (rows_ > 0 && !columns_.isEmpty())
+    emit dataChanged(index(0, 0), index(rows_ - 1, int(columns_.size()) - 1));
+}
+
 bool RecordTableModel::reloadIfViewChanged() {
   if (viewKey() == key_) return false;
   reload();

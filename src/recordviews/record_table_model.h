@@ -58,6 +58,9 @@ class RecordTableModel : public QAbstractTableModel {
   // Reloads when the order, the view or the number of records is no longer
   // what the rows were counted for; true when it did.
   bool reloadIfViewChanged();
+  // Drops the cached rows and repaints them, the rows staying as counted:
+  // after a record was rewritten in place (an edit saved in the grid).
+  void refreshRows();
 
  private:
   struct ViewKey {
