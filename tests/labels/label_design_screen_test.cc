@@ -479,7 +479,7 @@ TEST_F(DesignScreenTest, SaveWritesTheFileAndCancelLeavesItAlone) {
   LabelDefinition fresh = newLabelDefinition();
   steps.add("Label Design Screen", [](QDialog& d) { clickButton(d, "SaveButton"); });
   EXPECT_TRUE(designLabel(context, fresh, layoutPath, true));
-  EXPECT_TRUE(bytes(layoutPath).contains("TGPDLabel"));
+  EXPECT_TRUE(bytes(layoutPath).contains("TGDMultiLineAddressLabel"));
 }
 
 }  // namespace
