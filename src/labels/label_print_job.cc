@@ -116,7 +116,9 @@ LabelJobEnd LabelPrintJob::DoPrint(const LabelPrintRequest& request, bool* preso
   endLine_.clear();
   const LabelDefinition& def = request.definition;
   surface_.ClearObjects();
-  const QString path = data::layoutFilePath(programFolder_ + "sysdata/", def.binary);
+  const QString path = request.layoutPath.isEmpty()
+                           ? data::layoutFilePath(programFolder_ + "sysdata/", def.binary)
+                           : request.layoutPath;
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
     ui_.infoBox(
         QStringLiteral("Label definition file has been removed from the sysdata directory"));
@@ -146,6 +148,7 @@ LabelJobEnd LabelPrintJob::DoPrint(const LabelPrintRequest& request, bool* preso
   settings.copies = request.presort ? 1 : std::max(1, request.copies);
   settings.presort = request.presort;
   settings.presortFile = presortFilePath(programFolder_);
+  settings.firstCell = request.firstCell;
   LabelRun run(surface_, engine_, settings);
 
   std::unique_ptr<platform::PrintCanvas> printer = hooks_.printerCanvas();

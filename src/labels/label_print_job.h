@@ -32,6 +32,8 @@ struct LabelPrintRequest {
   bool presort = false;
   CellSelection cells = allCells();
   int copies = 1;
+  int firstCell = 0;   // cells before it stay empty on the first sheet
+  QString layoutPath;  // the design to print; empty: the definition's layout file
 };
 
 // What a run is lent besides the address file. Unset members take the

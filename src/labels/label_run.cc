@@ -82,6 +82,7 @@ void LabelRun::PrintLabels(platform::PrintCanvas& canvas) {
   int c = -1;
   int r = 0;
   int copy = 0;
+  bool firstSheet = true;
   while (!cursor.eof() && !canvas.stopped() && !(stopRequested && stopRequested())) {
     if (++c >= g.across) {
       c = 0;
@@ -91,11 +92,13 @@ void LabelRun::PrintLabels(platform::PrintCanvas& canvas) {
       c = 0;
       r = 0;
       canvas.newPage();
+      firstSheet = false;
     }
     // A sheet larger than the selection (a table edited by hand) leaves its
     // cells beyond it empty.
     const size_t index = size_t(r * g.across + c);
     if (index >= settings_.cells.size() || !settings_.cells[index]) continue;
+    if (firstSheet && int(index) < settings_.firstCell) continue;
     const QPointF at = cellOrigin(g, c, r);
     if (separator_) {
       setDrawingTools(canvas);

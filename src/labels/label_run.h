@@ -39,6 +39,7 @@ struct LabelRunSettings {
   int copies = 1;        // labels per record; 1 in presort mode
   bool presort = false;  // walk in the order of presortFile
   QString presortFile;   // the program folder's PRESORT.PSL
+  int firstCell = 0;     // cells before it stay empty on the first sheet only
 };
 
 class LabelRun {

@@ -3,42 +3,15 @@
 // of an inch of its cell's corner plus the object's offset, on its page.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QXmlStreamReader>
-
 #include "address_gen.h"
 #include "labels/label_fixture.h"
 #include "labels/label_print_job.h"
 #include "labels/label_printer.h"
+#include "labels/pdf_words.h"
 #include "platform/qt_printers.h"
 
 namespace labels {
 namespace {
-
-struct Word {
-  int page;    // from 1
-  QRectF box;  // inches
-  QString text;
-};
-
-std::vector<Word> pdfWords(const QString& pdf) {
-  QProcess p;
-  p.start("pdftotext", {"-bbox-layout", pdf, "-"});
-  EXPECT_TRUE(p.waitForFinished(60000));
-  QXmlStreamReader xml(p.readAllStandardOutput());
-  std::vector<Word> words;
-  int page = 0;
-  while (!xml.atEnd()) {
-    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-    if (xml.name() == QLatin1String("page")) ++page;
-    if (xml.name() != QLatin1String("word")) continue;
-    const auto a = xml.attributes();
-    const QRectF box(QPointF(a.value("xMin").toDouble() / 72, a.value("yMin").toDouble() / 72),
-                     QPointF(a.value("xMax").toDouble() / 72, a.value("yMax").toDouble() / 72));
-    words.push_back({page, box, xml.readElementText()});
-  }
-  return words;
-}
 
 class LabelPdfTest : public LabelFileTest {};
 
@@ -88,12 +61,12 @@ TEST_F(LabelPdfTest, EveryRecordLandsInItsCellOnItsPage) {
   ASSERT_EQ(job.DoPrint(request, &presortValid), LabelJobEnd::Completed);
   EXPECT_TRUE(ui.shown.isEmpty());
 
-  const std::vector<Word> words = pdfWords(pdf);
+  const std::vector<PdfWord> words = pdfWords(pdf);
   const int pages = (cities.size() + 29) / 30;
   EXPECT_EQ(words.empty() ? 0 : words.back().page, pages);
   for (int k = 0; k < cities.size(); ++k) {
     const QPointF at = cellOrigin(request.definition, k % 30) + QPointF(0.25, 0.125);
-    const auto it = std::find_if(words.begin(), words.end(), [&](const Word& w) {
+    const auto it = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) {
       return w.page == k / 30 + 1 && std::abs(w.box.left() - at.x()) <= 0.01 &&
              std::abs(w.box.top() - at.y()) <= 0.01;
     });

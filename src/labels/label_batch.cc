@@ -1,0 +1,160 @@
+#include "labels/label_batch.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "data/system_tables.h"
+#include "labels/label_definition.h"
+#include "labels/label_design_rules.h"
+#include "labels/label_design_screen.h"
+#include "labels/label_print_job.h"
+#include "labels/presort.h"
+#include "layout/design_surface.h"
+#include "layout/layout_values.h"
+
+namespace labels {
+
+printing::BatchCommandOptions labelsCommandOptions() {
+  return {{"design", "template", "start-cell"}, {"presort"}};
+}
+
+namespace {
+
+// The first row of an opened system table whose description is text.
+bool findByDescription(data::RecordCursor& cursor, const QString& text, LabelDefinition* out) {
+  for (cursor.first(); !cursor.eof(); cursor.next()) {
+    if (cursor.deleted() || cursor.text("DESCRIPT").trimmed() != text.trimmed()) continue;
+    *out = readLabelDefinition(cursor);
+    return true;
+  }
+  return false;
+}
+
+// The run with its output on the session's stream instead of a status
+// window: the same walk, no Cancel.
+printing::PrintStatusOutcome runWithoutWindow(platform::PrintCanvas& canvas, LabelRun& run) {
+  canvas.onBeforePrint = nullptr;
+  canvas.onPrint = [&run](platform::PrintCanvas& c) { run.PrintLabels(c); };
+  printing::PrintStatusOutcome outcome;
+  outcome.job = canvas.runPrintJob();
+  canvas.onPrint = nullptr;
+  return outcome;
+}
+
+}  // namespace
+
+int runLabelsCommand(printing::BatchSession& session) {
+  const printing::BatchArguments& args = session.arguments();
+  platform::Ui& ui = session.ui();
+  const QString design = args.options.value("design");
+  const QString stock = args.options.value("template");
+  if (design.isEmpty() == stock.isEmpty()) {
+    session.report(QStringLiteral("Give either --design DESCRIPTION or --template DESCRIPTION."));
+    return 1;
+  }
+
+  // The design: a stored one, or the one a new design starts with.
+  LabelPrintRequest request;
+  data::SystemTables tables(session.sysdataFolder(), ui);
+  {
+    data::RecordCursor cursor;
+    data::Apollo engine(&cursor);
+    const bool opened = design.isEmpty() ? tables.openTemplateTable(cursor, engine)
+                                         : tables.openLabelTable(cursor, engine);
+    if (!opened) return 1;
+    LabelDefinition found;
+    if (!findByDescription(cursor, design.isEmpty() ? stock : design, &found)) {
+      session.report(design.isEmpty()
+                         ? QStringLiteral("No label template is called \"%1\".").arg(stock)
+                         : QStringLiteral("No label design is called \"%1\".").arg(design));
+      return 1;
+    }
+    if (design.isEmpty()) {
+      request.definition = newLabelDefinition();
+      takeTemplate(request.definition, found);
+      request.definition.description = stock;
+    } else {
+      request.definition = found;
+    }
+  }
+  const LabelDefinition& def = request.definition;
+  if (cellCount(def) < 1) {
+    session.report(QStringLiteral("The label stock has no labels on its sheet."));
+    return 1;
+  }
+
+  layout::TGLabelPanel surface(&ui, session.programFolder() + "Clipbrd.tmp");
+  surface.DataSet = &session.cursor();
+  surface.EngineTable = &session.engine();
+  for (const char* f : {"FullName", "FullNameWithPrefix", "CityStateZip"}) {
+    session.cursor().setVisible(f, true);
+  }
+  QTemporaryDir scratch;
+  if (!stock.isEmpty()) {
+    surface.resize(labelPixels(def.labelWidth, def.labelHeight, layout::screenPixelsPerInch()));
+    addStartingAddressBlock(surface);
+    request.layoutPath = scratch.filePath(QStringLiteral("BIN00000.L"));
+    if (!scratch.isValid() || !surface.SaveToFile(request.layoutPath)) {
+      session.report(QStringLiteral("Unable to write the starting design into a scratch folder."));
+      return 1;
+    }
+  }
+
+  // The records.
+  if (args.records == printing::BatchRecords::kFilter) {
+    if (!session.engine().query(args.filter)) {
+      session.report(
+          QStringLiteral("The filter \"%1\" is not a valid expression: %2")
+              .arg(args.filter, QString::fromStdString(session.engine().lastError().message())));
+      return 1;
+    }
+    request.scope = printing::RecordScope::MatchingFilter;
+  } else if (args.records == printing::BatchRecords::kCurrent) {
+    if (args.currentRecord > int(session.cursor().recordCount())) {
+      session.report(QStringLiteral("The address file has no record %1.").arg(args.currentRecord));
+      return 1;
+    }
+    session.cursor().goTo(uint32_t(args.currentRecord));
+    request.scope = printing::RecordScope::CurrentRecord;
+  } else {
+    request.scope = printing::RecordScope::AllRecords;
+  }
+  request.presort = args.flags.contains("presort");
+
+  if (args.options.contains("start-cell")) {
+    bool ok = false;
+    const int n = args.options.value("start-cell").toInt(&ok);
+    if (!ok || n < 1 || n > cellCount(def)) {
+      session.report(QStringLiteral("--start-cell must lie between 1 and %1, the labels on one "
+                                    "sheet.")
+                         .arg(cellCount(def)));
+      return 1;
+    }
+    request.firstCell = n - 1;
+  }
+  // Sheets of up to 300 labels print every cell; larger ones (a table edited
+  // by hand) leave the rest empty, as on the screen.
+
+  printing::PrintServices services = session.printServices();
+  LabelPrintHooks hooks;
+  const QString pdf = args.pdf;
+  hooks.printerCanvas = [services, pdf]() -> std::unique_ptr<platform::PrintCanvas> {
+    auto canvas = printing::makePrinterCanvas(services);
+    if (!pdf.isEmpty()) canvas->setPdfFileName(QFileInfo(pdf).absoluteFilePath());
+    return canvas;
+  };
+  hooks.runStatus = [](platform::PrintCanvas& canvas, LabelRun& run, bool) {
+    return runWithoutWindow(canvas, run);
+  };
+  hooks.presort = [&session] {
+    PresortRun presort(session.cursor(), session.programFolder(), session.ui());
+    return presort.doTheSort({}) == PresortRun::Outcome::kCompleted;
+  };
+  LabelPrintJob job(surface, session.engine(), ui, services, session.programFolder(), hooks);
+  bool presortValid = false;
+  const LabelJobEnd end = job.DoPrint(request, &presortValid);
+  if (!job.endLine().isEmpty()) session.report(job.endLine().trimmed());
+  return end == LabelJobEnd::Completed ? 0 : 1;
+}
+
+}  // namespace labels

@@ -1,0 +1,20 @@
+// The labels command of quillpost-batch: a label design (by its description,
+// or the design a new label starts with on a template's stock) printed for
+// the chosen records onto a printer or into a PDF file, through the same run
+// as the Print button, without windows.
+#pragma once
+
+#include "printing/batch_session.h"
+
+namespace labels {
+
+// The options the labels command takes besides the shared ones.
+printing::BatchCommandOptions labelsCommandOptions();
+
+// Runs the command on a session whose program folder is set up, whose
+// address file is open and whose output is chosen. Returns the process's
+// exit code: 0 when every label was printed, 1 when the run was refused or
+// failed (the reason written to the session's stream).
+int runLabelsCommand(printing::BatchSession& session);
+
+}  // namespace labels
