@@ -43,12 +43,13 @@ QImage readImage(const QByteArray& bytes, const QByteArray& format) {
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, format);
+  // A header that does not say its size (a top-down bitmap) is read under
+  // Qt's own allocation limit and measured afterwards.
   const QSize size = reader.size();
-  if (!size.isValid() || size.isEmpty() ||
-      static_cast<qint64>(size.width()) * size.height() > kMaxPixels)
-    return {};
+  if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > kMaxPixels) return {};
   QImage image;
-  if (!reader.read(&image)) return {};
+  if (!reader.read(&image) || static_cast<qint64>(image.width()) * image.height() > kMaxPixels)
+    return {};
   return image;
 }
 
