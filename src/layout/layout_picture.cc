@@ -50,7 +50,10 @@ QImage readImage(const QByteArray& bytes, const QByteArray& format) {
   QImage image;
   if (!reader.read(&image) || static_cast<qint64>(image.width()) * image.height() > kMaxPixels)
     return {};
-  return image;
+  // A damaged bitmap can hold colour indexes beyond its palette, which Qt's
+  // painter reads past the table; the conversion fills the table up first.
+  return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                       : QImage::Format_RGB32);
 }
 
 DecodedPtr decode(const StoredPicture& stored) {
