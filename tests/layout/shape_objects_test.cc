@@ -277,6 +277,9 @@ TEST_F(ShapeTest, TheStreamKeepsWhatDiffersFromTheDefaults) {
   plainLine.setName("Special1");
   TGLabelShapes plainShape;
   plainShape.setName("Special2");
+  EXPECT_EQ(plainLine.boundsRect().size(), QSize(10, 10));  // new objects' sizes
+  EXPECT_EQ(plainShape.boundsRect().size(), QSize(25, 25));
+  EXPECT_EQ(plainShape.roundPerc(), 25);
   // Defaults are left out: the figure writes only its Transparent flag.
   LayoutWriter w;
   plainShape.writeProperties(w);
