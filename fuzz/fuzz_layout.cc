@@ -2,15 +2,21 @@
 // any machine reach it. The bytes are read as a design list onto the classes
 // a label surface knows, and as one plain value (the report settings' way).
 // Whatever reads without error must write back to bytes that read again to
-// the same bytes: the writer's output is the reader's fixed point.
+// the same bytes: the writer's output is the reader's fixed point, and it
+// paints. The bytes are also loaded as a picture file, which runs the
+// bitmap, icon and photo readers and the metafile checks and converters.
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
 #include "layout/graphic_control.h"
+#include "layout/layout_picture.h"
 #include "layout/layout_stream.h"
 #include "layout/multiline_objects.h"
+#include "layout/shape_objects.h"
 #include "layout/text_objects.h"
 
 namespace {
@@ -46,6 +52,8 @@ void setUpOnce() {
   layout::registerTextObjectClasses();
   for (const char* name : {"TGMultiLineLabel", "TGDMultiLineLabel", "TGDMultiLineAddressLabel"})
     layout::registerMultiLineObjectClass(QString::fromLatin1(name));
+  for (const char* name : {"TGLineShape", "TGLabelShapes", "Trpshapes", "TGImage"})
+    layout::registerShapeObjectClass(QString::fromLatin1(name));
 }
 
 }  // namespace
@@ -72,11 +80,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool ok = TGLabelObjectFiler::readDesignList(r, {}, &objects);
   if (r.position() > bytes.size()) brokenRule(bytes);
   if (ok) {
+    QImage canvas(64, 64, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    for (const auto& o : objects) o->paint(painter);
     const QByteArray first = rewrite(objects);
     LayoutReader again(first);
     ObjectList back;
     if (!TGLabelObjectFiler::readDesignList(again, {}, &back)) brokenRule(bytes);
     if (rewrite(back) != first) brokenRule(bytes);
+  }
+  layout::LayoutPicture picture;
+  if (picture.loadFromData(bytes.toByteArray(), QSizeF(0.5, 0.5))) {
+    QImage canvas(32, 32, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    picture.draw(painter, canvas.rect());
   }
   return 0;
 }

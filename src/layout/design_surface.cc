@@ -12,7 +12,9 @@
 
 #include "data/record_cursor.h"
 #include "layout/barcode_objects.h"
+#include "layout/image_object.h"
 #include "layout/multiline_objects.h"
+#include "layout/shape_objects.h"
 #include "layout/text_objects.h"
 #include "platform/ui.h"
 
@@ -986,6 +988,8 @@ TGLabelPanel::TGLabelPanel(platform::Ui* ui, const QString& clipboardPath, QWidg
   registerBarcodeObjectClass(QStringLiteral("TGPostNetBarCode"));
   for (const char* name : {"TGMultiLineLabel", "TGDMultiLineLabel", "TGDMultiLineAddressLabel"})
     registerMultiLineObjectClass(QString::fromLatin1(name));
+  for (const char* name : {"TGLineShape", "TGImage", "TGLabelShapes"})
+    registerShapeObjectClass(QString::fromLatin1(name));
 }
 
 void TGLabelPanel::setPanelState(TLPanelState s) {
@@ -1075,6 +1079,30 @@ void TGLabelPanel::CreateObject(const QRect& band) {
       o->setAddressField(QStringLiteral("STREET"));
       PlaceObject(std::move(o), r);
       RefreshData();
+      break;
+    }
+    case TLPanelState::psRectangle:
+    case TLPanelState::psEllipse:
+    case TLPanelState::psRoundRectangle: {
+      auto o = std::make_unique<TGLabelShapes>();
+      o->loaded();
+      o->setShape(state_ == TLPanelState::psRectangle ? TShapeType::stRectangle
+                  : state_ == TLPanelState::psEllipse ? TShapeType::stEllipse
+                                                      : TShapeType::stRoundRect);
+      PlaceObject(std::move(o), r);
+      break;
+    }
+    case TLPanelState::psLine: {
+      auto o = std::make_unique<TGLineShape>();
+      o->loaded();
+      o->setLineStyle(TLineStyle::stVertical);
+      PlaceObject(std::move(o), r);
+      break;
+    }
+    case TLPanelState::psImage: {
+      auto o = std::make_unique<TGImage>();
+      o->loaded();
+      PlaceObject(std::move(o), r);
       break;
     }
     default:

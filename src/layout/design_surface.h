@@ -162,6 +162,7 @@ class TGBasePanel : public QWidget, public ObjectHost {
   platform::Ui* ui() const override { return ui_; }
   platform::Help* help() const override { return help_; }
   bool isPrinting() const override { return Printing; }
+  QSize surfaceSize() const override { return size(); }
 
   // The surface's design as undo keeps it: the stream at the current zoom
   // with names, and each object's flags.

@@ -67,6 +67,8 @@ class ObjectHost {
   virtual data::Apollo* engineTable() const { return nullptr; }
   virtual bool displayDataValues() const { return true; }
   virtual bool isPrinting() const { return false; }
+  // The surface's size in pixels at its zoom; empty where there is none.
+  virtual QSize surfaceSize() const { return {}; }
 };
 
 class TGGraphicControl {
