@@ -1,6 +1,7 @@
 #include "mainwindow/wiring.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include "data/placement.h"
 #include "data/program_folder.h"
@@ -20,6 +21,8 @@
 #include "reports/date_selector.h"
 #include "utilities/convert_case_dialog.h"
 #include "utilities/delete_records_dialog.h"
+#include "utilities/search_replace_dialog.h"
+#include "utilities/state_zip_dialog.h"
 
 namespace mainwindow {
 
@@ -110,6 +113,60 @@ void deleteRecordsClick(TAddressMain& window) {
   handOver.after();
 }
 
+// "Check and Repair State and Zip Codes": the check reads the states and
+// provinces table, so without it the window does not open; the window sets
+// an order of its own, so the window's order and view come back after it.
+void checkStateZipClick(TAddressMain& window) {
+  if (!window.tableQPW().isOpen()) return;
+  const MainWindowServices& s = window.services();
+  data::SystemTables tables(s.programFolder + "sysdata/", *s.ui);
+  if (!QFileInfo::exists(tables.path(data::SystemTable::kCsz))) {
+    s.ui->infoBox(
+        "The file CSZ.DBF has been removed from the SYSDATA directory. Unable to continue.");
+    return;
+  }
+  HandOverSteps steps;
+  steps.trackingOff = true;
+  steps.suspendUpdates = true;
+  steps.rememberView = true;
+  steps.setView = true;
+  steps.viewDuring = "!ISDEL";
+  steps.currentOrderAfter = true;
+  HandOver handOver(window, steps);
+  if (!handOver.before()) return;
+  {
+    utilities::TStateZipCheck dialog(window.apollo1(), tables, window.globalTagId(), *s.ui, s.help,
+                                     &window);
+    runModal(dialog, window);
+  }
+  handOver.after();
+}
+
+// "Search and Replace Field Values": like Delete Records, the run sees the
+// view of the filter alone and the window shows the filter's view again
+// from its first record.
+void searchReplaceClick(TAddressMain& window) {
+  if (!window.tableQPW().isOpen()) return;
+  const QString filter = window.filter().expression;
+  HandOverSteps steps;
+  steps.trackingOff = true;
+  steps.setView = true;
+  steps.viewDuring = filter;
+  steps.suspendUpdates = true;
+  steps.applyFilterAfter = true;
+  steps.firstRecordAfter = true;
+  steps.currentOrderAfter = true;
+  steps.setButtonsAfter = true;
+  HandOver handOver(window, steps);
+  if (!handOver.before()) return;
+  {
+    const MainWindowServices& s = window.services();
+    utilities::TSearchAndReplace dialog(window.apollo1(), filter, *s.ui, s.help, &window);
+    runModal(dialog, window);
+  }
+  handOver.after();
+}
+
 }  // namespace
 
 void wireDialogs(TAddressMain& window) {
@@ -121,6 +178,8 @@ void wireDialogs(TAddressMain& window) {
   window.makeAvailable("ToClipboard1", [&window] { toClipboardClick(window); });
   window.makeAvailable("mnuConvertCase", [&window] { convertCaseClick(window); });
   window.makeAvailable("mnuDeleteRecords", [&window] { deleteRecordsClick(window); });
+  window.makeAvailable("mnuCheckStateZip", [&window] { checkStateZipClick(window); });
+  window.makeAvailable("mnuSearchReplace", [&window] { searchReplaceClick(window); });
 
   window.makeAvailable("mnuGettingStarted", [&window, &help] {
     data::Settings settings = window.settings();
