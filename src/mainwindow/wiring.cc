@@ -89,11 +89,10 @@ void convertCaseClick(TAddressMain& window) {
   handOver.after();
 }
 
-// "Delete Records": the dialog deletes within the view of the filter alone;
-// afterwards the window shows the filter's view again from its first record.
-void deleteRecordsClick(TAddressMain& window) {
-  if (!window.tableQPW().isOpen()) return;
-  const QString filter = window.filter().expression;
+// The steps of the dialogs that work in the view of the filter alone
+// (Delete Records, Search and Replace): afterwards the window shows the
+// filter's view again from its first record.
+HandOverSteps filterViewSteps(const QString& filter) {
   HandOverSteps steps;
   steps.trackingOff = true;
   steps.setView = true;
@@ -103,7 +102,15 @@ void deleteRecordsClick(TAddressMain& window) {
   steps.firstRecordAfter = true;
   steps.currentOrderAfter = true;
   steps.setButtonsAfter = true;
-  HandOver handOver(window, steps);
+  return steps;
+}
+
+// "Delete Records": the dialog deletes within the view of the filter alone;
+// afterwards the window shows the filter's view again from its first record.
+void deleteRecordsClick(TAddressMain& window) {
+  if (!window.tableQPW().isOpen()) return;
+  const QString filter = window.filter().expression;
+  HandOver handOver(window, filterViewSteps(filter));
   if (!handOver.before()) return;
   {
     const MainWindowServices& s = window.services();
@@ -142,22 +149,12 @@ void checkStateZipClick(TAddressMain& window) {
   handOver.after();
 }
 
-// "Search and Replace Field Values": like Delete Records, the run sees the
-// view of the filter alone and the window shows the filter's view again
-// from its first record.
+// "Search and Replace Field Values": in the view of the filter alone, as
+// Delete Records.
 void searchReplaceClick(TAddressMain& window) {
   if (!window.tableQPW().isOpen()) return;
   const QString filter = window.filter().expression;
-  HandOverSteps steps;
-  steps.trackingOff = true;
-  steps.setView = true;
-  steps.viewDuring = filter;
-  steps.suspendUpdates = true;
-  steps.applyFilterAfter = true;
-  steps.firstRecordAfter = true;
-  steps.currentOrderAfter = true;
-  steps.setButtonsAfter = true;
-  HandOver handOver(window, steps);
+  HandOver handOver(window, filterViewSteps(filter));
   if (!handOver.before()) return;
   {
     const MainWindowServices& s = window.services();

@@ -14,19 +14,12 @@
 #include <QVBoxLayout>
 
 #include "platform/help_buttons.h"
+#include "utilities/window_parts.h"
 #include "xbase/table.h"
 
 namespace utilities {
 
 namespace {
-
-QRadioButton* radio(const char* name, const QString& text, const QString& whatsThis,
-                    QWidget* parent) {
-  auto* b = new QRadioButton(text, parent);
-  b->setObjectName(name);
-  b->setWhatsThis(whatsThis);
-  return b;
-}
 
 QLineEdit* lineEdit(const char* name, const QString& whatsThis, QWidget* parent) {
   auto* e = new QLineEdit(parent);
@@ -63,12 +56,12 @@ TSearchAndReplace::TSearchAndReplace(data::Apollo& engine, const QString& filter
   targetLabel->setBuddy(targetField_);
 
   auto* findBox = group("FindBox", "Where the field value:", options_);
-  findExact_ = radio("FindExact", "Is exactly equal to  (leave empty for blank)",
-                     "The whole value, without its trailing blanks, must be the text below; "
-                     "with no text, the records whose column is empty.",
-                     findBox);
+  findExact_ = radioButton("FindExact", "Is exactly equal to  (leave empty for blank)",
+                           "The whole value, without its trailing blanks, must be the text below; "
+                           "with no text, the records whose column is empty.",
+                           findBox);
   findPartial_ =
-      radio("FindPartial", "Contains", "The value must contain the text below.", findBox);
+      radioButton("FindPartial", "Contains", "The value must contain the text below.", findBox);
   findExact_->setChecked(true);
   findValue_ = lineEdit("FindValue", "The text to look for.", findBox);
   caseSensitive_ = new QCheckBox("Case sensitive", findBox);
@@ -81,11 +74,11 @@ TSearchAndReplace::TSearchAndReplace(data::Apollo& engine, const QString& filter
     findLayout->addWidget(w);
 
   auto* actionBox = group("ActionBox", "And do this action:", options_);
-  replaceWhole_ = radio("ReplaceWhole", "Replace the whole field with",
-                        "The whole value becomes the text below.", actionBox);
+  replaceWhole_ = radioButton("ReplaceWhole", "Replace the whole field with",
+                              "The whole value becomes the text below.", actionBox);
   replacePartial_ =
-      radio("ReplacePartial", "Replace only the matching text with",
-            "Every occurrence of the text looked for becomes the text below.", actionBox);
+      radioButton("ReplacePartial", "Replace only the matching text with",
+                  "Every occurrence of the text looked for becomes the text below.", actionBox);
   replaceWhole_->setChecked(true);
   replaceValue_ = lineEdit("ReplaceValue", "The new text; empty deletes.", actionBox);
   auto* actionLayout = new QVBoxLayout(actionBox);
@@ -93,10 +86,10 @@ TSearchAndReplace::TSearchAndReplace(data::Apollo& engine, const QString& filter
     actionLayout->addWidget(w);
 
   auto* usingBox = group("UsingBox", "Using:", options_);
-  replaceAll_ =
-      radio("ReplaceAll", "All Records", "Every record of the file not marked deleted.", usingBox);
-  replaceFilter_ = radio("ReplaceFilter", "Records matching current Filter",
-                         "Only the records the filter shows.", usingBox);
+  replaceAll_ = radioButton("ReplaceAll", "All Records",
+                            "Every record of the file not marked deleted.", usingBox);
+  replaceFilter_ = radioButton("ReplaceFilter", "Records matching current Filter",
+                               "Only the records the filter shows.", usingBox);
   replaceAll_->setChecked(true);
   replaceFilter_->setEnabled(!filter.isEmpty());
   auto* usingLayout = new QVBoxLayout(usingBox);
@@ -143,16 +136,10 @@ TSearchAndReplace::TSearchAndReplace(data::Apollo& engine, const QString& filter
   connect(doit_, &QPushButton::clicked, this, &TSearchAndReplace::doitClick);
   connect(cancelButton_, &QPushButton::clicked, this, &TSearchAndReplace::reject);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(mouseHelpButton_);
-  buttons->addStretch();
-  buttons->addWidget(doit_);
-  buttons->addWidget(cancelButton_);
-  buttons->addWidget(helpButton_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(options_);
   layout->addWidget(progressPanel_);
-  layout->addLayout(buttons);
+  layout->addLayout(buttonRow({mouseHelpButton_}, {doit_, cancelButton_, helpButton_}));
   targetFieldClick();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/help_buttons.h"
 #include "recordviews/record_table_model.h"
 #include "recordviews/tag_all_records.h"
+#include "utilities/window_parts.h"
 #include "xbase/table.h"
 
 namespace utilities {
@@ -256,20 +257,14 @@ TStateZipCheck::TStateZipCheck(data::Apollo& engine, data::SystemTables& tables,
   connect(saveSZ, &QPushButton::clicked, this, &TStateZipCheck::saveSZButtonClick);
   connect(cancelSZ, &QPushButton::clicked, this, &TStateZipCheck::cancelSZButtonClick);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(mouseHelpButton_);
-  buttons->addWidget(editStateProvButton_);
-  buttons->addStretch();
-  buttons->addWidget(returnButton_);
-  buttons->addWidget(cancelButton_);
-  buttons->addWidget(helpButton_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(setupPanel_);
   layout->addWidget(gauge_);
   layout->addWidget(foundLabel_);
   layout->addWidget(resultPanel_);
   layout->addWidget(statePanel_);
-  layout->addLayout(buttons);
+  layout->addLayout(buttonRow({mouseHelpButton_, editStateProvButton_},
+                              {returnButton_, cancelButton_, helpButton_}));
 }
 
 TStateZipCheck::~TStateZipCheck() {

@@ -20,23 +20,13 @@
 #include "platform/recording_help.h"
 #include "recordviews/record_table_model.h"
 #include "recordviews/tag_all_records.h"
+#include "support/double_click.h"
 #include "utilities/records_fixture.h"
 
 namespace utilities {
 namespace {
 
-// A double-click as the window system delivers it: press, release, then a
-// second press that arrives as a double-click, and its release.
-void doubleClick(QWidget* w, const QPoint& pos) {
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton, held,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-  }
-}
+using testsupport::doubleClick;
 
 class StateZipDialogTest : public RecordsFileTest {
  protected:
@@ -101,10 +91,7 @@ TEST_F(StateZipDialogTest, OpensOnItsSetUpAndHelpOpensItsPage) {
   EXPECT_TRUE(visible(d, "ReturnButton"));
   click(d, "HelpButton");
   EXPECT_EQ(help.calls, QStringList{"context 1174"});
-  for (QWidget* w : d.findChildren<QWidget*>()) {
-    if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
-    EXPECT_FALSE(w->whatsThis().isEmpty()) << w->objectName().toStdString();
-  }
+  expectEveryControlDescribed(d);
   click(d, "ReturnButton");
   EXPECT_FALSE(d.isVisible());
   EXPECT_TRUE(ui.shown.isEmpty());
