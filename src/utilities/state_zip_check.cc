@@ -99,8 +99,11 @@ StateZipCheck::Outcome StateZipCheck::run(bool includeBlank, const Progress& pro
     }
   }
 
+  // The window keeps answering while the finds go into the index; the
+  // check is over by then, so a Cancel no longer stops anything.
   engine_.setOrder(order_);
   for (uint32_t recno : found) {
+    if (progress && pacer.due()) progress(100, int(found.size()));
     if (!engine_.go(recno) || !engine_.keyAdd()) {
       ui_.infoBox("The list of questionable records could not be made: " +
                   QString::fromStdString(engine_.lastError().message()));

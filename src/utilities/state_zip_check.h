@@ -46,7 +46,8 @@ inline constexpr char kStateZipIndexName[] = "_chksz.idx";
 class StateZipCheck {
  public:
   // Told the percent done and the count found so far, after the first
-  // record and then at most every 20 ms; returns false to stop there.
+  // record and then at most every 20 ms; returns false to stop there. While
+  // the finds go into the index it is told 100 and its answer is not asked.
   using Progress = std::function<bool(int percent, int found)>;
 
   struct Outcome {

@@ -81,11 +81,15 @@ class SearchReplaceTest : public RecordsFileTest {
  protected:
   void SetUp() override {
     RecordsFileTest::SetUp();
-    makeRecords("REPL.DBF", {{"Smith", "ann", "NY", "10001", "First St"},
-                             {"Smithson", "bob", "NY", "10002", "Main st"},
-                             {"smith", "cy", "NJ", "07001", ""},
-                             {"Smith", "dee", "NY", "10003", "First St", true},
-                             {"Jones", "eve", "NY", "10004", "Elm Road"}});
+    makeRecords("REPL.DBF", rows());
+  }
+  // The fourth is flagged deleted.
+  static QList<AddressRow> rows() {
+    return {{"Smith", "ann", "NY", "10001", "First St"},
+            {"Smithson", "bob", "NY", "10002", "Main st"},
+            {"smith", "cy", "NJ", "07001", ""},
+            {"Smith", "dee", "NY", "10003", "First St", true},
+            {"Jones", "eve", "NY", "10004", "Elm Road"}};
   }
   SearchReplace replace{engine, ui};
 };
@@ -139,12 +143,7 @@ TEST_F(SearchReplaceTest, ChangesExactlyTheRecordsTheConditionChooses) {
   };
   int n = 0;
   for (Case k : cases) {
-    makeRecords(QString("R%1.DBF").arg(n++).toLatin1().constData(),
-                {{"Smith", "ann", "NY", "10001", "First St"},
-                 {"Smithson", "bob", "NY", "10002", "Main st"},
-                 {"smith", "cy", "NJ", "07001", ""},
-                 {"Smith", "dee", "NY", "10003", "First St", true},
-                 {"Jones", "eve", "NY", "10004", "Elm Road"}});
+    makeRecords(QString("R%1.DBF").arg(n++).toLatin1().constData(), rows());
     k.r.filter = k.filter;
     engine.setOrder("LNAME");
     ASSERT_TRUE(engine.query(k.filter));

@@ -102,7 +102,10 @@ TEST_F(StateZipCheckTest, CancelKeepsWhatWasFoundAndProgressIsToldTheCount) {
     return false;  // Cancel answered Yes at once
   });
   EXPECT_TRUE(out.cancelled);
-  EXPECT_EQ(founds, QList<int>{1});
+  // Told once after the first record; a slow machine may be told again
+  // while the one find goes into the index.
+  ASSERT_FALSE(founds.isEmpty());
+  for (int f : founds) EXPECT_EQ(f, 1);
   EXPECT_EQ(out.found, 1);
   EXPECT_EQ(listed(), QStringList{"Bad00"});
 }
