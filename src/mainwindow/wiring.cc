@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include "data/placement.h"
 #include "data/program_folder.h"
@@ -23,6 +24,8 @@
 #include "utilities/convert_case_dialog.h"
 #include "utilities/delete_records_dialog.h"
 #include "utilities/dup_check_dialog.h"
+#include "utilities/search_replace_dialog.h"
+#include "utilities/state_zip_dialog.h"
 
 namespace mainwindow {
 
@@ -89,11 +92,10 @@ void convertCaseClick(TAddressMain& window) {
   handOver.after();
 }
 
-// "Delete Records": the dialog deletes within the view of the filter alone;
-// afterwards the window shows the filter's view again from its first record.
-void deleteRecordsClick(TAddressMain& window) {
-  if (!window.tableQPW().isOpen()) return;
-  const QString filter = window.filter().expression;
+// The steps of the dialogs that work in the view of the filter alone
+// (Delete Records, Search and Replace): afterwards the window shows the
+// filter's view again from its first record.
+HandOverSteps filterViewSteps(const QString& filter) {
   HandOverSteps steps;
   steps.trackingOff = true;
   steps.setView = true;
@@ -103,7 +105,15 @@ void deleteRecordsClick(TAddressMain& window) {
   steps.firstRecordAfter = true;
   steps.currentOrderAfter = true;
   steps.setButtonsAfter = true;
-  HandOver handOver(window, steps);
+  return steps;
+}
+
+// "Delete Records": the dialog deletes within the view of the filter alone;
+// afterwards the window shows the filter's view again from its first record.
+void deleteRecordsClick(TAddressMain& window) {
+  if (!window.tableQPW().isOpen()) return;
+  const QString filter = window.filter().expression;
+  HandOver handOver(window, filterViewSteps(filter));
   if (!handOver.before()) return;
   {
     const MainWindowServices& s = window.services();
@@ -140,6 +150,50 @@ void dupCheckClick(TAddressMain& window) {
   if (QFile::exists(indexPath)) QFile::remove(indexPath);
 }
 
+// "Check and Repair State and Zip Codes": the check reads the states and
+// provinces table, so without it the window does not open; the window sets
+// an order of its own, so the window's order and view come back after it.
+void checkStateZipClick(TAddressMain& window) {
+  if (!window.tableQPW().isOpen()) return;
+  const MainWindowServices& s = window.services();
+  data::SystemTables tables(s.programFolder + "sysdata/", *s.ui);
+  if (!QFileInfo::exists(tables.path(data::SystemTable::kCsz))) {
+    s.ui->infoBox(
+        "The file CSZ.DBF has been removed from the SYSDATA directory. Unable to continue.");
+    return;
+  }
+  HandOverSteps steps;
+  steps.trackingOff = true;
+  steps.suspendUpdates = true;
+  steps.rememberView = true;
+  steps.setView = true;
+  steps.viewDuring = "!ISDEL";
+  steps.currentOrderAfter = true;
+  HandOver handOver(window, steps);
+  if (!handOver.before()) return;
+  {
+    utilities::TStateZipCheck dialog(window.apollo1(), tables, window.globalTagId(), *s.ui, s.help,
+                                     &window);
+    runModal(dialog, window);
+  }
+  handOver.after();
+}
+
+// "Search and Replace Field Values": in the view of the filter alone, as
+// Delete Records.
+void searchReplaceClick(TAddressMain& window) {
+  if (!window.tableQPW().isOpen()) return;
+  const QString filter = window.filter().expression;
+  HandOver handOver(window, filterViewSteps(filter));
+  if (!handOver.before()) return;
+  {
+    const MainWindowServices& s = window.services();
+    utilities::TSearchAndReplace dialog(window.apollo1(), filter, *s.ui, s.help, &window);
+    runModal(dialog, window);
+  }
+  handOver.after();
+}
+
 }  // namespace
 
 void wireDialogs(TAddressMain& window) {
@@ -152,6 +206,8 @@ void wireDialogs(TAddressMain& window) {
   window.makeAvailable("mnuConvertCase", [&window] { convertCaseClick(window); });
   window.makeAvailable("mnuDeleteRecords", [&window] { deleteRecordsClick(window); });
   window.makeAvailable("mnuCheckDuplicates", [&window] { dupCheckClick(window); });
+  window.makeAvailable("mnuCheckStateZip", [&window] { checkStateZipClick(window); });
+  window.makeAvailable("mnuSearchReplace", [&window] { searchReplaceClick(window); });
 
   window.makeAvailable("mnuGettingStarted", [&window, &help] {
     data::Settings settings = window.settings();

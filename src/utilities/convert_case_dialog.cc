@@ -12,20 +12,10 @@
 #include <QVBoxLayout>
 
 #include "platform/help_buttons.h"
+#include "utilities/progress_pacer.h"
+#include "utilities/window_parts.h"
 
 namespace utilities {
-
-namespace {
-
-QRadioButton* radio(const char* name, const QString& text, const QString& whatsThis,
-                    QWidget* parent) {
-  auto* b = new QRadioButton(text, parent);
-  b->setObjectName(name);
-  b->setWhatsThis(whatsThis);
-  return b;
-}
-
-}  // namespace
 
 TConvertToUpper::TConvertToUpper(data::Apollo& engine, bool filterSet, platform::Ui& ui,
                                  platform::Help* help, QWidget* parent)
@@ -61,12 +51,13 @@ TConvertToUpper::TConvertToUpper(data::Apollo& engine, bool filterSet, platform:
   auto* recordBox = new QGroupBox("Which fields should be converted ?", options_);
   recordBox->setObjectName("RecordsBox");
   recordBox->setWhatsThis("The records to convert.");
-  currentRecord_ = radio("rCurrentRecord", "Current Record Only",
-                         "Converts only the record shown in the main window.", recordBox);
-  allRecords_ = radio("rAllRecords", "All Records",
-                      "Converts every record of the file that is not marked deleted.", recordBox);
-  filterRecords_ = radio("rFilterRecords", "All Records Matching Filter",
-                         "Converts every record the filter shows.", recordBox);
+  currentRecord_ = radioButton("rCurrentRecord", "Current Record Only",
+                               "Converts only the record shown in the main window.", recordBox);
+  allRecords_ =
+      radioButton("rAllRecords", "All Records",
+                  "Converts every record of the file that is not marked deleted.", recordBox);
+  filterRecords_ = radioButton("rFilterRecords", "All Records Matching Filter",
+                               "Converts every record the filter shows.", recordBox);
   currentRecord_->setChecked(true);
   filterRecords_->setEnabled(filterSet);
   auto* recordLayout = new QVBoxLayout(recordBox);
@@ -75,12 +66,12 @@ TConvertToUpper::TConvertToUpper(data::Apollo& engine, bool filterSet, platform:
   auto* kindBox = new QGroupBox("Conversion", options_);
   kindBox->setObjectName("ConversionBox");
   kindBox->setWhatsThis("How the capitals change.");
-  upper_ = radio("ToUpperCase", "Uppercase", "Every letter becomes a capital.", kindBox);
-  firstCapital_ = radio("ToProperCase", "First letter capitalized",
-                        "The first letter of the value and every letter after a blank become "
-                        "capitals, the others small letters.",
-                        kindBox);
-  lower_ = radio("ToLowerCase", "Lowercase", "Every letter becomes a small letter.", kindBox);
+  upper_ = radioButton("ToUpperCase", "Uppercase", "Every letter becomes a capital.", kindBox);
+  firstCapital_ = radioButton("ToProperCase", "First letter capitalized",
+                              "The first letter of the value and every letter after a blank become "
+                              "capitals, the others small letters.",
+                              kindBox);
+  lower_ = radioButton("ToLowerCase", "Lowercase", "Every letter becomes a small letter.", kindBox);
   upper_->setChecked(true);
   auto* kindLayout = new QVBoxLayout(kindBox);
   for (QRadioButton* b : {upper_, firstCapital_, lower_}) kindLayout->addWidget(b);
@@ -116,16 +107,10 @@ TConvertToUpper::TConvertToUpper(data::Apollo& engine, bool filterSet, platform:
   connect(convertButton_, &QPushButton::clicked, this, &TConvertToUpper::convertButtonClick);
   connect(cancelButton_, &QPushButton::clicked, this, &TConvertToUpper::cancelButtonClick);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(mouseHelpButton_);
-  buttons->addStretch();
-  buttons->addWidget(convertButton_);
-  buttons->addWidget(cancelButton_);
-  buttons->addWidget(helpButton_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(options_);
   layout->addWidget(gauge_);
-  layout->addLayout(buttons);
+  layout->addLayout(buttonRow({mouseHelpButton_}, {convertButton_, cancelButton_, helpButton_}));
 }
 
 void TConvertToUpper::cAllClick() {
@@ -167,9 +152,14 @@ void TConvertToUpper::convertButtonClick() {
   if (which == CaseRecords::kAll) gauge_->show();
   running_ = true;
   cancelRequested_ = false;
-  outcome_ = conversion_.run(fields, kind(), which, [this](int percent) {
-    gauge_->setValue(percent);
-    QCoreApplication::processEvents();
+  // The window's events run every 20 ms rather than after every record,
+  // which on a large file would cost more than the conversion itself.
+  ProgressPacer pacer;
+  outcome_ = conversion_.run(fields, kind(), which, [&](int percent) {
+    if (pacer.due()) {
+      gauge_->setValue(percent);
+      QCoreApplication::processEvents();
+    }
     return !cancelRequested_;
   });
   running_ = false;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/help_buttons.h"
+#include "utilities/window_parts.h"
 
 namespace utilities {
 
@@ -25,18 +26,13 @@ TDeleteRecords::TDeleteRecords(data::Apollo& engine, const QString& filter, plat
   box->setObjectName("Options");
   box->setWhatsThis("Which records are deleted.");
   options_ = box;
-  auto radio = [box](const char* name, const QString& text, const QString& whatsThis) {
-    auto* b = new QRadioButton(text, box);
-    b->setObjectName(name);
-    b->setWhatsThis(whatsThis);
-    return b;
-  };
-  deleteAll_ = radio("DeleteAll", "Delete &All Records",
-                     "Empties the address file: every record is removed at once.");
-  deleteFilter_ = radio("DeleteFilter", "Delete Records matching current &Filter",
-                        "Deletes the records the filter shows.");
-  deleteNotFilter_ = radio("DeleteNotFilter", "Delete Records which do &NOT match current Filter",
-                           "Deletes the records the filter leaves out.");
+  deleteAll_ = radioButton("DeleteAll", "Delete &All Records",
+                           "Empties the address file: every record is removed at once.", box);
+  deleteFilter_ = radioButton("DeleteFilter", "Delete Records matching current &Filter",
+                              "Deletes the records the filter shows.", box);
+  deleteNotFilter_ =
+      radioButton("DeleteNotFilter", "Delete Records which do &NOT match current Filter",
+                  "Deletes the records the filter leaves out.", box);
   deleteAll_->setChecked(true);
   deleteFilter_->setEnabled(!filter.isEmpty());
   deleteNotFilter_->setEnabled(!filter.isEmpty());
@@ -73,16 +69,10 @@ TDeleteRecords::TDeleteRecords(data::Apollo& engine, const QString& filter, plat
   connect(doit_, &QPushButton::clicked, this, &TDeleteRecords::doitClick);
   connect(cancelButton_, &QPushButton::clicked, this, &TDeleteRecords::reject);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(mouseHelpButton_);
-  buttons->addStretch();
-  buttons->addWidget(doit_);
-  buttons->addWidget(cancelButton_);
-  buttons->addWidget(helpButton_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(options_);
   layout->addWidget(progressPanel_);
-  layout->addLayout(buttons);
+  layout->addLayout(buttonRow({mouseHelpButton_}, {doit_, cancelButton_, helpButton_}));
 }
 
 DeleteRange TDeleteRecords::range() const {

@@ -28,6 +28,7 @@
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
 #include "recordviews/record_table_model.h"
+#include "support/double_click.h"
 #include "support/test_dir.h"
 #include "xbase/table.h"
 
@@ -71,18 +72,7 @@ void fillAddressFile(const QString& path, int count) {
   ASSERT_TRUE(t->close());
 }
 
-// A double-click as the window system delivers it: press, release, then a
-// second press that arrives as a double-click, and its release.
-void doubleClick(QWidget* w, const QPoint& pos) {
-  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton, held,
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-  }
-}
+using testsupport::doubleClick;
 
 class BrowseTest : public WindowTest {
  protected:

@@ -54,6 +54,13 @@ class CaseFileTest : public ::testing::Test {
     QTest::mouseClick(b, Qt::LeftButton, {},
                       left ? QPoint(6, b->height() / 2) : b->rect().center());
   }
+  // Every named control has its "What's this?" text.
+  static void expectEveryControlDescribed(QWidget& d) {
+    for (QWidget* w : d.findChildren<QWidget*>()) {
+      if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
+      EXPECT_FALSE(w->whatsThis().isEmpty()) << w->objectName().toStdString();
+    }
+  }
   QStringList column(const char* field) {
     QStringList values;
     const uint32_t here = cursor.recNo();

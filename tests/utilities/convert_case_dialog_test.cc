@@ -100,10 +100,7 @@ TEST_F(ConvertCaseDialogTest, CancelBeforeARunClosesAndHelpOpensItsPage) {
   show(d);
   click(d, "HelpButton");
   EXPECT_EQ(help.calls, QStringList{"context 1170"});
-  for (QWidget* w : d.findChildren<QWidget*>()) {
-    if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
-    EXPECT_FALSE(w->whatsThis().isEmpty()) << w->objectName().toStdString();
-  }
+  expectEveryControlDescribed(d);
   click(d, "Cancelbutton");
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_FALSE(d.isVisible());

@@ -40,10 +40,7 @@ TEST_F(DeleteRecordsDialogTest, HelpOpensItsPageAndCancelOrNoDeletesNothing) {
   show(d);
   click(d, "HelpButton");
   EXPECT_EQ(help.calls, QStringList{"context 1171"});
-  for (QWidget* w : d.findChildren<QWidget*>()) {
-    if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
-    EXPECT_FALSE(w->whatsThis().isEmpty()) << w->objectName().toStdString();
-  }
+  expectEveryControlDescribed(d);
   ui.answers = {false};
   click(d, "Doit");
   ASSERT_EQ(ui.shown.size(), 1);
