@@ -209,8 +209,14 @@ void SystemTables::restoreDamaged(SystemTable table) {
 }
 
 void SystemTables::ensureTag(SystemTable table, Apollo& engine, bool created) {
-  if (!created && QFileInfo::exists(cdxPath(table))) return;
-  engine.indexTag(QString(), systemTableTag(table), systemTableTagExpression(table));
+  if (created || !QFileInfo::exists(cdxPath(table))) {
+    engine.indexTag(QString(), systemTableTag(table), systemTableTagExpression(table));
+    return;
+  }
+  // A session that ended without closing the table (killed, crashed) may
+  // have added rows its index never heard of: a design saved then would be
+  // missing from the list. The table is small; build its tag anew.
+  if (!engine.indexTrusted()) engine.reindex();
 }
 
 }  // namespace data

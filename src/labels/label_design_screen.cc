@@ -233,7 +233,8 @@ TLabelDesignScreen::TLabelDesignScreen(const LabelDesignContext& context, QWidge
   layout->addWidget(stockCaption_);
   layout->addWidget(area_, 1);
   layout->addLayout(bottom);
-  resize(760, 520);
+  // Wide enough for every tool button to show its whole caption.
+  resize(sizeHint().expandedTo(QSize(760, 520)));
 }
 
 TLabelDesignScreen::~TLabelDesignScreen() {

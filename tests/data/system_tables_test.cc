@@ -203,3 +203,37 @@ TEST(SystemTables, ShippedTablesAreOpenedOnly) {
 
 }  // namespace
 }  // namespace data
+
+namespace data {
+namespace {
+
+// A session that ended without closing LABEL.DBF (killed, crashed) leaves
+// the record it added, the count in the header behind and a marker that the
+// index may have missed changes. The next open lists the design all the
+// same: the tag is rebuilt rather than trusted.
+TEST(SystemTables, ADesignAddedBeforeACrashIsListedAfterIt) {
+  Fixture f;
+  ASSERT_TRUE(f.tables.openLabelTable(f.cursor, f.engine));
+  ASSERT_TRUE(f.cursor.append());
+  ASSERT_TRUE(f.cursor.setText("DESCRIPT", "Club mailing"));
+  ASSERT_TRUE(f.cursor.post());
+  // The files as a killed process leaves them.
+  const QString crashed = QString::fromStdString(f.dir.path()) + "/crashed/";
+  QDir().mkpath(crashed);
+  for (const QString& name : QDir(f.sysdata).entryList(QDir::Files)) {
+    ASSERT_TRUE(QFile::copy(f.sysdata + name, crashed + name)) << name.toStdString();
+  }
+  f.cursor.close();
+
+  platform::ScriptedUi ui;
+  RecordCursor cursor;
+  Apollo engine{&cursor};
+  ASSERT_TRUE(SystemTables(crashed, ui).openLabelTable(cursor, engine));
+  ASSERT_TRUE(engine.setOrder(1));
+  cursor.first();
+  ASSERT_FALSE(cursor.eof());
+  EXPECT_EQ(cursor.text("DESCRIPT"), "Club mailing");
+}
+
+}  // namespace
+}  // namespace data
