@@ -2,7 +2,8 @@
 // placeholders on screen, printing line by line into the object's rectangle
 // on a sheet with unprintable margins, memo and address lines from the
 // record, their stored form, their menus, and the label surface's tools,
-// undo and clipboard; and a label with an address block printed to PDF.
+// undo and clipboard; a label with an address block printed to PDF, and a
+// label with every kind of object through its file, the record and a PDF.
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -17,6 +18,7 @@
 #include "data/apollo.h"
 #include "data/record_cursor.h"
 #include "layout/design_surface.h"
+#include "layout/image_object.h"
 #include "layout/layout_stream.h"
 #include "layout/layout_test_host.h"
 #include "layout/multiline_objects.h"
@@ -571,6 +573,74 @@ TEST_F(MultiLineSurfaceTest, AnAddressBlockPrintsIntoAPdfWhereItsRectangleSays) 
     EXPECT_NEAR(it->second.top(), top, 0.01) << l.firstWord;
     EXPECT_NEAR(it->second.bottom() - it->second.top(), ascent + platform::fontDescentInches(font),
                 0.01);
+  }
+}
+
+}  // namespace
+}  // namespace layout
+
+namespace layout {
+namespace {
+
+// A label with every kind of object: it goes through its layout file, shows
+// the current record and prints each object into a PDF.
+TEST_F(MultiLineSurfaceTest, AWholeLabelGoesThroughItsFileShowsTheRecordAndPrints) {
+  create(TLPanelState::psAddressLabel, {5, 5, 250, 40});
+  create(TLPanelState::psMultiLineDataLabel, {5, 50, 250, 30});
+  create(TLPanelState::psPostNetBarCode, {5, 150, 300, 16});
+  create(TLPanelState::psLine, {5, 130, 370, 4});
+  create(TLPanelState::psRectangle, {270, 5, 100, 60});
+  auto* image = static_cast<TGImage*>(create(TLPanelState::psImage, {270, 80, 60, 40}));
+  ASSERT_TRUE(image->loadPicture(QStringLiteral(QP_FIXTURES "/pictures/bits24.bmp"), true, false));
+  const QString file = dir.filePath("BIN00001.L");
+  ASSERT_TRUE(surface->SaveToFile(file));
+
+  TGLabelPanel loaded(host.ui(), dir.filePath("Clipbrd2.tmp"));
+  loaded.resize(384, 192);
+  loaded.DataSet = &cursor;
+  loaded.EngineTable = &engine;
+  ASSERT_TRUE(loaded.LoadFromFile(file));
+  QStringList classes;
+  for (const auto& o : loaded.objects()) classes << o->className();
+  EXPECT_EQ(classes, QStringList({"TGDMultiLineAddressLabel", "TGDMultiLineLabel",
+                                  "TGPostNetBarCode", "TGLineShape", "TGLabelShapes", "TGImage"}));
+  loaded.RefreshData();
+  auto* block = static_cast<TGDMultiLineAddressLabel*>(loaded.objects()[0].get());
+  EXPECT_EQ(block->items().value(0), "Ann Müller ");
+  auto* memo = static_cast<TGDMultiLineLabel*>(loaded.objects()[1].get());
+  EXPECT_EQ(memo->items().value(0), "Call before noon");
+
+  // Every object reaches the canvas: text lines, 32 bars of a 5-digit ZIP,
+  // the figure, the line and the picture.
+  platform::LoggingCanvas log;
+  loaded.Printing = true;
+  loaded.RefreshData();
+  loaded.PrintObjects(log, 0.5, 0.5);
+  int shapes = 0, lines = 0, bitmaps = 0;
+  for (const auto& op : log.pages.at(0)) {
+    shapes += std::holds_alternative<platform::ShapeOp>(op);
+    lines += std::holds_alternative<platform::LineOp>(op);
+    bitmaps += std::holds_alternative<platform::BitmapOp>(op);
+  }
+  EXPECT_EQ(shapes, 32 + 1);
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(bitmaps, 1);
+
+  platform::QtPrinters printers;
+  ASSERT_TRUE(printers.selectPrinter(platform::kPdfPrinterName));
+  platform::PrinterCanvas canvas(printers, host.ui());
+  const QString pdf = dir.filePath("label.pdf");
+  canvas.setPdfFileName(pdf);
+  canvas.onPrint = [&loaded](platform::PrintCanvas& c) {
+    loaded.RefreshData();
+    loaded.PrintObjects(c, 0.5, 0.5);
+  };
+  ASSERT_TRUE(canvas.runPrintJob().completed());
+  loaded.Printing = false;
+  QStringList texts;
+  for (const auto& w : pdfWords(pdf)) texts << w.first;
+  for (const char* word : {"Ann", "Müller", "Springfield", "Call", "noon"}) {
+    EXPECT_TRUE(texts.contains(word)) << word << " in " << texts.join(' ').toStdString();
   }
 }
 
