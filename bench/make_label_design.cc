@@ -4,8 +4,9 @@
 // address block a new design starts with and, below it, a POSTNET code of the
 // ZIP and STREET fields (11-digit type).
 //
-//   make_label_design PROGRAM_FOLDER [--description TEXT]
+//   make_label_design PROGRAM_FOLDER [--description TEXT] [--no-postnet]
 //
+// --no-postnet leaves the barcode out (what it costs a run).
 // A design of that description that is already there keeps its row and gets
 // its layout written anew, so the tool can run before every benchmark.
 #include <QApplication>
@@ -29,7 +30,7 @@ namespace {
 
 // The design's objects on a surface the size of one label.
 bool writeLayout(const labels::LabelDefinition& def, platform::Ui& ui, const QString& folder,
-                 const QString& path) {
+                 const QString& path, bool postnet) {
   layout::TGLabelPanel surface(&ui, folder + "Clipbrd.tmp");
   const QSize size =
       labels::labelPixels(def.labelWidth, def.labelHeight, layout::screenPixelsPerInch());
@@ -42,6 +43,7 @@ bool writeLayout(const labels::LabelDefinition& def, platform::Ui& ui, const QSt
   layout::TGGraphicControl* block = labels::addStartingAddressBlock(surface);
   const QRect b = block->boundsRect();
   block->setBounds(b.left(), b.top(), b.width(), barcodeTop - 2 - b.top());
+  if (!postnet) return surface.SaveToFile(path);
 
   auto code = std::make_unique<layout::TGPostNetBarCode>();
   code->setZipCodeField(QStringLiteral("ZIP"));
@@ -64,8 +66,9 @@ int main(int argc, char** argv) {
     description = args[at + 1];
     args.remove(at, 2);
   }
+  const bool postnet = !args.removeOne(QStringLiteral("--no-postnet"));
   if (args.size() != 1) {
-    err << "usage: make_label_design PROGRAM_FOLDER [--description TEXT]\n";
+    err << "usage: make_label_design PROGRAM_FOLDER [--description TEXT] [--no-postnet]\n";
     return 2;
   }
   const QString folder = QDir(args[0]).absolutePath() + '/';
@@ -101,7 +104,7 @@ int main(int argc, char** argv) {
   }
 
   // The file first: a row never names a layout that was not written.
-  if (!writeLayout(def, ui, folder, data::layoutFilePath(sysdata, def.binary))) {
+  if (!writeLayout(def, ui, folder, data::layoutFilePath(sysdata, def.binary), postnet)) {
     err << "Unable to write the layout file " << def.binary << '\n';
     return 1;
   }
@@ -116,7 +119,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  err << (found ? "Rewrote " : "Stored ") << '"' << description << "\" with layout "
-      << def.binary << '\n';
+  err << (found ? "Rewrote " : "Stored ") << '"' << description << "\" with layout " << def.binary
+      << '\n';
   return 0;
 }
