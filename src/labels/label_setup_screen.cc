@@ -23,6 +23,7 @@
 #include "platform/help_buttons.h"
 #include "platform/printers.h"
 #include "platform/ui.h"
+#include "printing/printer_calibration_dialog.h"
 
 namespace labels {
 
@@ -150,6 +151,14 @@ TLabelSetupScreen::TLabelSetupScreen(const LabelSetupContext& context, QWidget* 
     printerList_->addItems(context_.services.printers->printerNames());
   connect(printerList_, &QComboBox::textActivated, this, [this](const QString& name) {
     if (context_.services.printers) context_.services.printers->selectPrinter(name);
+  });
+  auto* calibrate = new QPushButton(QStringLiteral("Printer &Calibration..."), printerPanel_);
+  calibrate->setObjectName(QStringLiteral("CalibrationButton"));
+  calibrate->setWhatsThis(
+      QStringLiteral("Corrects a printer that prints a little off place or off size."));
+  printerBox->addWidget(calibrate);
+  connect(calibrate, &QPushButton::clicked, this, [this] {
+    printing::PrinterCalibrationDialog(context_.services, context_.help, this).exec();
   });
 
   auto* bottom = new QHBoxLayout;

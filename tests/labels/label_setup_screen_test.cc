@@ -25,6 +25,7 @@
 #include "platform/fake_printers.h"
 #include "platform/preview_form.h"
 #include "platform/recording_help.h"
+#include "printing/printer_calibration_dialog.h"
 
 namespace labels {
 namespace {
@@ -166,6 +167,20 @@ TEST_F(LabelSetupScreenTest, AnEmptyListOffersOnlyNewAndOk) {
   EXPECT_FALSE(s->findChild<QGroupBox*>("PrinterPanel")->isVisible());
   click(s.get(), "HelpButton");
   EXPECT_EQ(help.calls, QStringList{"context 1075"});
+}
+
+TEST_F(LabelSetupScreenTest, PrinterCalibrationOpensOnTheChosenPrinter) {
+  addDefinition("Mine", "BIN00001.L");
+  auto s = open();
+  s->findChild<QComboBox*>("PrinterList")->textActivated("Inkjet");
+  QString seen;
+  whenModalOf<printing::PrinterCalibrationDialog>([&](printing::PrinterCalibrationDialog* d) {
+    seen = d->findChild<QComboBox*>("PrinterList")->currentText();
+    click(d, "CancelButton");
+  });
+  click(s.get(), "CalibrationButton");
+  EXPECT_EQ(seen, "Inkjet");
+  EXPECT_EQ(printers.currentPrinter(), "Inkjet");
 }
 
 TEST_F(LabelSetupScreenTest, NewTakesTheFirstFreeLayoutNumberAndIsStoredOnlyWhenSaved) {
