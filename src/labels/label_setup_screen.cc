@@ -17,8 +17,8 @@
 
 #include "data/apollo.h"
 #include "data/placement.h"
+#include "labels/label_cells_dialog.h"
 #include "labels/presort.h"
-#include "labels/select_specific_labels.h"
 #include "layout/design_surface.h"
 #include "platform/help_buttons.h"
 #include "platform/printers.h"

@@ -46,7 +46,7 @@ QImage twoToneArt(const QImage& picture, QSize labelSize) {
   QImage out(labelSize, QImage::Format_RGB32);
   out.fill(Qt::white);
   if (picture.isNull()) return out;
-  // Transparent parts of the picture count as the paper.
+  // Transparent areas of the picture count as the paper.
   QImage flat(picture.size(), QImage::Format_RGB32);
   flat.fill(Qt::white);
   {

@@ -18,7 +18,7 @@ QString artResourceName(const QString& art);
 QImage stockArtPicture(const QString& art);
 
 // A label-sized white image with picture in its top-left corner, its dark
-// parts silver ($C0C0C0) and its light parts white.
+// areas silver ($C0C0C0) and its light areas white.
 QImage twoToneArt(const QImage& picture, QSize labelSize);
 
 }  // namespace labels

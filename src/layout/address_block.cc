@@ -23,8 +23,8 @@ class Fields {
   QString lead(const char* name) const { return data::trimLeft(text(name)); }
   // The text without leading spaces and with one space after it; nothing
   // for an empty field.
-  QString part(const char* name) const { return partOf(text(name)); }
-  static QString partOf(const QString& value) {
+  QString piece(const char* name) const { return pieceOf(text(name)); }
+  static QString pieceOf(const QString& value) {
     const QString t = data::trimLeft(value);
     return t.isEmpty() ? QString() : t + QLatin1Char(' ');
   }
@@ -53,7 +53,7 @@ void assembleInto(const AddressBlockOptions& o, const Fields& f, QStringList* li
   if (o.useName) {
     const QString middle = f.text("MIDDLE");
     const QString m = blank(middle) ? middle : middle + QLatin1Char('.');
-    if (!add(f.part("PREFIX") + f.part("FNAME") + Fields::partOf(m) + f.part("LNAME"))) return;
+    if (!add(f.piece("PREFIX") + f.piece("FNAME") + Fields::pieceOf(m) + f.piece("LNAME"))) return;
   }
   if (o.useTitle && !add(f.text("TITLE"))) return;
   if (o.useCompany && !add(f.text("ORG"))) return;
@@ -62,20 +62,20 @@ void assembleInto(const AddressBlockOptions& o, const Fields& f, QStringList* li
 
   bool ok = true;
   if (o.useCityState && o.useZip && zip == Z::zoAfterState) {
-    ok = add(f.part("CITY") + QLatin1Char(' ') + f.part("STATE") + f.lead("ZIP"), false);
+    ok = add(f.piece("CITY") + QLatin1Char(' ') + f.piece("STATE") + f.lead("ZIP"), false);
   } else if (o.useCityState && o.useZip && zip == Z::zoBeforeCity) {
-    ok = add(f.part("ZIP") + f.part("CITY") + f.part("STATE"));
+    ok = add(f.piece("ZIP") + f.piece("CITY") + f.piece("STATE"));
   } else if (o.useCityState) {
-    ok = add(f.part("CITY") + f.lead("STATE"));
+    ok = add(f.piece("CITY") + f.lead("STATE"));
   } else if (o.useZip && (zip == Z::zoAfterState || zip == Z::zoBeforeCity)) {
     ok = add(f.lead("ZIP"));
   }
   if (!ok) return;
 
   if (o.useCountry && o.useZip && zip == Z::zoAfterCountry) {
-    ok = add(f.part("COUNTRY") + f.lead("ZIP"));
+    ok = add(f.piece("COUNTRY") + f.lead("ZIP"));
   } else if (o.useCountry && o.useZip && zip == Z::zoBeforeCountry) {
-    ok = add(f.part("ZIP") + f.lead("COUNTRY"));
+    ok = add(f.piece("ZIP") + f.lead("COUNTRY"));
   } else if (o.useCountry) {
     ok = add(f.lead("COUNTRY"));
   } else if (o.useZip && (zip == Z::zoAfterCountry || zip == Z::zoBeforeCountry)) {

@@ -13,7 +13,7 @@
 
 #include "platform/help_buttons.h"
 #include "utilities/progress_pacer.h"
-#include "utilities/window_parts.h"
+#include "utilities/window_controls.h"
 
 namespace utilities {
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/help_buttons.h"
-#include "utilities/window_parts.h"
+#include "utilities/window_controls.h"
 
 namespace utilities {
 

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/help_buttons.h"
-#include "utilities/window_parts.h"
+#include "utilities/window_controls.h"
 #include "xbase/table.h"
 
 namespace utilities {

@@ -17,7 +17,7 @@
 #include "platform/help_buttons.h"
 #include "recordviews/record_table_model.h"
 #include "recordviews/tag_all_records.h"
-#include "utilities/window_parts.h"
+#include "utilities/window_controls.h"
 #include "xbase/table.h"
 
 namespace utilities {

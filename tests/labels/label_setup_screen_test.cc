@@ -19,9 +19,9 @@
 #include <QTimer>
 
 #include "data/system_tables.h"
+#include "labels/label_cells_dialog.h"
 #include "labels/label_fixture.h"
 #include "labels/label_printer.h"
-#include "labels/select_specific_labels.h"
 #include "platform/fake_printers.h"
 #include "platform/preview_form.h"
 #include "platform/recording_help.h"

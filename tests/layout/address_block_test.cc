@@ -80,7 +80,7 @@ TEST(AddressBlockTest, LinesFromTheRecord) {
        nameOnly,
        with(kAnn, {{"MIDDLE", "   "}}),
        {"Dr. Ann Lee "}},
-      {"leading spaces leave the parts",
+      {"leading spaces are dropped from each name",
        nameOnly,
        with(kAnn, {{"PREFIX", ""}, {"FNAME", "  Ann"}, {"LNAME", " Lee"}}),
        {"Ann Lee "}},

@@ -1,5 +1,5 @@
-// TSelectSpecificLabels and SheetPicture: see select_specific_labels.h.
-#include "labels/select_specific_labels.h"
+// TSelectSpecificLabels and SheetPicture: see label_cells_dialog.h.
+#include "labels/label_cells_dialog.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "utilities/window_parts.h"
+#include "utilities/window_controls.h"
 
 #include <QHBoxLayout>
 #include <QRadioButton>
