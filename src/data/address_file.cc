@@ -16,6 +16,12 @@ void configureAddressCursor(RecordCursor& cursor, const QString* globalTagId) {
       });
 }
 
+void setNameAndAddressFieldsVisible(RecordCursor& cursor, bool visible) {
+  for (const char* f : {"FullName", "FullNameWithPrefix", "CityStateZip"}) {
+    cursor.setVisible(f, visible);
+  }
+}
+
 bool AddressFiles::createAddressFile(const QString& path, RecordCursor& cursor, Apollo& engine,
                                      const FieldWidths& widths) {
   QFileInfo info(path);

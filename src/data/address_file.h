@@ -17,6 +17,9 @@ using FieldWidths = QHash<QString, int>;
 // Sets the address file's persistent and calculated fields on a cursor.
 // globalTagId is read whenever Tagged is computed (the owner keeps it current).
 void configureAddressCursor(RecordCursor& cursor, const QString* globalTagId);
+// Shows or hides the calculated name and address fields (FullName,
+// FullNameWithPrefix, CityStateZip) that designs may print.
+void setNameAndAddressFieldsVisible(RecordCursor& cursor, bool visible);
 
 class AddressFiles {
  public:

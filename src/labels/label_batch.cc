@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "data/address_file.h"
 #include "data/system_tables.h"
 #include "labels/label_definition.h"
 #include "labels/label_design_rules.h"
@@ -86,9 +87,7 @@ int runLabelsCommand(printing::BatchSession& session) {
   layout::TGLabelPanel surface(&ui, session.programFolder() + "Clipbrd.tmp");
   surface.DataSet = &session.cursor();
   surface.EngineTable = &session.engine();
-  for (const char* f : {"FullName", "FullNameWithPrefix", "CityStateZip"}) {
-    session.cursor().setVisible(f, true);
-  }
+  data::setNameAndAddressFieldsVisible(session.cursor(), true);
   QTemporaryDir scratch;
   if (!stock.isEmpty()) {
     surface.resize(labelPixels(def.labelWidth, def.labelHeight, layout::screenPixelsPerInch()));

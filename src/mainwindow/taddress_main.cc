@@ -705,8 +705,7 @@ void TAddressMain::updateFilterStatus() {
 }
 
 void TAddressMain::setExtraFields(bool visible) {
-  for (const char* f : {"FullName", "FullNameWithPrefix", "CityStateZip"})
-    tableQPW_.setVisible(f, visible);
+  data::setNameAndAddressFieldsVisible(tableQPW_, visible);
 }
 
 QString TAddressMain::orderName() const {

@@ -1,7 +1,6 @@
 #include "mainwindow/wiring.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include "data/placement.h"
@@ -125,8 +124,8 @@ void deleteRecordsClick(TAddressMain& window) {
 
 // "Check && Repair Duplicates": the dialog walks the file's live records and
 // lists the candidates in a temporary index of the program folder; afterwards
-// the window shows the filter's view in its own order again, and an index a
-// failed run left behind is removed.
+// the window shows the filter's view in its own order again. The check
+// removes its index however it ends.
 void dupCheckClick(TAddressMain& window) {
   if (!window.tableQPW().isOpen()) return;
   const MainWindowServices& s = window.services();
@@ -147,7 +146,6 @@ void dupCheckClick(TAddressMain& window) {
     runModal(dialog, window);
   }
   handOver.after();
-  if (QFile::exists(indexPath)) QFile::remove(indexPath);
 }
 
 // "Check and Repair State and Zip Codes": the check reads the states and
