@@ -72,7 +72,7 @@ class Document {
  public:
   QList<Line> lines;
   QByteArray eol = "\n";  // for new lines: the first line end the file uses
-  // A byte-order mark the file starts with: not part of the first line (it
+  // A byte-order mark the file starts with: not in the first line (it
   // would hide a section header there), but written back as it was.
   QByteArray mark;
 

@@ -391,7 +391,7 @@ void TLabelDesignScreen::ChangeLayoutClick() {
   artButton_->setChecked(artButton_->isEnabled());
   showArt();
   panel_->PullObjectsInside();
-  // The stock is part of what Save keeps, even when the label's size did
+  // Save keeps the stock too, even when the label's size did
   // not change.
   saveButton_->show();
   if (wideEnoughForPostnet(def_.labelWidth)) return;

@@ -25,7 +25,7 @@ inline const QString kPresortFileName = QStringLiteral("PRESORT.PSL");
 QString presortFilePath(const QString& programFolder);
 
 // A ZIP key is the first five characters of the ZIP field without its
-// trailing blanks (shorter when the field holds less). It takes part only
+// trailing blanks (shorter when the field holds less). It counts only
 // when it starts with a digit and lies, in plain character order, between
 // "00000" and "99999-999": ZIP+4 keys count, blank or foreign codes do not,
 // and neither do keys such as "0000" that sort before "00000". The bytes are

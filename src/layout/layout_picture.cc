@@ -85,7 +85,7 @@ DecodedPtr decode(const StoredPicture& stored) {
 }
 
 // Undo steps, the clipboard and clones read the same pictures again and
-// again; converting a metafile is the dear part, so recent ones are kept.
+// again; converting a metafile is what costs, so recent ones are kept.
 DecodedPtr decodeCached(const StoredPicture& stored) {
   struct Entry {
     QByteArray key;

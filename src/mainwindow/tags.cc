@@ -27,7 +27,7 @@ void toggleTag(TAddressMain& window) {
   data::RecordCursor& c = window.tableQPW();
   if (!c.isOpen() || !c.hasRecord()) return;
   // Outside an edit the toggle's own edit and save are not a user's edit for
-  // the window to follow; inside one the change is part of that edit.
+  // the window to follow; inside one the change belongs to that edit.
   const bool wasEditing = c.state() != xbase::EditState::kBrowse;
   if (!wasEditing) window.setTrackTableEvents(false);
   const bool toggled = bool(data::toggleTag(c, window.globalTagId()));
