@@ -44,7 +44,7 @@ printing::PrintStatusOutcome runWithoutWindow(platform::PrintCanvas& canvas, Lab
 
 }  // namespace
 
-int runLabelsCommand(printing::BatchSession& session) {
+int runLabelsCommand(printing::BatchSession& session, const LabelRunAdjustment& adjust) {
   const printing::BatchArguments& args = session.arguments();
   platform::Ui& ui = session.ui();
   const QString design = args.options.value("design");
@@ -149,6 +149,7 @@ int runLabelsCommand(printing::BatchSession& session) {
     PresortRun presort(session.cursor(), session.programFolder(), session.ui());
     return presort.doTheSort({}) == PresortRun::Outcome::kCompleted;
   };
+  if (adjust) adjust(request, hooks);
   LabelPrintJob job(surface, session.engine(), ui, services, session.programFolder(), hooks);
   bool presortValid = false;
   const LabelJobEnd end = job.DoPrint(request, &presortValid);

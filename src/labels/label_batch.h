@@ -4,6 +4,8 @@
 // as the Print button, without windows.
 #pragma once
 
+#include <functional>
+
 #include "printing/batch_session.h"
 
 namespace labels {
@@ -15,6 +17,11 @@ printing::BatchCommandOptions labelsCommandOptions();
 // address file is open and whose output is chosen. Returns the process's
 // exit code: 0 when every label was printed, 1 when the run was refused or
 // failed (the reason written to the session's stream).
-int runLabelsCommand(printing::BatchSession& session);
+// adjust, when given, changes the request and hooks just before the run (a
+// benchmark turns the run into a preview and times it).
+struct LabelPrintRequest;
+struct LabelPrintHooks;
+using LabelRunAdjustment = std::function<void(LabelPrintRequest&, LabelPrintHooks&)>;
+int runLabelsCommand(printing::BatchSession& session, const LabelRunAdjustment& adjust = {});
 
 }  // namespace labels

@@ -19,6 +19,7 @@
 #include "labels/change_label_layout.h"
 #include "labels/label_design_rules.h"
 #include "labels/stock_art.h"
+#include "labels/tool_icons.h"
 #include "layout/multiline_objects.h"
 #include "layout/text_objects.h"
 #include "platform/help_buttons.h"
@@ -89,6 +90,15 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, 
   b->setCheckable(checkable);
   b->setAutoRaise(false);
   return b;
+}
+
+// The button shows its picture only; its caption stays for screen readers
+// and the tooltip names the tool.
+void withIcon(QToolButton* b, const QIcon& icon) {
+  b->setIcon(icon);
+  b->setIconSize(QSize(24, 24));
+  b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  b->setAccessibleName(b->toolTip());
 }
 
 QPushButton* pushButton(QWidget* parent, const char* name, const QString& text,
@@ -251,6 +261,7 @@ void TLabelDesignScreen::buildTools(QWidget* bar) {
   tools_->setExclusive(true);
   for (const Tool& t : kTools) {
     auto* b = toolButton(bar, t.name, t.text, t.hint, t.whatsThis, true);
+    withIcon(b, toolIcon(t.state));
     tools_->addButton(b);
     row->addWidget(b);
     const TLPanelState state = t.state;
@@ -268,6 +279,10 @@ void TLabelDesignScreen::buildTools(QWidget* bar) {
   namesButton_ =
       toolButton(bar, "FieldNamesButton", "Names", "Toggle display of field names or field values",
                  "Shows the names of the fields instead of the record's values.", true);
+  withIcon(gridButton_, toggleIcon(ToggleIcon::Grid));
+  withIcon(snapButton_, toggleIcon(ToggleIcon::Snap));
+  withIcon(artButton_, toggleIcon(ToggleIcon::Art));
+  withIcon(namesButton_, toggleIcon(ToggleIcon::FieldNames));
   snapButton_->setChecked(panel_->snapToGrid());
   artButton_->setEnabled(false);
   for (QToolButton* b : {gridButton_, snapButton_, artButton_, namesButton_}) row->addWidget(b);

@@ -176,15 +176,17 @@ void TGPostNetBarCode::refreshData() {
 void TGPostNetBarCode::printObject(platform::PrintCanvas& canvas, double left, double top) {
   const QString code = PostnetCode::codedDigits(zipText_, addressText_, barCodeType_);
   if (code.isEmpty()) return;
-  canvas.setFillBrush(Qt::black, platform::BrushStyle::Solid);
-  canvas.setLinePen(Qt::black, platform::PenStyle::Solid, platform::PenMode::Copy, 1);
   double x = left + toInches(this->left());
   const double y = top + toInches(this->top());
-  for (QChar bar : PostnetCode::bars(code)) {
+  std::vector<QRectF> bars;
+  const QString pattern = PostnetCode::bars(code);
+  bars.reserve(pattern.size());
+  for (QChar bar : pattern) {
     const double barTop = bar == QLatin1Char('F') ? y : y + kHalfBarTop;
-    canvas.drawRectangle(x, barTop, x + kBarWidth, y + kFullBarHeight);
+    bars.emplace_back(QPointF(x, barTop), QPointF(x + kBarWidth, y + kFullBarHeight));
     x += kBarPitch;
   }
+  canvas.fillBars(bars, Qt::black);
 }
 
 void TGPostNetBarCode::paint(QPainter& p) {

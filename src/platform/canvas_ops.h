@@ -134,7 +134,16 @@ struct GraphicOp {
   QByteArray svg;
 };
 
-using PageOp = std::variant<TextOp, TextInRectOp, ShapeOp, LineOp, BitmapOp, GraphicOp>;
+// Filled rectangles without an outline, in one colour: a bar code's bars.
+// One item for the whole code keeps the output small (one path, one fill)
+// where a rectangle each would set pen and brush 60 times a label.
+struct BarsOp {
+  std::vector<QRectF> bars;
+  QColor color;
+};
+
+using PageOp =
+    std::variant<TextOp, TextInRectOp, ShapeOp, LineOp, BitmapOp, GraphicOp, BarsOp>;
 using PageOps = std::vector<PageOp>;
 
 }  // namespace platform

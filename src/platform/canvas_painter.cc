@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainterPath>
 #include <QSvgRenderer>
 #include <cmath>
 #include <optional>
@@ -120,6 +121,7 @@ void OpPainter::paint(const PageOp& op) {
         if constexpr (std::is_same_v<T, LineOp>) paintLine(o);
         if constexpr (std::is_same_v<T, BitmapOp>) paintBitmap(o);
         if constexpr (std::is_same_v<T, GraphicOp>) paintGraphic(o);
+        if constexpr (std::is_same_v<T, BarsOp>) paintBars(o);
       },
       op);
 }
@@ -205,6 +207,12 @@ void OpPainter::paintBitmap(const BitmapOp& op) {
   painter_.setRenderHint(QPainter::SmoothPixmapTransform);
   painter_.drawImage(toDevice(op.rect), op.image);
   painter_.restore();
+}
+
+void OpPainter::paintBars(const BarsOp& op) {
+  QPainterPath path;
+  for (const QRectF& bar : op.bars) path.addRect(toDevice(bar));
+  painter_.fillPath(path, op.color);
 }
 
 void OpPainter::paintGraphic(const GraphicOp& op) {

@@ -84,6 +84,8 @@ QString LoggingCanvas::describe(const PageOp& op) {
               .arg(rect(o.rect))
               .arg(o.image.width())
               .arg(o.image.height());
+        } else if constexpr (std::is_same_v<T, BarsOp>) {
+          return QStringLiteral("bars %1 %2").arg(o.bars.size()).arg(o.color.name());
         } else {
           return QStringLiteral("graphic %1 %2 bytes").arg(rect(o.rect)).arg(o.svg.size());
         }

@@ -390,6 +390,15 @@ void PrintCanvas::drawRectangle(double x1, double y1, double x2, double y2) {
   emitOp(ShapeOp{ShapeKind::Rectangle, inchRect(x1, y1, x2, y2), 0, 0, pen_, brush_});
 }
 
+void PrintCanvas::fillBars(const std::vector<QRectF>& bars, const QColor& color) {
+  if (bars.empty()) return;
+  BarsOp op{{}, color};
+  op.bars.reserve(bars.size());
+  for (const QRectF& r : bars)
+    op.bars.push_back(inchRect(r.left(), r.top(), r.right(), r.bottom()));
+  emitOp(std::move(op));
+}
+
 void PrintCanvas::drawEllipse(double x1, double y1, double x2, double y2) {
   emitOp(ShapeOp{ShapeKind::Ellipse, inchRect(x1, y1, x2, y2), 0, 0, pen_, brush_});
 }

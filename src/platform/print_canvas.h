@@ -281,6 +281,9 @@ class PrintCanvas {
   void drawEllipse(double x1, double y1, double x2, double y2);
   void drawRoundRect(double x1, double y1, double x2, double y2, double cornerWidth,
                      double cornerHeight);
+  // Rectangles (inches, like drawRectangle's) filled in one colour without
+  // an outline, as one item; the pen and brush stay as they are.
+  void fillBars(const std::vector<QRectF>& bars, const QColor& color);
   void moveToPoint(double x, double y);
   void lineToPoint(double x, double y);
   // The image stretched over the rectangle.

@@ -17,16 +17,29 @@ QString plain(double v) {
   return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
 
+// The stored offset for the mark at m measured d off under the correction
+// scale s, and back (see the header).
+double offsetFor(double m, double d, double s) {
+  return m - s * (m + d);
+}
+
+double measuredFor(double m, double offset, double s) {
+  return s > 0 ? (m - offset) / s - m : -offset;
+}
+
 }  // namespace
 
 QStringList PrinterCalibrationEntry::texts(const platform::Calibration& c) {
-  return {plain(-c.offsetX), plain(-c.offsetY), plain(c.scaleX), plain(c.scaleY)};
+  return {plain(measuredFor(kAcrossMark, c.offsetX, c.scaleX)),
+          plain(measuredFor(kDownMark, c.offsetY, c.scaleY)), plain(c.scaleX), plain(c.scaleY)};
 }
 
 platform::Calibration PrinterCalibrationEntry::fromMeasured(double right, double down,
                                                             double scaleAcross, double scaleDown) {
-  // 0 - x would store "-0" for an untouched field; keep it 0.
-  return {right == 0 ? 0 : -right, down == 0 ? 0 : -down, scaleAcross, scaleDown};
+  // An untouched field must not store "-0".
+  auto tidy = [](double v) { return std::abs(v) < 1e-12 ? 0.0 : v; };
+  return {tidy(offsetFor(kAcrossMark, right, scaleAcross)),
+          tidy(offsetFor(kDownMark, down, scaleDown)), scaleAcross, scaleDown};
 }
 
 QString PrinterCalibrationEntry::read(const QStringList& texts, platform::Calibration* out,

@@ -3,11 +3,17 @@
 // and back.
 //
 // The offsets are what the user measures on a test page printed without
-// correction: how far a ruler mark lies to the right of (below) where it
-// should. The canvas moves everything by its offset, so the stored offset
-// is the measured distance with its sign turned: entering what was
-// measured moves the mark back. The scales are factors (1 = as designed)
-// about the sheet's top-left corner.
+// correction: how far the 1-inch mark of the top ruler lies to the right
+// of where it should, and the 2-inch mark of the left ruler below. The
+// scales are the corrections the user enters (1 = as designed) about the
+// sheet's top-left corner.
+//
+// The canvas puts a point p at offset + scale * p. A printer that prints
+// q at a + b * q, corrected by scale = 1 / b, prints p at a + b * offset + p,
+// so the offset that brings every point home is -a * scale. From the mark
+// at m measured d off, a = m + d - m / scale, and the stored offset is
+// m - scale * (m + d): with scale 1 that is the measured distance with its
+// sign turned.
 #pragma once
 
 #include <QString>
@@ -26,6 +32,10 @@ class PrinterCalibrationEntry {
   static constexpr double kMaxOffset = 1.0;
   static constexpr double kMinScale = 0.5;
   static constexpr double kMaxScale = 1.5;
+  // Where the measured marks stand on the test page, inches from the
+  // sheet's left and top edges.
+  static constexpr double kAcrossMark = 1.0;
+  static constexpr double kDownMark = 2.0;
 
   // The four texts for a stored calibration.
   static QStringList texts(const platform::Calibration& calibration);

@@ -88,6 +88,10 @@ std::vector<QRectF> printedBars(TGGraphicControl& o, double left, double top) {
   std::vector<QRectF> out;
   for (const auto& page : canvas.pages) {
     for (const auto& op : page) {
+      if (const auto* bars = std::get_if<platform::BarsOp>(&op)) {
+        EXPECT_EQ(bars->color, QColor(Qt::black));
+        out.insert(out.end(), bars->bars.begin(), bars->bars.end());
+      }
       const auto* shape = std::get_if<platform::ShapeOp>(&op);
       if (!shape) continue;
       EXPECT_EQ(shape->brush.color, QColor(Qt::black));
@@ -139,10 +143,9 @@ TEST_F(PostnetPrintTest, BarsHaveThePostalDimensions) {
     EXPECT_NEAR(bars[i].bottom(), 1.5 + 0.125, 1e-9) << i;  // one baseline
     EXPECT_NEAR(bars[i].height(), full ? 0.125 : 0.055, 1e-9) << i;
   }
-  // Outlined with a one-pixel black pen.
-  const auto& shape = std::get<platform::ShapeOp>(canvas.pages[0][0]);
-  EXPECT_EQ(shape.pen.color, QColor(Qt::black));
-  EXPECT_EQ(shape.pen.style, platform::PenStyle::Solid);
+  // One item for the whole code, filled black without an outline.
+  ASSERT_EQ(canvas.pages[0].size(), 1u);
+  EXPECT_EQ(std::get<platform::BarsOp>(canvas.pages[0][0]).color, QColor(Qt::black));
 
   code.setBarCodeType(T::pnbc5Digit);
   EXPECT_EQ(printedBars(code, 0, 0).size(), 32u);

@@ -619,6 +619,7 @@ TEST_F(MultiLineSurfaceTest, AWholeLabelGoesThroughItsFileShowsTheRecordAndPrint
   int shapes = 0, lines = 0, bitmaps = 0;
   for (const auto& op : log.pages.at(0)) {
     shapes += std::holds_alternative<platform::ShapeOp>(op);
+    if (const auto* bars = std::get_if<platform::BarsOp>(&op)) shapes += int(bars->bars.size());
     lines += std::holds_alternative<platform::LineOp>(op);
     bitmaps += std::holds_alternative<platform::BitmapOp>(op);
   }

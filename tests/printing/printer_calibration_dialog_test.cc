@@ -21,6 +21,7 @@
 #include "platform/qt_printers.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
+#include "printing/printer_calibration.h"
 #include "printing/printer_calibration_dialog.h"
 
 namespace printing {
@@ -99,8 +100,8 @@ TEST_F(PrinterCalibrationDialogTest, ShowsEachPrintersValuesAsMeasuredAndOkStore
   auto* list = d->findChild<QComboBox*>("PrinterList");
   EXPECT_EQ(list->currentText(), "Inkjet");  // the current printer
   EXPECT_EQ(list->count(), 2);
-  // Stored offsets are the measured distances turned round.
-  EXPECT_EQ(shown(*d), (QStringList{"0.04", "-0.02", "1.01", "0.99"}));
+  // What was measured, worked back from the stored offsets and scales.
+  EXPECT_EQ(shown(*d), (QStringList{"0.0297", "0", "1.01", "0.99"}));
   list->setCurrentText("Laser");
   EXPECT_EQ(shown(*d), (QStringList{"0", "0", "1", "1"}));
 
@@ -108,7 +109,7 @@ TEST_F(PrinterCalibrationDialogTest, ShowsEachPrintersValuesAsMeasuredAndOkStore
   click(d.get(), "OkButton");
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(d->result(), QDialog::Accepted);
-  EXPECT_EQ(stored("Laser"), "-0.04 0.03 1.02 0.98");
+  EXPECT_EQ(stored("Laser"), "-0.0608 0.0694 1.02 0.98");
   EXPECT_EQ(stored("Inkjet"), "-0.04 0.02 1.01 0.99");
   EXPECT_EQ(queues.currentPrinter(), "Inkjet");
 
@@ -164,6 +165,36 @@ TEST_F(PrinterCalibrationDialogTest, CancelAndRefusedValuesLeaveTheFileAsItWas) 
   EXPECT_EQ(stored("Laser"), "");
 }
 
+// A printer that shifts and stretches its output (it prints q at a + b q)
+// measured on an uncorrected test page: the values entered put every point
+// of the sheet where it belongs, whatever the scale.
+TEST(PrinterCalibrationEntryTest, TheEnteredValuesBringEveryPointHome) {
+  struct Case {
+    double a, b;  // the printer's error across
+  } cases[] = {{0.04, 1.0}, {-0.1, 1.0}, {0.05, 0.98}, {-0.02, 1.03}, {0.0, 1.25}};
+  for (const Case& c : cases) {
+    const double m = PrinterCalibrationEntry::kAcrossMark;
+    const double measured = c.a + c.b * m - m;
+    const double scale = 1 / c.b;
+    platform::Calibration cal =
+        PrinterCalibrationEntry::fromMeasured(measured, measured, scale, scale);
+    for (double x : {0.0, 1.0, 2.0, 4.25, 8.5})
+      EXPECT_NEAR(c.a + c.b * (cal.offsetX + cal.scaleX * x), x, 1e-9) << c.a << " " << c.b;
+    // The across mark stands at 1 inch, the down mark at 2: the same error
+    // measured down gives another reading, and the same correction.
+    const double down = c.a + c.b * 2 - 2;
+    cal = PrinterCalibrationEntry::fromMeasured(measured, down, scale, scale);
+    for (double y : {0.0, 2.0, 11.0})
+      EXPECT_NEAR(c.a + c.b * (cal.offsetY + cal.scaleY * y), y, 1e-9) << c.a << " " << c.b;
+    // The dialog shows what was measured again.
+    platform::Calibration back;
+    const QStringList texts = PrinterCalibrationEntry::texts(cal);
+    EXPECT_TRUE(PrinterCalibrationEntry::read(texts, &back).isEmpty());
+    EXPECT_NEAR(texts[0].toDouble(), measured, 1e-4);
+    EXPECT_NEAR(texts[1].toDouble(), down, 1e-4);
+  }
+}
+
 // What the preview shows: the left edge of the one-inch square (grey or
 // black, never the red reference alone) on the row through its middle, in preview pixels.
 int squareLeft(const QImage& image) {
@@ -186,11 +217,13 @@ TEST_F(PrinterCalibrationDialogTest, ThePreviewMovesAndScalesTheTestPageAsEntere
   // Measured half an inch to the right: the output moves half an inch left.
   enter(*d, {"0.5", "0", "1", "1"});
   EXPECT_NEAR(squareLeft(d->preview()), 1.5 * dpi, 1);
+  // A scale of 1.25 with the 1-inch mark where it belongs: the 1-inch mark
+  // stays put, so the square 2 inches in moves a quarter inch out.
   enter(*d, {"0", "0", "1.25", "1"});
-  EXPECT_NEAR(squareLeft(d->preview()), 2.5 * dpi, 1);
+  EXPECT_NEAR(squareLeft(d->preview()), 2.25 * dpi, 1);
   // A value being typed leaves the picture as it was.
   enter(*d, {"-", "0", "1.25", "1"});
-  EXPECT_NEAR(squareLeft(d->preview()), 2.5 * dpi, 1);
+  EXPECT_NEAR(squareLeft(d->preview()), 2.25 * dpi, 1);
   EXPECT_TRUE(ui.infoTexts().isEmpty());
 }
 
