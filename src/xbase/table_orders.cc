@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 #include "xbase/expr_ast.h"
 #include "xbase/index_key.h"
@@ -104,6 +105,28 @@ Status OrderSet::addOrders(IndexFile* file, bool structural, bool custom) {
   return Status::ok();
 }
 
+namespace {
+
+// Adds the record bytes node and its operands read to reads. Every function
+// of the language depends on its operands and the record only (RECNO stays
+// the same across a write of the record), so the fields and the deletion
+// flag are all a key can change with.
+void collectReads(const expr::Node& node, std::vector<std::pair<uint32_t, uint32_t>>* reads) {
+  if (node.kind == expr::Kind::kField) reads->emplace_back(node.offset, node.length);
+  if (node.kind == expr::Kind::kCall && node.func == expr::Func::kDeleted)
+    reads->emplace_back(0, 1);
+  for (const auto& arg : node.args) collectReads(*arg, reads);
+}
+
+bool sameBytes(const std::vector<std::pair<uint32_t, uint32_t>>& reads, const uint8_t* a,
+               const uint8_t* b) {
+  for (const auto& [offset, length] : reads)
+    if (std::memcmp(a + offset, b + offset, length) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
 Status OrderSet::prepare(Order* o) {
   const TagInfo& info = o->tag->info();
   Status s = Expression::compile(info.keyExpr, *fields_, *codePage_, &o->key);
@@ -140,6 +163,11 @@ Status OrderSet::prepare(Order* o) {
       return Status::ok();
     }
   }
+  collectReads(*root, &o->reads);
+  if (o->filter) collectReads(*o->filter->root(), &o->reads);
+  // NULL values live in the hidden flags column, not in the field's bytes.
+  for (const FieldDef& f : *fields_)
+    if (f.type == FieldType::kNullFlags) o->reads.emplace_back(f.offset, f.length);
   if (info.foreignCollation()) {
     // Keys of another collation are sort weights, not text: zero-padded.
     s = o->tag->setKeyKind(KeyKind::kBinary);
@@ -269,6 +297,7 @@ Status OrderSet::maintain(const uint8_t* oldRecord, const uint8_t* newRecord, ui
   for (auto& op : orders_) {
     Order& o = *op;
     if (o.custom || !o.maintainable()) continue;
+    if (oldRecord && sameBytes(o.reads, oldRecord, newRecord)) continue;
     bool oldIn = false, newIn = false;
     EvalContext ctx{newRecord, recno, false, memo};
     Status s = keyOf(o, ctx, &newKey_, &newIn);

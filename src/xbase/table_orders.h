@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "xbase/codepage.h"
@@ -37,6 +38,10 @@ struct Order {
   // that may be NULL led by a marker byte.
   bool integerKey = false;
   bool nullMarker = false;
+  // The record bytes the key and the FOR condition read, as (offset,
+  // length): a write that leaves them all as they were leaves the order as
+  // it was, so it is passed over without evaluating anything.
+  std::vector<std::pair<uint32_t, uint32_t>> reads;
   // Why writes cannot keep this order up to date ("" when they can).
   std::string readOnlyReason;
 

@@ -409,6 +409,49 @@ TEST(TableIndex, WritesPackAndZapKeepTagsConsistent) {
   expectConsistent(*t);
 }
 
+// A write passes over the tags whose key bytes it left alone: the memo
+// alone, one column, the deletion flag, and a column written with the same
+// text each leave every tag exactly matching the records.
+TEST(TableIndex, WritesTouchOnlyTheTagsOfTheBytesTheyChange) {
+  TestDir dir;
+  const std::string path = makeAddressFile(dir, 400);
+  auto t = openTable(path);
+  const int city = t->fieldIndex("CITY");
+  const int lname = t->fieldIndex("LNAME");
+  for (uint32_t r = 1; r <= t->recordCount(); ++r) {
+    ASSERT_TRUE(t->go(r));
+    switch (r % 4) {
+      case 0:
+        ASSERT_TRUE(t->edit());
+        ASSERT_TRUE(t->setMemo(t->fieldIndex("MEMO"), "note " + std::to_string(r)));
+        ASSERT_TRUE(t->post());
+        break;
+      case 1:
+        ASSERT_TRUE(t->edit());
+        ASSERT_TRUE(t->setText(city, "Town " + std::to_string(r % 7)));
+        ASSERT_TRUE(t->post());
+        break;
+      case 2:
+        ASSERT_TRUE(t->markDeleted(r % 8 == 2));
+        break;
+      case 3: {
+        std::string same;
+        ASSERT_TRUE(t->getText(lname, &same));
+        ASSERT_TRUE(t->edit());
+        ASSERT_TRUE(t->setText(lname, same));
+        ASSERT_TRUE(t->post());
+        break;
+      }
+    }
+  }
+  expectConsistent(*t);
+  ASSERT_TRUE(t->setOrder(t->tagArea("CITY")));
+  ASSERT_TRUE(t->seek("TOWN 3"));
+  std::string found;
+  ASSERT_TRUE(t->getText(city, &found, true));
+  EXPECT_EQ(found, "Town 3");
+}
+
 TEST(TableIndex, MissingOrForeignIndexes) {
   TestDir dir;
   const std::string path = makeAddressFile(dir, 200);
