@@ -24,17 +24,21 @@ QList<QByteArray> splitCsvLine(const QByteArray& line) {
     QByteArray value;
     if (i < n && line[i] == '"') {
       ++i;
-      while (i < n) {
-        if (line[i] == '"') {
-          if (i + 1 < n && line[i + 1] == '"') {
-            value += '"';
-            i += 2;
-            continue;
-          }
-          ++i;  // the closing quote
+      for (;;) {
+        const qsizetype quote = line.indexOf('"', i);
+        if (quote < 0) {  // left open: the rest of the line
+          value += line.mid(i);
+          i = n;
           break;
         }
-        value += line[i++];
+        value += QByteArrayView(line).sliced(i, quote - i);
+        if (quote + 1 < n && line[quote + 1] == '"') {
+          value += '"';
+          i = quote + 2;
+          continue;
+        }
+        i = quote + 1;  // past the closing quote
+        break;
       }
     }
     // An unquoted value, or what follows a closing quote, runs to the comma.
