@@ -1,8 +1,10 @@
 #include "mainwindow/wiring.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
+#include "data/address_file.h"
 #include "data/placement.h"
 #include "data/program_folder.h"
 #include "mainwindow/browse_wiring.h"
@@ -20,6 +22,7 @@
 #include "reports/clipboard_text.h"
 #include "reports/copy_to_clipboard_dialog.h"
 #include "reports/date_selector.h"
+#include "utilities/ascii_import_dialog.h"
 #include "utilities/convert_case_dialog.h"
 #include "utilities/delete_records_dialog.h"
 #include "utilities/dup_check_dialog.h"
@@ -192,6 +195,49 @@ void searchReplaceClick(TAddressMain& window) {
   handOver.after();
 }
 
+// "Import from ASCII File": the import removes and rebuilds the index, so
+// the window lets go of the file, the dialog opens it alone in a cursor of
+// its own (with the window's display labels and visibility, which decide
+// what is offered for pairing), and the window opens it afresh afterwards.
+void asciiImportClick(TAddressMain& window) {
+  platform::Ui& ui = *window.services().ui;
+  data::RecordCursor& main = window.tableQPW();
+  if (!main.isOpen()) {
+    ui.infoBox("You need to have a database file open first");
+    return;
+  }
+  const QString folder = QDir::currentPath();
+  const QString path = main.path();
+  const QList<data::PersistentField> fields = main.fields();
+  window.setTrackTableEvents(false);
+  main.close();
+  {
+    data::RecordCursor destination;
+    data::configureAddressCursor(destination, &window.globalTagId());
+    for (const data::PersistentField& f : fields) {
+      if (f.calculated) continue;
+      if (data::PersistentField* mine = destination.field(f.name)) {
+        mine->label = f.label;
+        mine->visible = f.visible;
+      }
+    }
+    if (!destination.openPath(path)) {
+      ui.infoBox("Unknown error. Unable to do ASCII import at this time");
+    } else {
+      data::Apollo engine(&destination);
+      utilities::TAsciiImport dialog(engine, ui, window.services().help, &window);
+      runModal(dialog, window);
+    }
+  }
+  QDir::setCurrent(folder);
+  window.openQpwDbf(path);
+  window.setTrackTableEvents(true);
+  window.setCurrentOrder(window.currentOrderTag());
+  window.filter().applyFilter(window.apollo1(), ui, window.globalTagId());
+  if (main.isOpen()) main.first();
+  window.setButtons();
+}
+
 }  // namespace
 
 void wireDialogs(TAddressMain& window) {
@@ -206,6 +252,7 @@ void wireDialogs(TAddressMain& window) {
   window.makeAvailable("mnuCheckDuplicates", [&window] { dupCheckClick(window); });
   window.makeAvailable("mnuCheckStateZip", [&window] { checkStateZipClick(window); });
   window.makeAvailable("mnuSearchReplace", [&window] { searchReplaceClick(window); });
+  window.makeAvailable("mnuImportASCII", [&window] { asciiImportClick(window); });
 
   window.makeAvailable("mnuGettingStarted", [&window, &help] {
     data::Settings settings = window.settings();

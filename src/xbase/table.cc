@@ -223,6 +223,7 @@ Status Table::close() {
 
 Status Table::flush() {
   if (!file_ || readOnly_) return Status::ok();
+  if (Status b = writePendingBlock(); !b) return b;
   if (!touched_ && !headerDirty_) return Status::ok();
   Status s = orders_ ? orders_->flush() : Status::ok();
   if (s && memo_) s = memo_->sync();
@@ -235,12 +236,14 @@ Status Table::flush() {
 }
 
 Status Table::refreshMap() {
+  if (Status b = writePendingBlock(); !b) return b;
   uint64_t need = header_.headerLength + uint64_t{header_.recordCount} * header_.recordLength;
   if (map_ && mapLength_ >= need) return Status::ok();
   return file_->map(&map_, &mapLength_);
 }
 
 const uint8_t* Table::recordPtr(uint32_t recno) {
+  if (blockRecords_ > 0) (void)writePendingBlock();
   uint64_t off = header_.headerLength + uint64_t{recno - 1} * header_.recordLength;
   if (map_ && off + header_.recordLength <= mapLength_) return map_ + off;
   scratch_.resize(header_.recordLength);
@@ -253,6 +256,7 @@ const uint8_t* Table::recordPtr(uint32_t recno) {
 }
 
 Status Table::loadIntoBuffer(uint32_t recno, std::string* buffer) {
+  if (Status b = writePendingBlock(); !b) return b;
   if (recno < 1 || recno > header_.recordCount)
     return Status::invalid("record " + std::to_string(recno) + " does not exist");
   uint64_t off = header_.headerLength + uint64_t{recno - 1} * header_.recordLength;
@@ -579,6 +583,7 @@ Status Table::edit() {
   if (readOnly_) return Status::readOnly(path_ + " is open read-only");
   if (state_ != EditState::kBrowse) return Status::ok();
   if (eof_ || current_.empty()) return Status::state("there is no current record to edit");
+  if (Status b = writePendingBlock(); !b) return b;
   editBuffer_ = current_;
   pendingMemos_.clear();
   state_ = EditState::kEdit;
@@ -695,6 +700,45 @@ Status Table::writeHeaderCount(uint32_t count) {
   return file_->write(1, bytes, sizeof bytes);
 }
 
+Status Table::beginBlockAppend() {
+  if (readOnly_) return Status::readOnly(path_ + " is open read-only");
+  blockAppend_ = true;
+  return Status::ok();
+}
+
+Status Table::endBlockAppend() {
+  blockAppend_ = false;
+  if (!file_) return Status::ok();
+  return writePendingBlock();
+}
+
+Status Table::writePendingBlock() {
+  if (blockRecords_ == 0) return Status::ok();
+  const uint32_t len = header_.recordLength;
+  const uint32_t first = header_.recordCount - blockRecords_ + 1;
+  const uint64_t off = header_.headerLength + uint64_t{first - 1} * len;
+  block_.push_back(static_cast<char>(dbf::kEndOfFile));
+  Status s = file_->write(off, block_.data(), block_.size());
+  const uint32_t written = s ? header_.recordCount : first - 1;
+  block_.clear();
+  blockRecords_ = 0;
+  if (!s) {
+    // Undo a torn block: the file ends where it ended before it.
+    (void)file_->truncate(off + 1);
+    uint8_t eof = dbf::kEndOfFile;
+    (void)file_->write(off, &eof, 1);
+    header_.recordCount = written;
+    if (recno_ > written) setAtEnd();
+    positionsValid_ = false;
+    countCache_ = -1;
+    return s;
+  }
+  // The records are in the file before the count that takes them in.
+  s = writeHeaderCount(written);
+  if (s) headerDirty_ = false;
+  return s;
+}
+
 Status Table::post() {
   if (state_ == EditState::kBrowse) return Status::ok();
   Status s = touch();
@@ -715,6 +759,22 @@ Status Table::post() {
   if (state_ == EditState::kAppend) {
     const uint32_t recno = header_.recordCount + 1;
     uint64_t off = header_.headerLength + uint64_t{recno - 1} * len;
+    if (blockAppend_) {
+      block_ += editBuffer_;
+      ++blockRecords_;
+      header_.recordCount = recno;
+      headerDirty_ = true;
+      state_ = EditState::kBrowse;
+      pendingMemos_.clear();
+      current_ = std::move(editBuffer_);
+      editBuffer_.clear();
+      recno_ = recno;
+      walk_ = recno;
+      eof_ = bof_ = false;
+      s = block_.size() >= kAppendBlockBytes ? writePendingBlock() : Status::ok();
+      if (s) s = afterWrite(nullptr);
+      return s;
+    }
     std::string& bytes = appendBuffer_;
     bytes.assign(editBuffer_);
     bytes.push_back(static_cast<char>(dbf::kEndOfFile));
@@ -789,6 +849,7 @@ Status Table::markDeleted(bool del) {
     return Status::ok();
   }
   if (eof_ || current_.empty()) return Status::state("there is no current record");
+  if (Status b = writePendingBlock(); !b) return b;
   Status s = touch();
   if (!s) return s;
   uint64_t off = header_.headerLength + uint64_t{recno_ - 1} * header_.recordLength;

@@ -215,6 +215,19 @@ class Table : private MemoSource {
   Status setEmpty(int field);
   Status post();
   void cancel();
+  // Appends posted from here until endBlockAppend are written in blocks of
+  // about a megabyte, the header's count after each block, instead of one
+  // write per record: a bulk import is one operation for the user, and a
+  // write per record costs more than the records themselves. A crash loses
+  // at most the block not yet written, and never leaves a count ahead of
+  // the records. Reading or changing the table writes the pending block
+  // first, so nothing else sees a difference.
+  Status beginBlockAppend();
+  // Writes the pending block and the count; appends write at once again.
+  Status endBlockAppend();
+  bool blockAppending() const { return blockAppend_; }
+  // Appended records waiting in the block (not yet in the file).
+  uint32_t pendingBlockRecords() const { return blockRecords_; }
   // Set or clear the deletion mark of the current record (written at once).
   Status markDeleted(bool deleted = true);
   Status recall() { return markDeleted(false); }
@@ -249,6 +262,8 @@ class Table : private MemoSource {
   Status refreshMap();
   Status afterWrite(const std::string* before);
   Status writeHeaderCount(uint32_t count);
+  // Writes the records appended but not yet written, then the count.
+  Status writePendingBlock();
   Status touch();
   Status openMemo();
   uint32_t memoBlockOf(const uint8_t* record, const FieldDef& f) const;
@@ -293,6 +308,10 @@ class Table : private MemoSource {
   bool headerDirty_ = false;  // the record count on disk lags behind
   uint32_t recovered_ = 0;
   std::string appendBuffer_;
+  static constexpr size_t kAppendBlockBytes = size_t{1} << 20;
+  bool blockAppend_ = false;
+  std::string block_;          // appended records not yet written
+  uint32_t blockRecords_ = 0;  // how many records block_ holds
   DbfHeader header_;
   const CodePage* codePage_ = nullptr;
   std::unique_ptr<File> file_;

@@ -344,7 +344,10 @@ void Table::viewChanged(uint32_t recno) {
   countCache_ = -1;
   if (!viewSet_) return;
   if (viewSet_->size() < header_.recordCount) viewSet_->resize(header_.recordCount);
-  const uint8_t* p = recordPtr(recno);
+  // The record just written may still wait in an append block.
+  const uint8_t* p = recno == recno_ && !current_.empty()
+                         ? reinterpret_cast<const uint8_t*>(current_.data())
+                         : recordPtr(recno);
   bool visible = showDeleted_ || p[0] != dbf::kRecordDeleted;
   if (visible && query_) {
     EvalContext ctx{p, recno, exact_, this};

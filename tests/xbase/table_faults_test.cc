@@ -340,3 +340,120 @@ TEST(TableRace, PackWhoseNewFilesAreRemovedFailsAndKeepsTheTable) {
 
 }  // namespace
 }  // namespace xbase
+
+namespace xbase {
+namespace {
+
+// Block appends as an import makes them: a child appends records with
+// memos in blocks and reports the count each time a block has gone to the
+// file; it is killed at a random moment. Every reported record must be
+// there whole, and the header never counts a record the file lacks.
+TEST(TableCrash, KilledBlockAppendKeepsEveryWrittenBlock) {
+  std::mt19937 rng(777);
+  for (int round = 0; round < 4; ++round) {
+    TestDir dir;
+    const std::string path = dir.file("B.DBF");
+    ASSERT_TRUE(Table::create(path, fields()));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      std::unique_ptr<Table> t;
+      if (!Table::open(path, {}, &t) || !t->beginBlockAppend()) _exit(2);
+      // Short memos: a block holds tens of thousands of records.
+      for (int i = 1;; ++i) {
+        if (!t->append() || !t->setText(0, nameOf(i)) || !t->setNumber(1, i) ||
+            !t->setMemo(2, "memo " + std::to_string(i)) || !t->post())
+          _exit(3);
+        if (t->pendingBlockRecords() == 0 && write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+      }
+    }
+    close(fds[1]);
+    int last = 0, v;
+    while (last == 0 && read(fds[0], &v, sizeof v) == sizeof v) last = v;
+    usleep(1000 + rng() % 200000);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
+    while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
+    close(fds[0]);
+
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::open(path, {}, &t));
+    EXPECT_FALSE(t->countWasRepaired()) << "the count was ahead of the records";
+    ASSERT_GE(t->recordCount(), static_cast<uint32_t>(last));
+    for (uint32_t r = 1; r <= t->recordCount(); ++r) {
+      std::string name, memo;
+      ASSERT_TRUE(t->go(r));
+      ASSERT_TRUE(t->getText(0, &name, true));
+      ASSERT_TRUE(t->getMemo(2, &memo));
+      ASSERT_EQ(name, nameOf(int(r)));
+      ASSERT_EQ(memo, "memo " + std::to_string(r));
+      ASSERT_EQ(t->getNumber(1), double(r));
+    }
+    EXPECT_GT(last, 0);
+  }
+}
+
+// A block that cannot be written is reported, and the file keeps every
+// record before it and opens with a count that matches.
+TEST(TableFaults, FailingBlockWriteKeepsTheRecordsBeforeIt) {
+  for (Fault fault : {Fault::kError, Fault::kShortWrite, Fault::kDiskFull}) {
+    SCOPED_TRACE("fault " + std::to_string(int(fault)));
+    Fixture fx;
+    FaultEnv env;
+    OpenOptions o;
+    o.env = &env;
+    std::unique_ptr<Table> t;
+    ASSERT_TRUE(Table::open(fx.path, o, &t));
+    ASSERT_TRUE(t->beginBlockAppend());
+    // Records without memos: nothing reaches the file until the block goes.
+    for (int i = 6; i <= 105; ++i) {
+      ASSERT_TRUE(t->append());
+      ASSERT_TRUE(t->setText(0, nameOf(i)));
+      ASSERT_TRUE(t->post());
+    }
+    EXPECT_EQ(t->pendingBlockRecords(), 100u);
+    env.failAt(1, fault);
+    EXPECT_FALSE(t->endBlockAppend()) << "a failed block was reported as written";
+    EXPECT_EQ(t->recordCount(), 5u);
+    t.reset();
+    env.disarm();
+    ASSERT_TRUE(Table::open(fx.path, {}, &t));
+    EXPECT_FALSE(t->countWasRepaired());
+    EXPECT_EQ(t->recordCount(), 5u);
+    for (uint32_t r = 1; r <= 5; ++r) EXPECT_TRUE(recordIsWhole(*t, r, int(r))) << r;
+  }
+}
+
+// While appending in blocks the table reads as usual: the pending records
+// are written before any other record is read.
+TEST(TableBlockAppend, PendingRecordsReadLikeWrittenOnes) {
+  Fixture fx;
+  std::unique_ptr<Table> t;
+  ASSERT_TRUE(Table::open(fx.path, {}, &t));
+  ASSERT_TRUE(t->beginBlockAppend());
+  for (int i = 6; i <= 40; ++i) addRecord(*t, i);
+  EXPECT_EQ(t->pendingBlockRecords(), 35u);
+  EXPECT_EQ(t->recordCount(), 40u);
+  for (uint32_t r : {40u, 1u, 17u, 6u}) EXPECT_TRUE(recordIsWhole(*t, r, int(r))) << r;
+  EXPECT_EQ(t->pendingBlockRecords(), 0u);
+  addRecord(*t, 41);
+  ASSERT_TRUE(t->endBlockAppend());
+  EXPECT_FALSE(t->blockAppending());
+  t.reset();
+  ASSERT_TRUE(Table::open(fx.path, {}, &t));
+  EXPECT_EQ(t->recordCount(), 41u);
+  EXPECT_EQ(t->recoveredRecords(), 0u);
+  for (uint32_t r = 1; r <= 41; ++r) {
+    if (r != 2) {
+      EXPECT_TRUE(recordIsWhole(*t, r, int(r))) << r;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace xbase

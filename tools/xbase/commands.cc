@@ -320,6 +320,10 @@ int cmdAppend(const Args& args) {
   std::vector<std::string> row;
   std::string text;
   unsigned long added = 0;
+  // One run is one operation: records go to the file in blocks.
+  const uint32_t before = t->recordCount();
+  s = t->beginBlockAppend();
+  if (!s) return fail(s);
   const size_t nfields = t->fields().size();
   while (csv.next(&row)) {
     if (row.size() == 1 && row[0].empty()) continue;  // blank line
@@ -350,6 +354,10 @@ int cmdAppend(const Args& args) {
     if (s) s = t->post();
     if (!s) {
       t->cancel();
+      // Records still waiting in the block go to the file now; a block
+      // that failed is not counted.
+      (void)t->endBlockAppend();
+      added = t->recordCount() - before;
       std::fprintf(stderr, "xbase: %lu records appended before the error\n", added);
       return fail(s);
     }

@@ -2,15 +2,23 @@
 
 namespace xbasetool {
 
+bool CsvReader::fill() {
+  buffer_.resize(1 << 20);
+  in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  at_ = 0;
+  end_ = static_cast<size_t>(in_.gcount());
+  return end_ > 0;
+}
+
 bool CsvReader::next(std::vector<std::string>* row) {
   row->clear();
-  int c = in_.get();
-  if (c == EOF) return false;
+  int c = get();
+  if (c == -1) return false;
   ++line_;
   std::string value;
   bool quoted = false, inQuotes = false, any = false;
-  for (;; c = in_.get()) {
-    if (c == EOF) {
+  for (;; c = get()) {
+    if (c == -1) {
       if (inQuotes) {
         error_ = "line " + std::to_string(line_) + ": a quoted value is not closed";
         return false;
@@ -22,8 +30,8 @@ bool CsvReader::next(std::vector<std::string>* row) {
     char ch = static_cast<char>(c);
     if (inQuotes) {
       if (ch == '"') {
-        if (in_.peek() == '"') {
-          in_.get();
+        if (peek() == '"') {
+          get();
           value.push_back('"');
         } else {
           inQuotes = false;
@@ -40,7 +48,7 @@ bool CsvReader::next(std::vector<std::string>* row) {
       quoted = false;
       continue;
     }
-    if (ch == '\r' && in_.peek() == '\n') continue;
+    if (ch == '\r' && peek() == '\n') continue;
     if (ch == '\n') {
       row->push_back(std::move(value));
       return true;

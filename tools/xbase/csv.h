@@ -19,7 +19,21 @@ class CsvReader {
   long line() const { return line_; }
 
  private:
+  // The input read in large pieces: a stream's get() per character costs
+  // more than the rest of an append.
+  int get() {
+    if (at_ == end_ && !fill()) return -1;
+    return static_cast<unsigned char>(buffer_[at_++]);
+  }
+  int peek() {
+    if (at_ == end_ && !fill()) return -1;
+    return static_cast<unsigned char>(buffer_[at_]);
+  }
+  bool fill();
+
   std::istream& in_;
+  std::string buffer_;
+  size_t at_ = 0, end_ = 0;
   std::string error_;
   long line_ = 0;
 };
