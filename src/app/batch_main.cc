@@ -5,6 +5,8 @@
 //       --template "DESCRIPTION") [--all | --filter "EXPR" | --current N]
 //       [--presort] [--start-cell N] [--yes] [--rebuild-index]
 //       (--pdf OUT.pdf | --printer NAME)
+//   quillpost-batch export --file ADDRESSES.DBF [--filter "EXPR"] (--csv OUT | --dbf OUT)
+//       [--yes]
 #include <QApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "labels/label_batch.h"
 #include "platform/qt_printers.h"
 #include "printing/batch_session.h"
+#include "utilities/export_batch.h"
 
 namespace {
 
@@ -20,7 +23,9 @@ const char* const kUsage =
     "usage: quillpost-batch labels --file ADDRESSES.DBF (--design \"DESCRIPTION\" | --template "
     "\"DESCRIPTION\")\n"
     "           [--all | --filter \"EXPR\" | --current N] [--presort] [--start-cell N]\n"
-    "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n";
+    "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
+    "       quillpost-batch export --file ADDRESSES.DBF [--filter \"EXPR\"]\n"
+    "           (--csv OUT.txt | --dbf OUT.dbf) [--yes]\n";
 
 }  // namespace
 
@@ -37,13 +42,16 @@ int main(int argc, char** argv) {
     err << kUsage;
     return args.isEmpty() ? 2 : 0;
   }
-  if (args[0] != "labels") {
+  const bool exporting = args[0] == "export";
+  if (args[0] != "labels" && !exporting) {
     err << "Unknown command \"" << args[0] << "\".\n" << kUsage;
     return 2;
   }
   printing::BatchArguments arguments;
   QString error;
-  if (!printing::parseBatchArguments(args, labels::labelsCommandOptions(), &arguments, &error)) {
+  if (!printing::parseBatchArguments(
+          args, exporting ? utilities::exportCommandOptions() : labels::labelsCommandOptions(),
+          &arguments, &error)) {
     err << error << '\n' << kUsage;
     return 2;
   }
@@ -51,10 +59,12 @@ int main(int argc, char** argv) {
   platform::QtPrinters printers(true);
   printing::BatchSession session(arguments, err, data::programFolder(), data::shareFolder(),
                                  printers);
-  if (!session.setUpProgramFolder() || !session.openAddressFile() || !session.selectOutput()) {
+  if (!session.setUpProgramFolder() || !session.openAddressFile() ||
+      (!exporting && !session.selectOutput())) {
     return 1;
   }
-  const int code = labels::runLabelsCommand(session);
+  const int code =
+      exporting ? utilities::runExportCommand(session) : labels::runLabelsCommand(session);
   // A question answered No stopped the run: that is no success.
   return code == 0 && session.ui().refusals() > 0 ? 1 : code;
 }

@@ -6,6 +6,7 @@
 #include "data/placement.h"
 #include "data/program_folder.h"
 #include "mainwindow/browse_wiring.h"
+#include "mainwindow/dbf_io_wiring.h"
 #include "mainwindow/finding_wiring.h"
 #include "mainwindow/getting_started.h"
 #include "mainwindow/hand_over.h"
@@ -252,6 +253,7 @@ void wireDialogs(TAddressMain& window) {
   wireLabels(window);
   wireTags(window);
   wireBrowsePreferences(window);
+  wireDbfImportExport(window);
 }
 
 }  // namespace mainwindow
