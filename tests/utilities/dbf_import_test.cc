@@ -213,5 +213,42 @@ TEST_F(DbfImportTest, TheIndexGoesBeforeAndIsRebuiltAfterWithTheClosingMessage) 
   }
 }
 
+// Tables another program wrote (python3-dbf: dBASE III with a DBT memo file,
+// FoxPro with an FPT memo file; see tests/fixtures/import) arrive value for
+// value.
+TEST_F(DbfImportTest, TablesWrittenElsewhereImportValueForValue) {
+  for (const char* name : {"db3memo", "foxmemo"}) {
+    const std::string memo = std::string(name) == "db3memo" ? ".dbt" : ".fpt";
+    xbase::testing::copyFixture(std::string("import/") + name + memo, dir.path());
+    const std::string path =
+        xbase::testing::copyFixture(std::string("import/") + name + ".dbf", dir.path());
+    std::unique_ptr<xbase::Table> source;
+    ASSERT_TRUE(openImportSource(QString::fromStdString(path), &source));
+    makeFile(memo == ".dbt" ? "ADDA.DBF" : "ADDB.DBF");  // the fixture's own four records
+    DbfPairing p(source->fields(), importTargets(cursor));
+    QStringList r = p.startRows();
+    chooseInRows(&r, targetRow(p, "FNAME"), "FIRST");
+    chooseInRows(&r, targetRow(p, "USER1"), "ACTIVE");
+    chooseInRows(&r, targetRow(p, "USER2"), "AMOUNT");
+    EXPECT_EQ(pairs(p, r),
+              (QStringList{"LNAME=LNAME", "FNAME=FIRST", "STREET=STREET", "ZIP=ZIP",
+                           "USER1=ACTIVE", "USER2=AMOUNT", "MEMO=NOTES", "DATE=DATE"}))
+        << name;
+    ASSERT_EQ(p.accept(r), 8);
+    EXPECT_EQ(importAll(*source, p).imported, 3) << name;
+    EXPECT_EQ(newValues("LNAME"), (QStringList{"Müller", "O'Brien", "Núñez"})) << name;
+    EXPECT_EQ(newValues("FNAME"), (QStringList{"Zoë", "Robert \"Bob\"", ""})) << name;
+    EXPECT_EQ(newValues("STREET"),
+              (QStringList{"Hauptstraße 1", "5 Rue de l'Église, Apt. 2", ""}))
+        << name;
+    EXPECT_EQ(newValues("ZIP"), (QStringList{"8001", "H2X 1Y4", ""})) << name;
+    EXPECT_EQ(newValues("DATE"), (QStringList{"20240131", "", "19991224"})) << name;
+    EXPECT_EQ(newValues("USER1"), (QStringList{"T", "F", ""})) << name;
+    EXPECT_EQ(newValues("USER2"), (QStringList{"12.50", "0.00", "-3.25"})) << name;
+    EXPECT_EQ(newMemos(), (QStringList{"first line\r\nsecond \"quoted\", line", "12345678", ""}))
+        << name;
+  }
+}
+
 }  // namespace
 }  // namespace utilities
