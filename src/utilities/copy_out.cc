@@ -12,14 +12,6 @@ namespace utilities {
 
 namespace {
 
-const QStringList& dbfCopyFields() {
-  static const QStringList fields = {"PREFIX", "FNAME",   "MIDDLE",  "LNAME",  "TITLE",
-                                     "ORG",    "STREET",  "STREET2", "CITY",   "STATE",
-                                     "ZIP",    "COUNTRY", "PHONE",   "PHONE2", "EMAIL",
-                                     "FAX",    "DATE",    "CODES",   "USER1",  "USER2"};
-  return fields;
-}
-
 int percentOf(int part, uint32_t whole) {
   return whole == 0 ? 100 : int(uint64_t(part) * 100 / whole);
 }
@@ -99,7 +91,8 @@ CopyOut::Outcome CopyOut::copyToDbf(const QString& path, const Step& step) {
     bool memo;
   };
   std::vector<Copy> copies;
-  QStringList names = dbfCopyFields();
+  // The same fields as a text line (ISDEL and TAG stay empty), and the memo.
+  QStringList names = textCopyFields();
   names << "MEMO";
   for (const QString& name : names) {
     const int from = source->fieldIndex(name.toStdString());

@@ -71,6 +71,7 @@ ImportOutcome importLoop(xbase::Table& source, data::RecordCursor& destination,
     if (s) s = destination.post();
     if (!s) {
       destination.cancel();
+      if (s.code() == xbase::Code::kEncoding) out.unstorableRecord = source.recno();
       break;
     }
     ++out.imported;
@@ -227,7 +228,11 @@ void ImportDestination::finish(const ImportOutcome& outcome,
   cursor_.enableControls();
   const QString n = QString::number(outcome.imported);
   if (outcome.failed) {
-    ui_.infoBox("Unknown error while importing.");
+    ui_.infoBox(outcome.unstorableRecord
+                    ? QString("Record %1 of the file holds characters this address file cannot "
+                              "store. Nothing of it was imported.")
+                          .arg(outcome.unstorableRecord)
+                    : QString("Unknown error while importing."));
     // What got in before the error stays, and the user must not read the
     // usual closing line as a whole import.
     ui_.infoBox("Import stopped after importing " + n + " records.");

@@ -80,6 +80,9 @@ struct ImportOutcome {
   int imported = 0;
   bool cancelled = false;
   bool failed = false;
+  // The source record whose text the address file's code page cannot hold
+  // (0 when the failure was another): the user is told which one.
+  uint32_t unstorableRecord = 0;
 };
 
 // Told the percent done after each record; false asks the loop to stop.

@@ -23,14 +23,6 @@ namespace {
 const char* const kNone = "(none)";
 const char* const kDbfFilter = "DBF Files (*.DBF *.dbf)";
 
-QPushButton* button(const char* name, const QString& text, const QString& whatsThis,
-                    QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setWhatsThis(whatsThis);
-  return b;
-}
-
 }  // namespace
 
 // --- DbfImportWindow
@@ -60,12 +52,14 @@ DbfImportWindow::DbfImportWindow(data::Apollo& engine, platform::Ui& ui, platfor
   gauge_->setWhatsThis("How much of the import is done.");
   gauge_->hide();
 
-  select_ = button("SelectButton", "Select DBF File", "Chooses the DBF file to import from.", this);
-  import_ = button("ImportButton", "Import", "Adds the file's records to the address file.", this);
+  select_ =
+      pushButton("SelectButton", "Select DBF File", "Chooses the DBF file to import from.", this);
+  import_ =
+      pushButton("ImportButton", "Import", "Adds the file's records to the address file.", this);
   import_->setEnabled(false);
   cancel_ =
-      button("CancelButton", "Cancel",
-             "Closes the window; during the import, stops it after the current record.", this);
+      pushButton("CancelButton", "Cancel",
+                 "Closes the window; during the import, stops it after the current record.", this);
   const platform::HelpButtons helpButtons =
       platform::makeHelpButtons(this, help, helpContext, helpText);
   help_ = helpButtons.help;
@@ -160,8 +154,8 @@ TDBFImport::TDBFImport(data::Apollo& engine, platform::Ui& ui, platform::Help* h
   setObjectName("TDBFImport");
   setWindowTitle("DBF File Import");
   setWhatsThis("Adds the records of another DBF table to the address file.");
-  match_ = button("MatchButton", "Match Fields",
-                  "Chooses which field of the DBF file goes into which address field.", this);
+  match_ = pushButton("MatchButton", "Match Fields",
+                      "Chooses which field of the DBF file goes into which address field.", this);
   match_->setEnabled(false);
   connect(select_, &QPushButton::clicked, this, &TDBFImport::selectClick);
   connect(match_, &QPushButton::clicked, this, &TDBFImport::matchClick);

@@ -21,8 +21,7 @@ TEST(FileIdentity, KnowsAFileUnderAnyOfItsNames) {
   xbase::testing::writeFile(a.toStdString(), "a");
   xbase::testing::writeFile(b.toStdString(), "a");
   ASSERT_TRUE(QFile::link(a, base + "/soft.dbf"));
-  ASSERT_EQ(::link(a.toLocal8Bit().constData(), (base + "/hard.dbf").toLocal8Bit().constData()),
-            0);
+  ASSERT_EQ(::link(a.toLocal8Bit().constData(), (base + "/hard.dbf").toLocal8Bit().constData()), 0);
   struct Case {
     QString other;
     bool same;

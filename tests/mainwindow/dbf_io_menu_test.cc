@@ -31,10 +31,10 @@ class DbfIoMenuTest : public WindowTest {
   QString writeSource(const char* name, const QStringList& lastNames, bool version2 = false) {
     xbase::FieldList fields;
     const QStringList names =
-        version2 ? QStringList{"LNAME", "FNAME",   "MIDDLE", "TITLE", "ORG",   "STREET",
+        version2 ? QStringList{"LNAME",   "FNAME", "MIDDLE", "TITLE", "ORG",     "STREET",
                                "STREET2", "CITY",  "STATE",  "ZIP",   "COUNTRY", "PHONE",
-                               "PHONE2", "EMAIL",  "FAX",    "CODES", "PREFIX", "DATE",
-                               "USER1",  "USER2",  "ISDEL",  "MEMO",  "TAG"}
+                               "PHONE2",  "EMAIL", "FAX",    "CODES", "PREFIX",  "DATE",
+                               "USER1",   "USER2", "ISDEL",  "MEMO",  "TAG"}
                  : QStringList{"LNAME"};
     for (const QString& n : names) {
       xbase::FieldDef f;
@@ -42,7 +42,9 @@ class DbfIoMenuTest : public WindowTest {
       f.type = n == "ISDEL"  ? xbase::FieldType::kLogical
                : n == "MEMO" ? xbase::FieldType::kMemo
                              : xbase::FieldType::kCharacter;
-      f.length = f.type == xbase::FieldType::kCharacter ? 20 : f.type == xbase::FieldType::kMemo ? 10 : 1;
+      f.length = f.type == xbase::FieldType::kCharacter ? 20
+                 : f.type == xbase::FieldType::kMemo    ? 10
+                                                        : 1;
       fields.push_back(f);
     }
     const QString path = home + name;

@@ -144,6 +144,26 @@ TEST_F(DbfImportTest, DeletedSourceRecordsStayOutAndAStopKeepsWhatWasImported) {
   EXPECT_EQ(percents, (std::vector<int>{16, 50, 66}));
 }
 
+TEST_F(DbfImportTest, TextTheAddressFileCannotHoldStopsAtItsRecord) {
+  auto source =
+      makeSource("cyr.dbf", {{"LNAME", 'C', 20}}, {{"Petrov"}, {"Петров"}, {"Ivanov"}}, 1251);
+  DbfPairing p(source->fields(), importTargets(cursor));
+  p.accept(p.startRows());
+  const ImportOutcome out = importAll(*source, p);
+  EXPECT_TRUE(out.failed);
+  EXPECT_EQ(out.imported, 1);
+  EXPECT_EQ(out.unstorableRecord, 2u);
+  // No half record is left behind.
+  EXPECT_EQ(newValues("LNAME"), QStringList{"Petrov"});
+  ImportDestination d(cursor, engine, ui);
+  d.begin();
+  d.finish(out, nullptr);
+  EXPECT_EQ(ui.infoTexts(),
+            (QStringList{"Record 2 of the file holds characters this address file cannot store. "
+                         "Nothing of it was imported.",
+                         "Import stopped after importing 1 records."}));
+}
+
 TEST_F(DbfImportTest, TheOlderVersionsAreKnownByTheirFields) {
   auto v1 = makeOlder1x("old1.dbf", {});
   auto v2 = makeOlder2x("old2.dbf", {});
@@ -230,16 +250,14 @@ TEST_F(DbfImportTest, TablesWrittenElsewhereImportValueForValue) {
     chooseInRows(&r, targetRow(p, "FNAME"), "FIRST");
     chooseInRows(&r, targetRow(p, "USER1"), "ACTIVE");
     chooseInRows(&r, targetRow(p, "USER2"), "AMOUNT");
-    EXPECT_EQ(pairs(p, r),
-              (QStringList{"LNAME=LNAME", "FNAME=FIRST", "STREET=STREET", "ZIP=ZIP",
-                           "USER1=ACTIVE", "USER2=AMOUNT", "MEMO=NOTES", "DATE=DATE"}))
+    EXPECT_EQ(pairs(p, r), (QStringList{"LNAME=LNAME", "FNAME=FIRST", "STREET=STREET", "ZIP=ZIP",
+                                        "USER1=ACTIVE", "USER2=AMOUNT", "MEMO=NOTES", "DATE=DATE"}))
         << name;
     ASSERT_EQ(p.accept(r), 8);
     EXPECT_EQ(importAll(*source, p).imported, 3) << name;
     EXPECT_EQ(newValues("LNAME"), (QStringList{"Müller", "O'Brien", "Núñez"})) << name;
     EXPECT_EQ(newValues("FNAME"), (QStringList{"Zoë", "Robert \"Bob\"", ""})) << name;
-    EXPECT_EQ(newValues("STREET"),
-              (QStringList{"Hauptstraße 1", "5 Rue de l'Église, Apt. 2", ""}))
+    EXPECT_EQ(newValues("STREET"), (QStringList{"Hauptstraße 1", "5 Rue de l'Église, Apt. 2", ""}))
         << name;
     EXPECT_EQ(newValues("ZIP"), (QStringList{"8001", "H2X 1Y4", ""})) << name;
     EXPECT_EQ(newValues("DATE"), (QStringList{"20240131", "", "19991224"})) << name;

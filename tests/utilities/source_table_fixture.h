@@ -71,7 +71,9 @@ class SourceTableTest : public CaseFileTest {
         }
       }
       ASSERT_TRUE(t->post());
-      if (deleted.contains(r + 1)) ASSERT_TRUE(t->markDeleted());
+      if (deleted.contains(r + 1)) {
+        ASSERT_TRUE(t->markDeleted());
+      }
     }
     ASSERT_TRUE(t->close());
   }
