@@ -1,5 +1,5 @@
-// quillpost-batch: the program's print runs from the command line, without
-// windows, for mailings run from scripts.
+// quillpost-batch: the program's print runs, imports and exports from the
+// command line, without windows, for mailings run from scripts.
 //
 //   quillpost-batch labels --file ADDRESSES.DBF (--design "DESCRIPTION" |
 //       --template "DESCRIPTION") [--all | --filter "EXPR" | --current N]
@@ -7,6 +7,8 @@
 //       (--pdf OUT.pdf | --printer NAME)
 //   quillpost-batch import --file ADDRESSES.DBF --csv IN.csv --map "1=LNAME,2=FNAME,..."
 //       [--skip-header] [--rebuild-index]
+//   quillpost-batch export --file ADDRESSES.DBF [--filter "EXPR"] (--csv OUT | --dbf OUT)
+//       [--yes]
 #include <QApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "labels/label_batch.h"
 #include "platform/qt_printers.h"
 #include "printing/batch_session.h"
+#include "utilities/export_batch.h"
 #include "utilities/import_batch.h"
 
 namespace {
@@ -25,7 +28,28 @@ const char* const kUsage =
     "           [--all | --filter \"EXPR\" | --current N] [--presort] [--start-cell N]\n"
     "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
     "       quillpost-batch import --file ADDRESSES.DBF --csv IN.csv --map \"1=LNAME,2=FNAME,...\"\n"
-    "           [--skip-header] [--rebuild-index]\n";
+    "           [--skip-header] [--rebuild-index]\n"
+    "       quillpost-batch export --file ADDRESSES.DBF [--filter \"EXPR\"]\n"
+    "           (--csv OUT.txt | --dbf OUT.dbf) [--yes]\n";
+
+// A command: its own options, whether it prints (and so needs --pdf or
+// --printer), and the run on an open session.
+struct Command {
+  const char* name;
+  printing::BatchCommandOptions (*options)();
+  bool prints;
+  int (*run)(printing::BatchSession&);
+};
+
+int runLabels(printing::BatchSession& session) {
+  return labels::runLabelsCommand(session);
+}
+
+const Command kCommands[] = {
+    {"labels", labels::labelsCommandOptions, true, runLabels},
+    {"import", utilities::importCommandOptions, false, utilities::runImportCommand},
+    {"export", utilities::exportCommandOptions, false, utilities::runExportCommand},
+};
 
 }  // namespace
 
@@ -42,16 +66,16 @@ int main(int argc, char** argv) {
     err << kUsage;
     return args.isEmpty() ? 2 : 0;
   }
-  const bool import = args[0] == "import";
-  if (args[0] != "labels" && !import) {
+  const Command* command = nullptr;
+  for (const Command& c : kCommands)
+    if (args[0] == QLatin1String(c.name)) command = &c;
+  if (!command) {
     err << "Unknown command \"" << args[0] << "\".\n" << kUsage;
     return 2;
   }
   printing::BatchArguments arguments;
   QString error;
-  if (!printing::parseBatchArguments(
-          args, import ? utilities::importCommandOptions() : labels::labelsCommandOptions(),
-          &arguments, &error)) {
+  if (!printing::parseBatchArguments(args, command->options(), &arguments, &error)) {
     err << error << '\n' << kUsage;
     return 2;
   }
@@ -60,9 +84,8 @@ int main(int argc, char** argv) {
   printing::BatchSession session(arguments, err, data::programFolder(), data::shareFolder(),
                                  printers);
   if (!session.setUpProgramFolder() || !session.openAddressFile()) return 1;
-  if (import) return utilities::runImportCommand(session);
-  if (!session.selectOutput()) return 1;
-  const int code = labels::runLabelsCommand(session);
+  if (command->prints && !session.selectOutput()) return 1;
+  const int code = command->run(session);
   // A question answered No stopped the run: that is no success.
   return code == 0 && session.ui().refusals() > 0 ? 1 : code;
 }

@@ -8,6 +8,7 @@
 #include "data/placement.h"
 #include "data/program_folder.h"
 #include "mainwindow/browse_wiring.h"
+#include "mainwindow/dbf_io_wiring.h"
 #include "mainwindow/finding_wiring.h"
 #include "mainwindow/getting_started.h"
 #include "mainwindow/hand_over.h"
@@ -299,6 +300,7 @@ void wireDialogs(TAddressMain& window) {
   wireLabels(window);
   wireTags(window);
   wireBrowsePreferences(window);
+  wireDbfImportExport(window);
 }
 
 }  // namespace mainwindow

@@ -1,11 +1,12 @@
-// Pieces the utilities' windows share: radioButton (a choice with its name
-// and description) and buttonRow (the row of buttons at the bottom).
+// Pieces the utilities' windows share: radioButton and pushButton (a
+// control with its name and description) and buttonRow (the row of buttons at the bottom).
 #pragma once
 
 #include <QList>
 #include <QString>
 
 class QHBoxLayout;
+class QPushButton;
 class QRadioButton;
 class QWidget;
 
@@ -13,6 +14,8 @@ namespace utilities {
 
 QRadioButton* radioButton(const char* name, const QString& text, const QString& whatsThis,
                           QWidget* parent);
+QPushButton* pushButton(const char* name, const QString& text, const QString& whatsThis,
+                        QWidget* parent);
 
 // left at the left (the mouse-help button first), right at the right.
 QHBoxLayout* buttonRow(const QList<QWidget*>& left, const QList<QWidget*>& right);

@@ -24,6 +24,23 @@ std::string memoPathFor(Env* env, const std::string& dbfPath, MemoFormat format)
   return env->resolveCase(withExtension(dbfPath, ext));
 }
 
+namespace {
+
+// Replacing a table that some cursor (of this process or another) has open
+// would pull its records away under it: a copy or export aimed at the open
+// file would empty the very file it reads. Every open holds an advisory lock,
+// so a file that takes no exclusive lock now is in use.
+Status refuseIfOpen(Env* env, const std::string& path) {
+  if (!env->exists(path)) return Status::ok();
+  std::unique_ptr<File> f;
+  if (!env->open(path, OpenMode::kReadOnly, &f)) return Status::ok();
+  Status s = f->lock(true);
+  if (s.code() == Code::kInUse) return Status::inUse(path + " is open; it cannot be replaced");
+  return Status::ok();
+}
+
+}  // namespace
+
 Status Table::create(const std::string& path, const FieldList& fields,
                      const CreateOptions& options) {
   Env* env = options.env ? options.env : Env::posix();
@@ -33,6 +50,8 @@ Status Table::create(const std::string& path, const FieldList& fields,
   if (env->isDirectory(path)) return Status::invalid(path + " is a folder, not a file");
   DbfHeader h;
   Status s = DbfHeader::forNewTable(fields, mark, &h);
+  if (!s) return s;
+  s = refuseIfOpen(env, path);
   if (!s) return s;
 
   if (h.hasMemoFields()) {

@@ -404,3 +404,37 @@ TEST(TableValues, NumbersRoundHalvesAwayFromZero) {
 
 }  // namespace
 }  // namespace xbase
+
+namespace xbase {
+namespace {
+
+// A copy or export aimed at a table that is open (here, or by another
+// cursor reading it) must not empty it under its reader.
+TEST(TableCreate, RefusesToReplaceATableThatIsOpen) {
+  TestDir dir;
+  const std::string path = dir.file("open.dbf");
+  ASSERT_TRUE(Table::create(path, peopleFields()));
+  for (bool exclusive : {true, false}) {
+    OpenOptions o;
+    o.exclusive = exclusive;
+    o.readOnly = !exclusive;
+    auto t = openTable(path, o);
+    if (exclusive) {
+      ASSERT_TRUE(t->append());
+      ASSERT_TRUE(t->setText(0, "kept"));
+      ASSERT_TRUE(t->post());
+    }
+    const std::string before = readFile(path);
+    Status s = Table::create(path, peopleFields());
+    EXPECT_EQ(s.code(), Code::kInUse) << s.toString();
+    EXPECT_EQ(s.code(), t->copyStructure(path).code());
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(t->recordCount(), 1u);
+  }
+  // Closed, it is replaced as asked.
+  EXPECT_TRUE(Table::create(path, peopleFields()));
+  EXPECT_EQ(openTable(path)->recordCount(), 0u);
+}
+
+}  // namespace
+}  // namespace xbase
