@@ -96,7 +96,9 @@ void appendText(QByteArray& out, const QString& text, bool fontName = false) {
     } else {
       out += "\\u";
       out += QByteArray::number(u > 0x7FFF ? static_cast<int>(u) - 0x10000 : static_cast<int>(u));
-      out += '?';
+      // The '?' for readers without Unicode goes as a hex escape: some
+      // readers drop the text that follows a literal fallback character.
+      out += "\\'3f";
     }
   }
 }

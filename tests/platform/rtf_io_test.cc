@@ -241,7 +241,7 @@ TEST(RtfWriterTest, HeaderTablesAndEscapesAreWhatOtherReadersExpect) {
   EXPECT_TRUE(rtf.contains("{\\colortbl;\\red255\\green0\\blue0;}")) << rtf.toStdString();
   EXPECT_TRUE(rtf.contains("\\paperw12240\\paperh20160\\margl1080\\margr900\\margt720\\margb1800"));
   EXPECT_TRUE(rtf.contains("\\fs22")) << rtf.toStdString();
-  EXPECT_TRUE(rtf.contains("\\'e9\\'80\\u1046?")) << rtf.toStdString();
+  EXPECT_TRUE(rtf.contains("\\'e9\\'80\\u1046\\'3f")) << rtf.toStdString();
   EXPECT_TRUE(rtf.contains("\\pard\\pagebb")) << rtf.toStdString();
   EXPECT_TRUE(rtf.endsWith("}\n"));
 }
@@ -465,6 +465,88 @@ TEST(RtfReaderTest, InsertingJoinsTheTextAtTheCursorAsOneUndoStep) {
   EXPECT_EQ(runsOf(doc.begin())[1], (RunLook{"hello", "Arial", 12, true}));
   doc.undo();
   EXPECT_EQ(doc.toPlainText(), "Dear Sir, thanks");
+}
+
+// ---------------------------------------------------------------- files from LibreOffice
+
+QByteArray fixture(const char* name) {
+  QFile f(QStringLiteral(QP_SOURCE_DIR "/tests/platform/data/") + QLatin1String(name));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+  return f.readAll();
+}
+
+TEST(RtfLibreOfficeFileTest, LegalLetterKeepsFontsStylesColoursParagraphsAndPage) {
+  QTextDocument doc;
+  const RtfReadResult r = readRtf(fixture("libreoffice_legal_letter.rtf"), doc);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  ASSERT_TRUE(r.hasPage);
+  EXPECT_EQ(r.page, (PageLayout{12240, 20160, 1080, 900, 720, 1800}));
+  const std::vector<BlockLook> blocks = {
+      {Qt::AlignHCenter, 0, 0, 0, 0, 0, false}, {Qt::AlignLeft, 0, 0, 0, 0, 0, false},
+      {Qt::AlignRight, 0, 0, 0, 0, 0, false},   {Qt::AlignJustify, 36, 18, -18, 6, 12, false},
+      {Qt::AlignLeft, 0, 0, 0, 0, 0, true},
+  };
+  EXPECT_EQ(blocksOf(doc), blocks);
+  const auto runs = runsOf(doc);
+  EXPECT_EQ(runs[0], (std::vector<RunLook>{{"Quarterly Letter", "Liberation Sans", 16, true}}));
+  const QString serif = "Liberation Serif";
+  const std::vector<RunLook> styled = {
+      {"Dear ", serif, 12},      {"[Full Name]", serif, 14, true},
+      {", this is ", serif, 12}, {"italic", serif, 12, false, true},
+      {", ", serif, 12},         {"underlined", serif, 12, false, false, true},
+      {", ", serif, 12},         {"struck", serif, 12, false, false, false, true},
+      {", ", serif, 12},         {"red", serif, 12, false, false, false, false, "#c9211e"},
+      {" and ", serif, 12},      {"marked", serif, 12, false, false, false, false, "", "#ffff00"},
+      {" text in ", serif, 12},  {"Liberation Mono", "Liberation Mono", 10},
+      {".", serif, 12},
+  };
+  EXPECT_EQ(runs[1], styled);
+  EXPECT_EQ(doc.findBlockByNumber(2).text(),
+            QString::fromUtf8("Right\tafter a tab\u2028next line"));
+  EXPECT_EQ(doc.findBlockByNumber(3).text(),
+            QString::fromUtf8("Indented and justified: café, € and Ω Łódź."));
+  EXPECT_EQ(doc.findBlockByNumber(4).text(), "Second page.");
+}
+
+TEST(RtfLibreOfficeFileTest, A4LetterKeepsUnicodeSizesLineSpacingAndSuperscript) {
+  QTextDocument doc;
+  const RtfReadResult r = readRtf(fixture("libreoffice_a4_unicode.rtf"), doc);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(r.page, (PageLayout{11906, 16838, 1134, 1134, 1417, 850}));
+  ASSERT_EQ(doc.blockCount(), 3);
+  EXPECT_EQ(runsOf(doc.begin()), (std::vector<RunLook>{{QString::fromUtf8("Здравствуйте, Ελένη!"),
+                                                        "Liberation Serif", 28, false, true}}));
+  EXPECT_EQ(blockLookOf(doc.begin()).align, Qt::AlignHCenter);
+  EXPECT_TRUE(doc.findBlockByNumber(1).text().isEmpty());
+  const QTextBlock spaced = doc.findBlockByNumber(2);
+  EXPECT_EQ(spaced.blockFormat().leftMargin(), 72);
+  EXPECT_EQ(spaced.blockFormat().lineHeightType(), QTextBlockFormat::ProportionalHeight);
+  EXPECT_EQ(spaced.blockFormat().lineHeight(), 150);
+  const auto runs = runsOf(spaced);
+  const QString sans = "DejaVu Sans";
+  EXPECT_EQ(runs[1], (RunLook{"small print", sans, 8}));
+  EXPECT_EQ(runs[3],
+            (RunLook{"bold blue underlined", sans, 11, true, false, true, false, "#0000ff"}));
+  for (auto it = spaced.begin(); !it.atEnd(); ++it) {
+    const bool raised =
+        it.fragment().charFormat().verticalAlignment() == QTextCharFormat::AlignSuperScript;
+    EXPECT_EQ(raised, it.fragment().text() == "2") << it.fragment().text().toStdString();
+  }
+  EXPECT_TRUE(spaced.text().endsWith(QString::fromUtf8("x2 and “quotes” — dashes.")));
+}
+
+TEST(RtfLibreOfficeFileTest, WhatThisProgramWroteComesBackFromLibreOfficeTheSame) {
+  for (const char* name : {"legal_letter", "a4_unicode"}) {
+    const QByteArray original = "libreoffice_" + QByteArray(name) + ".rtf";
+    const QByteArray resaved = "libreoffice_resaved_" + QByteArray(name) + ".rtf";
+    QTextDocument here, there;
+    const RtfReadResult a = readRtf(fixture(original), here);
+    const RtfReadResult b = readRtf(fixture(resaved), there);
+    ASSERT_TRUE(a.ok && b.ok) << name;
+    EXPECT_EQ(b.page, a.page) << name;
+    EXPECT_EQ(blocksOf(there), blocksOf(here)) << name;
+    EXPECT_EQ(runsOf(there), runsOf(here)) << name;
+  }
 }
 
 }  // namespace
