@@ -49,7 +49,7 @@ const char* familyKeyword(QFont::StyleHint hint) {
 
 // Text in RTF: Windows-1252 bytes as they are or as \'hh, everything else as
 // \uN with '?' for readers that know no Unicode.
-void appendText(QByteArray& out, const QString& text, bool fontName = false) {
+void appendText(QByteArray& out, const QString& text, bool inFontTable = false) {
   for (QChar c : text) {
     const char16_t u = c.unicode();
     switch (u) {
@@ -63,10 +63,10 @@ void appendText(QByteArray& out, const QString& text, bool fontName = false) {
         out += "\\}";
         continue;
       case '\t':
-        out += fontName ? "" : "\\tab ";
+        out += inFontTable ? "" : "\\tab ";
         continue;
       case 0x2028:
-        out += fontName ? "" : "\\line ";
+        out += inFontTable ? "" : "\\line ";
         continue;
       case 0x00A0:
         out += "\\~";
@@ -78,7 +78,7 @@ void appendText(QByteArray& out, const QString& text, bool fontName = false) {
         out += "\\_";
         continue;
       case ';':
-        out += fontName ? "\\'3b" : ";";
+        out += inFontTable ? "\\'3b" : ";";
         continue;
       default:
         break;
@@ -103,10 +103,23 @@ void appendText(QByteArray& out, const QString& text, bool fontName = false) {
   }
 }
 
+// A font name as the font table can hold it: no line breaks, tabs or
+// other controls, no spaces at either end (readers trim them).
+QString fontName(const QString& family) {
+  QString name;
+  for (QChar c : family) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x2028 || u == 0x2029 || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1)
+      continue;
+    name += c;
+  }
+  return name.trimmed();
+}
+
 class RtfWriter {
  public:
   explicit RtfWriter(const QTextDocument& doc) : doc_(doc), default_(doc.defaultFont()) {
-    fontIndex(default_.family(), QFont::AnyStyle);
+    fontIndex(fontName(default_.family()), QFont::AnyStyle);
   }
   QByteArray write(const PageLayout& page);
 
@@ -145,8 +158,8 @@ int RtfWriter::colorIndex(const QBrush& brush) {
 RunProps RtfWriter::propsOf(const QTextCharFormat& f) {
   RunProps p;
   const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
-  const QString family =
-      families.isEmpty() || families.first().isEmpty() ? default_.family() : families.first();
+  QString family = families.isEmpty() ? QString() : fontName(families.first());
+  if (family.isEmpty()) family = fontName(default_.family());
   const QFont::StyleHint hint =
       f.hasProperty(QTextFormat::FontStyleHint) ? f.fontStyleHint() : QFont::AnyStyle;
   p.font = fontIndex(family, hint);
