@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <algorithm>
@@ -1101,11 +1102,14 @@ void putParagraphs(const RtfParser& parser, QTextCursor& c, bool replacing) {
   const auto& paras = parser.paragraphs();
   const QTextBlockFormat tailBlock = c.blockFormat();
   const QTextCharFormat tailChar = c.blockCharFormat();
+  // An empty paragraph has no format of its own worth keeping: it takes the
+  // first paragraph's, so a letter inserted into an empty one keeps its heading.
+  const bool takeFirstFormat = replacing || c.block().length() <= 1;
   for (size_t i = 0; i < paras.size(); ++i) {
     const Paragraph& p = paras[i];
     if (i > 0) {
       c.insertBlock(RtfParser::blockFormat(p), parser.charFormat(p.mark));
-    } else if (replacing) {
+    } else if (takeFirstFormat) {
       c.setBlockFormat(RtfParser::blockFormat(p));
       c.setBlockCharFormat(parser.charFormat(p.mark));
     }

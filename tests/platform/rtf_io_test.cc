@@ -17,10 +17,10 @@ namespace {
 
 // What a run of text looks like, in the terms a letter cares about.
 struct RunLook {
-  QString text, family;
+  QString text{}, family{};
   double points = 0;
   bool bold = false, italic = false, underline = false, strike = false;
-  QString foreground, background;  // "#rrggbb" or empty
+  QString foreground{}, background{};  // "#rrggbb" or empty
   bool operator==(const RunLook&) const = default;
 };
 
@@ -375,7 +375,9 @@ TEST_P(RtfPageTest, ReadsThePage) {
   const RtfReadResult r = read(GetParam().rtf, doc);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.hasPage, GetParam().hasPage);
-  if (r.hasPage) EXPECT_EQ(r.page, GetParam().page);
+  if (r.hasPage) {
+    EXPECT_EQ(r.page, GetParam().page);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -465,6 +467,16 @@ TEST(RtfReaderTest, InsertingJoinsTheTextAtTheCursorAsOneUndoStep) {
   EXPECT_EQ(runsOf(doc.begin())[1], (RunLook{"hello", "Arial", 12, true}));
   doc.undo();
   EXPECT_EQ(doc.toPlainText(), "Dear Sir, thanks");
+}
+
+TEST(RtfReaderTest, InsertingIntoAnEmptyParagraphTakesTheFirstParagraphsFormat) {
+  QTextDocument doc;
+  QTextCursor c(&doc);
+  ASSERT_TRUE(insertRtf(R"({\rtf1\pard\qc\sb240 Heading\par\pard Body})", c).ok);
+  EXPECT_EQ(doc.toPlainText(), "Heading\nBody");
+  const std::vector<BlockLook> blocks = {{Qt::AlignHCenter, 0, 0, 0, 12, 0, false},
+                                         {Qt::AlignLeft, 0, 0, 0, 0, 0, false}};
+  EXPECT_EQ(blocksOf(doc), blocks);
 }
 
 // ---------------------------------------------------------------- files from LibreOffice
