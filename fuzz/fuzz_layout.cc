@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 
+#include "fuzz_gui.h"
 #include "layout/graphic_control.h"
 #include "layout/layout_picture.h"
 #include "layout/layout_stream.h"
@@ -31,23 +31,12 @@ QByteArray rewrite(const ObjectList& objects) {
   return TGLabelObjectFiler::designBytes(list, 1.0);
 }
 
-// Keeps the input that broke a rule beside the run, then stops.
 [[noreturn]] void brokenRule(QByteArrayView input) {
-  std::ofstream("layout-rule-broken.bin", std::ios::binary)
-      .write(input.data(), static_cast<std::streamsize>(input.size()));
-  std::abort();
+  fuzz::brokenRule("layout-rule-broken.bin", input);
 }
 
 void setUpOnce() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "fuzz_layout";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
+  if (!fuzz::startGuiOnce("fuzz_layout")) return;
   layout::setScreenPixelsPerInch(96);
   layout::registerTextObjectClasses();
   for (const char* name : {"TGMultiLineLabel", "TGDMultiLineLabel", "TGDMultiLineAddressLabel"})
