@@ -1,0 +1,13 @@
+// PageLayout: a letter's page in twips (1440 to the inch), as RTF stores it.
+#pragma once
+
+namespace platform {
+
+// A letter's page in twips (1440 to the inch), as RTF stores it.
+struct PageLayout {
+  int paperWidth = 12240, paperHeight = 15840;
+  int marginLeft = 1440, marginRight = 1440, marginTop = 1440, marginBottom = 1440;
+  bool operator==(const PageLayout&) const = default;
+};
+
+}  // namespace platform
