@@ -22,13 +22,7 @@ bool sameShape(const FontSettings& a, const FontSettings& b) {
 }
 
 const QPaintDevice* measureDevice() {
-  static QImage image = [] {
-    QImage i(1, 1, QImage::Format_RGB32);
-    const int dotsPerMeter = qRound(kMeasureDpi / 0.0254);
-    i.setDotsPerMeterX(dotsPerMeter);
-    i.setDotsPerMeterY(dotsPerMeter);
-    return i;
-  }();
+  static QImage image = deviceAtDpi(kMeasureDpi);
   return &image;
 }
 
@@ -88,6 +82,14 @@ QBrush qtBrush(const BrushSettings& b) {
 }
 
 }  // namespace
+
+QImage deviceAtDpi(int dpi) {
+  QImage image(1, 1, QImage::Format_RGB32);
+  const int dotsPerMeter = qRound(dpi / 0.0254);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  return image;
+}
 
 QFont qtFont(const FontSettings& wanted) {
   QFont f(wanted.name);

@@ -431,7 +431,7 @@ void PrintCanvas::drawGraphic(const QRect& deviceRect, const QByteArray& svg) {
 
 int PrintCanvas::drawTextPage(const QTextDocument& doc, const PageLayout& page, int start,
                               const QRectF& inches) {
-  auto pages = std::make_shared<const TextPages>(doc, page);
+  std::shared_ptr<const TextPages> pages = textPagesOf(doc, page);
   TextPageOp op;
   op.rect = inches.translated(originX_, 0).normalized();
   op.start = pages->pageStart(pages->pageOf(start));

@@ -58,6 +58,7 @@ RichTextEditor::RichTextEditor(QWidget* parent) : QWidget(parent) {
   edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   edit_->installEventFilter(this);
   buildToolBar();
+  sizeBox_->lineEdit()->installEventFilter(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -118,7 +119,9 @@ void RichTextEditor::buildToolBar() {
   sizeBox_->setValidator(new QIntValidator(kMinFontSize, kMaxFontSize, sizeBox_));
   sizeBox_->setInsertPolicy(QComboBox::NoInsert);
   toolBar_->addWidget(sizeBox_);
-  connect(sizeBox_, &QComboBox::textActivated, this, [this](const QString& text) {
+  // A size picked from the list, or typed and entered (the list does not
+  // take sizes it lacks, so Return is watched on the line itself).
+  auto applySize = [this](const QString& text) {
     if (syncing_) return;
     bool ok = false;
     const int size = text.toInt(&ok);
@@ -129,7 +132,10 @@ void RichTextEditor::buildToolBar() {
     QTextCharFormat f;
     f.setFontPointSize(size);
     mergeFormat(f);
-  });
+  };
+  connect(sizeBox_, &QComboBox::textActivated, this, applySize);
+  connect(sizeBox_->lineEdit(), &QLineEdit::returnPressed, this,
+          [this, applySize] { applySize(sizeBox_->currentText()); });
 
   auto add = [this](const QString& text, const QString& shortcut = QString()) {
     auto* a = new QAction(text, this);
@@ -245,6 +251,7 @@ void RichTextEditor::formatChanged(const QTextCharFormat& format) {
 }
 
 void RichTextEditor::cursorMoved() {
+  formatChanged(edit_->currentCharFormat());
   const QTextBlockFormat block = edit_->textCursor().blockFormat();
   ruler_->setIndents(block.textIndent(), block.leftMargin(), block.rightMargin());
   const Qt::Alignment a = edit_->alignment();
@@ -310,6 +317,16 @@ bool RichTextEditor::eventFilter(QObject* watched, QEvent* event) {
   // Enter in a paragraph that starts a page splits it, and the new
   // paragraph would take the page break along: a second blank page for
   // every Enter. The break stays with the first part only.
+  // A size below the smallest is not taken: Return puts the size in force
+  // back in the box rather than leaving a size that does not apply.
+  if (watched == sizeBox_->lineEdit() && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && !sizeBox_->lineEdit()->hasAcceptableInput()) {
+      formatChanged(edit_->currentCharFormat());
+      return true;
+    }
+  }
   if (watched == edit_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

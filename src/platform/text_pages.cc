@@ -1,7 +1,6 @@
 #include "platform/text_pages.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QImage>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -9,6 +8,8 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+
+#include "platform/canvas_painter.h"
 
 namespace platform {
 namespace {
@@ -18,13 +19,7 @@ namespace {
 constexpr int kLayoutDpi = 72;
 
 QPaintDevice* layoutDevice() {
-  static QImage device = [] {
-    QImage i(1, 1, QImage::Format_RGB32);
-    const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
-    i.setDotsPerMeterX(dotsPerMeter);
-    i.setDotsPerMeterY(dotsPerMeter);
-    return i;
-  }();
+  static QImage device = deviceAtDpi(kLayoutDpi);
   return &device;
 }
 
@@ -62,8 +57,33 @@ QSizeF textAreaPoints(const PageLayout& page) {
   return QSizeF(std::max(1.0, width), std::max(1.0, height));
 }
 
+TextPages::Fingerprint TextPages::fingerprintOf(const QTextDocument& doc) {
+  Fingerprint f;
+  f.text = doc.toRawText();
+  f.defaultFont = doc.defaultFont().toString();
+  // Format indices name formats that never change within one document, so
+  // equal indices over equal text are an equal document.
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    f.formats.push_back(block.blockFormatIndex());
+    f.formats.push_back(block.charFormatIndex());
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      f.formats.push_back(it.fragment().charFormatIndex());
+      f.formats.push_back(it.fragment().length());
+    }
+  }
+  return f;
+}
+
+bool TextPages::madeFrom(const QTextDocument& doc, const PageLayout& page) const {
+  return source_ == &doc && page_ == page && fingerprint_ == fingerprintOf(doc);
+}
+
 TextPages::TextPages(const QTextDocument& doc, const PageLayout& page)
-    : doc_(doc.clone()), area_(textAreaPoints(page)) {
+    : source_(&doc),
+      fingerprint_(fingerprintOf(doc)),
+      page_(page),
+      doc_(doc.clone()),
+      area_(textAreaPoints(page)) {
   doc_->setUndoRedoEnabled(false);
   dropHinting(*doc_);
   QAbstractTextDocumentLayout* layout = doc_->documentLayout();
@@ -141,9 +161,16 @@ int TextPages::render(int start, QPainter& painter, const QRectF& target) const 
   return nextStart(start);
 }
 
+std::shared_ptr<const TextPages> textPagesOf(const QTextDocument& doc, const PageLayout& page) {
+  // Never freed: the laid-out copy must not outlive the layout device at exit.
+  static auto* last = new std::shared_ptr<const TextPages>;
+  if (!*last || !(*last)->madeFrom(doc, page)) *last = std::make_shared<const TextPages>(doc, page);
+  return *last;
+}
+
 int renderTextPage(const QTextDocument& doc, const PageLayout& page, int start, QPainter& painter,
                    const QRectF& target) {
-  return TextPages(doc, page).render(start, painter, target);
+  return textPagesOf(doc, page)->render(start, painter, target);
 }
 
 }  // namespace platform

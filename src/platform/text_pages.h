@@ -7,6 +7,7 @@
 // is known by the character position it starts at; 0 is the first page.
 #pragma once
 
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -48,17 +49,37 @@ class TextPages {
   int render(int start, QPainter& painter, const QRectF& target) const;
 
   QSizeF textArea() const { return area_; }
+  // True while doc is the document these pages were made from, unchanged in
+  // text and formats, and page the same.
+  bool madeFrom(const QTextDocument& doc, const PageLayout& page) const;
 
  private:
+  // What a document holds that its layout depends on.
+  struct Fingerprint {
+    QString text;
+    std::vector<int> formats;  // format indices and fragment lengths
+    QString defaultFont;
+    bool operator==(const Fingerprint&) const = default;
+  };
+  static Fingerprint fingerprintOf(const QTextDocument& doc);
+
   struct Page {
     int start = 0;   // first character position
     double top = 0;  // where the page begins in the laid-out document, points
   };
 
+  QPointer<const QTextDocument> source_;
+  Fingerprint fingerprint_;
+  PageLayout page_;
   std::unique_ptr<QTextDocument> doc_;
   QSizeF area_;
   std::vector<Page> pages_;
 };
+
+// The pages of doc on page. The last document's are kept while it stays as
+// it was, so drawing a letter page by page, or painting a preview again,
+// lays it out once.
+std::shared_ptr<const TextPages> textPagesOf(const QTextDocument& doc, const PageLayout& page);
 
 // Lays doc out at the page's text width and renders the page that starts at
 // character position start into target (painter units; the scale is
