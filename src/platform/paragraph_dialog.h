@@ -1,10 +1,12 @@
 // ParagraphDialog: the letter editor's paragraph settings, first-line, left
-// and right indents in inches and the space before and after in points.
+// and right indents in inches or centimetres and the space before and after
+// in points.
 #pragma once
 
 #include <QDialog>
 #include <QTextBlockFormat>
 
+class QComboBox;
 class QDoubleSpinBox;
 class QDialogButtonBox;
 
@@ -32,6 +34,8 @@ class ParagraphDialog : public QDialog {
 
   ParagraphSettings settings() const;
 
+  // "Inches" or "Centimetres": the unit of the three indent boxes.
+  QComboBox* unitsBox() const { return units_; }
   QDoubleSpinBox* firstLineBox() const { return firstLine_; }
   QDoubleSpinBox* leftBox() const { return left_; }
   QDoubleSpinBox* rightBox() const { return right_; }
@@ -40,6 +44,12 @@ class ParagraphDialog : public QDialog {
   QDialogButtonBox* buttons() const { return buttons_; }
 
  private:
+  void unitsPicked();
+  double pointsPerUnit() const;
+
+  ParagraphSettings original_;
+  QComboBox* units_;
+  double shownPointsPerUnit_ = 72;  // of the values in the boxes now
   QDoubleSpinBox* firstLine_;
   QDoubleSpinBox* left_;
   QDoubleSpinBox* right_;

@@ -277,6 +277,34 @@ TEST_F(RichTextEditorTest, TheParagraphDialogSetsIndentsAndSpacingAndTheRulerSho
   EXPECT_EQ(editor.document()->lastBlock().blockFormat().leftMargin(), 72);
   select(1, 1);
   EXPECT_EQ(ruler->leftIndent(), 0);
+
+  // In centimetres: an inch shows as 2.54, and 5.08 is two inches.
+  edit()->moveCursor(QTextCursor::End);
+  withDialog<ParagraphDialog>([&] { editor.showParagraphSettings(); },
+                              [](ParagraphDialog& d) {
+                                d.unitsBox()->setCurrentText("Centimetres");
+                                EXPECT_DOUBLE_EQ(d.leftBox()->value(), 2.54);
+                                EXPECT_DOUBLE_EQ(d.firstLineBox()->value(), 1.27);
+                                d.leftBox()->setValue(5.08);
+                                QTest::mouseClick(d.buttons()->button(QDialogButtonBox::Ok),
+                                                  Qt::LeftButton);
+                              });
+  EXPECT_NEAR(editor.document()->lastBlock().blockFormat().leftMargin(), 144, 1e-9);
+  EXPECT_NEAR(editor.document()->lastBlock().blockFormat().textIndent(), 36, 1e-9);
+
+  // Values the boxes round come back exactly when left alone.
+  QTextBlockFormat odd;
+  odd.setLeftMargin(23.76);
+  odd.setTopMargin(6.25);
+  edit()->textCursor().setBlockFormat(odd);
+  withDialog<ParagraphDialog>([&] { editor.showParagraphSettings(); },
+                              [](ParagraphDialog& d) {
+                                d.unitsBox()->setCurrentText("Centimetres");
+                                QTest::mouseClick(d.buttons()->button(QDialogButtonBox::Ok),
+                                                  Qt::LeftButton);
+                              });
+  EXPECT_EQ(editor.document()->lastBlock().blockFormat().leftMargin(), 23.76);
+  EXPECT_EQ(editor.document()->lastBlock().blockFormat().topMargin(), 6.25);
 }
 
 TEST_F(RichTextEditorTest, ThePageDialogSetsPaperAndMarginsInTwips) {
