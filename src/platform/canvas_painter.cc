@@ -7,6 +7,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/text_pages.h"
+
 namespace platform {
 namespace {
 
@@ -21,13 +23,7 @@ bool sameShape(const FontSettings& a, const FontSettings& b) {
 }
 
 const QPaintDevice* measureDevice() {
-  static QImage image = [] {
-    QImage i(1, 1, QImage::Format_RGB32);
-    const int dotsPerMeter = qRound(kMeasureDpi / 0.0254);
-    i.setDotsPerMeterX(dotsPerMeter);
-    i.setDotsPerMeterY(dotsPerMeter);
-    return i;
-  }();
+  static QImage image = deviceAtDpi(kMeasureDpi);
   return &image;
 }
 
@@ -88,6 +84,14 @@ QBrush qtBrush(const BrushSettings& b) {
 
 }  // namespace
 
+QImage deviceAtDpi(int dpi) {
+  QImage image(1, 1, QImage::Format_RGB32);
+  const int dotsPerMeter = qRound(dpi / 0.0254);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  return image;
+}
+
 QFont qtFont(const FontSettings& wanted) {
   QFont f(wanted.name);
   f.setPointSizeF(wanted.points > 0 ? wanted.points : 1);
@@ -122,6 +126,7 @@ void OpPainter::paint(const PageOp& op) {
         if constexpr (std::is_same_v<T, BitmapOp>) paintBitmap(o);
         if constexpr (std::is_same_v<T, GraphicOp>) paintGraphic(o);
         if constexpr (std::is_same_v<T, BarsOp>) paintBars(o);
+        if constexpr (std::is_same_v<T, TextPageOp>) paintTextPage(o);
       },
       op);
 }
@@ -221,6 +226,10 @@ void OpPainter::paintGraphic(const GraphicOp& op) {
   painter_.save();
   svg.render(&painter_, toDevice(op.rect));
   painter_.restore();
+}
+
+void OpPainter::paintTextPage(const TextPageOp& op) {
+  if (op.pages) op.pages->render(op.start, painter_, toDevice(op.rect));
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QString>
 #include <optional>
@@ -15,6 +16,10 @@ namespace platform {
 // The Qt font for a font description, without hinting so that widths scale
 // with the resolution.
 QFont qtFont(const FontSettings& wanted);
+
+// A one-pixel image that reports dpi pixels per inch: a paint device that
+// fonts and text layouts measure against at a resolution of our choosing.
+QImage deviceAtDpi(int dpi);
 
 // Text measured at a fixed high resolution, in inches. Every canvas measures
 // through these, whatever its device, so layouts do not depend on the device.
@@ -42,6 +47,7 @@ class OpPainter {
   void paintBitmap(const BitmapOp& op);
   void paintGraphic(const GraphicOp& op);
   void paintBars(const BarsOp& op);
+  void paintTextPage(const TextPageOp& op);
 
   QPointF toDevice(const QPointF& inches) const;
   QRectF toDevice(const QRectF& inches) const;

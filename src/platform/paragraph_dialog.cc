@@ -1,0 +1,93 @@
+#include "platform/paragraph_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+QDoubleSpinBox* lengthBox(double min, double max, int decimals, double step, const QString& suffix,
+                          double value) {
+  auto* box = new QDoubleSpinBox;
+  box->setRange(min, max);
+  box->setDecimals(decimals);
+  box->setSingleStep(step);
+  box->setSuffix(suffix);
+  box->setValue(value);
+  return box;
+}
+
+}  // namespace
+
+ParagraphSettings ParagraphSettings::of(const QTextBlockFormat& format) {
+  return {format.textIndent(), format.leftMargin(), format.rightMargin(), format.topMargin(),
+          format.bottomMargin()};
+}
+
+QTextBlockFormat ParagraphSettings::appliedTo(QTextBlockFormat format) const {
+  format.setTextIndent(firstLineIndent);
+  format.setLeftMargin(leftIndent);
+  format.setRightMargin(rightIndent);
+  format.setTopMargin(spaceBefore);
+  format.setBottomMargin(spaceAfter);
+  return format;
+}
+
+ParagraphDialog::ParagraphDialog(const ParagraphSettings& s, QWidget* parent)
+    : QDialog(parent), original_(s) {
+  setWindowTitle(QStringLiteral("Paragraph Settings"));
+  const QString pt = QStringLiteral(" pt");
+  units_ = new QComboBox;
+  units_->addItems({QStringLiteral("Inches"), QStringLiteral("Centimetres")});
+  // Indents are shown in inches or centimetres and kept in points; a first
+  // line may hang out to the left of the paragraph. The ranges hold 25 cm.
+  firstLine_ = lengthBox(-25, 25, 2, 0.05, QString(), s.firstLineIndent / 72.0);
+  left_ = lengthBox(0, 50, 2, 0.05, QString(), s.leftIndent / 72.0);
+  right_ = lengthBox(0, 50, 2, 0.05, QString(), s.rightIndent / 72.0);
+  before_ = lengthBox(0, 1000, 1, 1, pt, s.spaceBefore);
+  after_ = lengthBox(0, 1000, 1, 1, pt, s.spaceAfter);
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("&Units:"), units_);
+  form->addRow(QStringLiteral("&First line indent:"), firstLine_);
+  form->addRow(QStringLiteral("&Left indent:"), left_);
+  form->addRow(QStringLiteral("&Right indent:"), right_);
+  form->addRow(QStringLiteral("Space &before:"), before_);
+  form->addRow(QStringLiteral("Space &after:"), after_);
+  buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons_);
+  connect(units_, &QComboBox::currentIndexChanged, this, &ParagraphDialog::unitsPicked);
+}
+
+double ParagraphDialog::pointsPerUnit() const {
+  return units_->currentIndex() == 1 ? 72.0 / 2.54 : 72.0;
+}
+
+void ParagraphDialog::unitsPicked() {
+  const double factor = shownPointsPerUnit_ / pointsPerUnit();
+  shownPointsPerUnit_ = pointsPerUnit();
+  for (QDoubleSpinBox* box : {firstLine_, left_, right_}) box->setValue(box->value() * factor);
+}
+
+ParagraphSettings ParagraphDialog::settings() const {
+  // A box that still shows the value it came with keeps it exactly: the
+  // boxes round to their decimals.
+  auto points = [](const QDoubleSpinBox* box, double original, double unit) {
+    const double shown = 0.5 * std::pow(10.0, -box->decimals()) + 1e-9;
+    return std::abs(box->value() - original / unit) <= shown ? original : box->value() * unit;
+  };
+  const double unit = pointsPerUnit();
+  return {points(firstLine_, original_.firstLineIndent, unit),
+          points(left_, original_.leftIndent, unit), points(right_, original_.rightIndent, unit),
+          points(before_, original_.spaceBefore, 1), points(after_, original_.spaceAfter, 1)};
+}
+
+}  // namespace platform
