@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -134,7 +135,21 @@ struct GraphicOp {
   QByteArray svg;
 };
 
-using PageOp = std::variant<TextOp, TextInRectOp, ShapeOp, LineOp, BitmapOp, GraphicOp>;
+class TextPages;
+
+// A page of rich text drawn into rect, scaled to its width. The laid-out
+// document is kept, shared and never changed, so every device draws the
+// same lines as text in their fonts (a PDF file holds real text), and a
+// recording replays it at any zoom.
+struct TextPageOp {
+  QRectF rect;
+  std::shared_ptr<const TextPages> pages;
+  int start = 0;  // the page's first character position
+  int next = 0;   // the next page's, 0 after the last page
+  QString text;   // the page's plain text
+};
+
+using PageOp = std::variant<TextOp, TextInRectOp, ShapeOp, LineOp, BitmapOp, GraphicOp, TextPageOp>;
 using PageOps = std::vector<PageOp>;
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/text_pages.h"
+
 namespace platform {
 namespace {
 
@@ -120,6 +122,7 @@ void OpPainter::paint(const PageOp& op) {
         if constexpr (std::is_same_v<T, LineOp>) paintLine(o);
         if constexpr (std::is_same_v<T, BitmapOp>) paintBitmap(o);
         if constexpr (std::is_same_v<T, GraphicOp>) paintGraphic(o);
+        if constexpr (std::is_same_v<T, TextPageOp>) paintTextPage(o);
       },
       op);
 }
@@ -213,6 +216,10 @@ void OpPainter::paintGraphic(const GraphicOp& op) {
   painter_.save();
   svg.render(&painter_, toDevice(op.rect));
   painter_.restore();
+}
+
+void OpPainter::paintTextPage(const TextPageOp& op) {
+  if (op.pages) op.pages->render(op.start, painter_, toDevice(op.rect));
 }
 
 }  // namespace platform

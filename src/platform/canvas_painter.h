@@ -41,6 +41,7 @@ class OpPainter {
   void paintLine(const LineOp& op);
   void paintBitmap(const BitmapOp& op);
   void paintGraphic(const GraphicOp& op);
+  void paintTextPage(const TextPageOp& op);
 
   QPointF toDevice(const QPointF& inches) const;
   QRectF toDevice(const QRectF& inches) const;

@@ -84,8 +84,16 @@ QString LoggingCanvas::describe(const PageOp& op) {
               .arg(rect(o.rect))
               .arg(o.image.width())
               .arg(o.image.height());
-        } else {
+        } else if constexpr (std::is_same_v<T, GraphicOp>) {
           return QStringLiteral("graphic %1 %2 bytes").arg(rect(o.rect)).arg(o.svg.size());
+        } else {
+          QString text = o.text;
+          text.replace('\n', QStringLiteral("\\n"));
+          return QStringLiteral("textpage %1 from %2 next %3 \"%4\"")
+              .arg(rect(o.rect))
+              .arg(o.start)
+              .arg(o.next)
+              .arg(text);
         }
       },
       op);

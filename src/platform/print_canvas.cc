@@ -5,6 +5,7 @@
 
 #include "platform/canvas_painter.h"
 #include "platform/page_sizes.h"
+#include "platform/text_pages.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -426,6 +427,20 @@ QRect PrintCanvas::toDeviceRect(double x1, double y1, double x2, double y2) cons
 
 void PrintCanvas::drawGraphic(const QRect& deviceRect, const QByteArray& svg) {
   emitOp(GraphicOp{fromDevice(deviceRect), svg});
+}
+
+int PrintCanvas::drawTextPage(const QTextDocument& doc, const PageLayout& page, int start,
+                              const QRectF& inches) {
+  auto pages = std::make_shared<const TextPages>(doc, page);
+  TextPageOp op;
+  op.rect = inches.translated(originX_, 0).normalized();
+  op.start = pages->pageStart(pages->pageOf(start));
+  op.next = pages->nextStart(start);
+  op.text = pages->pageText(start);
+  op.pages = std::move(pages);
+  const int next = op.next;
+  emitOp(std::move(op));
+  return next;
 }
 
 void PrintCanvas::drawOp(const PageOp& op) {

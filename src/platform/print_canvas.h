@@ -31,8 +31,10 @@
 #include <vector>
 
 #include "platform/canvas_ops.h"
+#include "platform/page_layout.h"
 
 class QLabel;
+class QTextDocument;
 
 namespace platform {
 
@@ -289,6 +291,13 @@ class PrintCanvas {
   QRect toDeviceRect(double x1, double y1, double x2, double y2) const;
   // An SVG picture drawn into a device rectangle.
   void drawGraphic(const QRect& deviceRect, const QByteArray& svg);
+  // The page of doc that holds character position start, laid out on
+  // page's text area and drawn scaled into the rectangle (inches from the
+  // sheet corner) as text; returns the next page's start, or 0 when the
+  // document ends on this page (a stopped job draws nothing but still
+  // answers, so page loops end).
+  int drawTextPage(const QTextDocument& doc, const PageLayout& page, int start,
+                   const QRectF& inches);
   // A recorded page item, drawn as it was recorded.
   void drawOp(const PageOp& op);
 

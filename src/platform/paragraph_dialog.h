@@ -1,0 +1,51 @@
+// ParagraphDialog: the letter editor's paragraph settings, first-line, left
+// and right indents in inches and the space before and after in points.
+#pragma once
+
+#include <QDialog>
+#include <QTextBlockFormat>
+
+class QDoubleSpinBox;
+class QDialogButtonBox;
+
+namespace platform {
+
+// Indents and spacing of a paragraph, all in points as the document keeps
+// them.
+struct ParagraphSettings {
+  double firstLineIndent = 0;  // from the left indent; negative hangs
+  double leftIndent = 0;
+  double rightIndent = 0;
+  double spaceBefore = 0;
+  double spaceAfter = 0;
+
+  static ParagraphSettings of(const QTextBlockFormat& format);
+  // format with these settings; everything else in it stays.
+  QTextBlockFormat appliedTo(QTextBlockFormat format) const;
+  bool operator==(const ParagraphSettings&) const = default;
+};
+
+class ParagraphDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit ParagraphDialog(const ParagraphSettings& settings, QWidget* parent = nullptr);
+
+  ParagraphSettings settings() const;
+
+  QDoubleSpinBox* firstLineBox() const { return firstLine_; }
+  QDoubleSpinBox* leftBox() const { return left_; }
+  QDoubleSpinBox* rightBox() const { return right_; }
+  QDoubleSpinBox* beforeBox() const { return before_; }
+  QDoubleSpinBox* afterBox() const { return after_; }
+  QDialogButtonBox* buttons() const { return buttons_; }
+
+ private:
+  QDoubleSpinBox* firstLine_;
+  QDoubleSpinBox* left_;
+  QDoubleSpinBox* right_;
+  QDoubleSpinBox* before_;
+  QDoubleSpinBox* after_;
+  QDialogButtonBox* buttons_;
+};
+
+}  // namespace platform
