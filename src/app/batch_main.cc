@@ -5,12 +5,16 @@
 //       --template "DESCRIPTION") [--all | --filter "EXPR" | --current N]
 //       [--presort] [--start-cell N] [--yes] [--rebuild-index]
 //       (--pdf OUT.pdf | --printer NAME)
+//   quillpost-batch letters --file ADDRESSES.DBF --letter "DESCRIPTION"
+//       [--all | --filter "EXPR" | --current N] [--copies N] [--yes]
+//       [--rebuild-index] (--pdf OUT.pdf | --printer NAME)
 #include <QApplication>
 #include <QTextStream>
 #include <cstdio>
 
 #include "data/program_folder.h"
 #include "labels/label_batch.h"
+#include "letters/letter_batch.h"
 #include "platform/qt_printers.h"
 #include "printing/batch_session.h"
 
@@ -20,6 +24,9 @@ const char* const kUsage =
     "usage: quillpost-batch labels --file ADDRESSES.DBF (--design \"DESCRIPTION\" | --template "
     "\"DESCRIPTION\")\n"
     "           [--all | --filter \"EXPR\" | --current N] [--presort] [--start-cell N]\n"
+    "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
+    "       quillpost-batch letters --file ADDRESSES.DBF --letter \"DESCRIPTION\"\n"
+    "           [--all | --filter \"EXPR\" | --current N] [--copies N]\n"
     "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n";
 
 }  // namespace
@@ -37,13 +44,16 @@ int main(int argc, char** argv) {
     err << kUsage;
     return args.isEmpty() ? 2 : 0;
   }
-  if (args[0] != "labels") {
+  const bool letters = args[0] == "letters";
+  if (args[0] != "labels" && !letters) {
     err << "Unknown command \"" << args[0] << "\".\n" << kUsage;
     return 2;
   }
   printing::BatchArguments arguments;
   QString error;
-  if (!printing::parseBatchArguments(args, labels::labelsCommandOptions(), &arguments, &error)) {
+  if (!printing::parseBatchArguments(
+          args, letters ? letters::lettersCommandOptions() : labels::labelsCommandOptions(),
+          &arguments, &error)) {
     err << error << '\n' << kUsage;
     return 2;
   }
@@ -54,7 +64,8 @@ int main(int argc, char** argv) {
   if (!session.setUpProgramFolder() || !session.openAddressFile() || !session.selectOutput()) {
     return 1;
   }
-  const int code = labels::runLabelsCommand(session);
+  const int code =
+      letters ? letters::runLettersCommand(session) : labels::runLabelsCommand(session);
   // A question answered No stopped the run: that is no success.
   return code == 0 && session.ui().refusals() > 0 ? 1 : code;
 }
