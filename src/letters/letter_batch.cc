@@ -69,24 +69,7 @@ int runLettersCommand(printing::BatchSession& session) {
   LetterPrintRequest request;
   request.copies = copies;
   request.askPrintDialog = false;
-  if (args.records == printing::BatchRecords::kFilter) {
-    if (!session.engine().query(args.filter)) {
-      session.report(
-          QStringLiteral("The filter \"%1\" is not a valid expression: %2")
-              .arg(args.filter, QString::fromStdString(session.engine().lastError().message())));
-      return 1;
-    }
-    request.scope = printing::RecordScope::MatchingFilter;
-  } else if (args.records == printing::BatchRecords::kCurrent) {
-    if (args.currentRecord < 1 || args.currentRecord > int(session.cursor().recordCount())) {
-      session.report(QStringLiteral("The address file has no record %1.").arg(args.currentRecord));
-      return 1;
-    }
-    session.cursor().goTo(uint32_t(args.currentRecord));
-    request.scope = printing::RecordScope::CurrentRecord;
-  } else {
-    request.scope = printing::RecordScope::AllRecords;
-  }
+  if (!session.chooseRecords(&request.scope)) return 1;
 
   const printing::PrintServices services = session.printServices();
   const QString pdf = args.pdf;
