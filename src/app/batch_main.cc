@@ -5,6 +5,9 @@
 //       --template "DESCRIPTION") [--all | --filter "EXPR" | --current N]
 //       [--presort] [--start-cell N] [--yes] [--rebuild-index]
 //       (--pdf OUT.pdf | --printer NAME)
+//   quillpost-batch letters --file ADDRESSES.DBF --letter "DESCRIPTION"
+//       [--all | --filter "EXPR" | --current N] [--copies N] [--yes]
+//       [--rebuild-index] (--pdf OUT.pdf | --printer NAME)
 //   quillpost-batch import --file ADDRESSES.DBF --csv IN.csv --map "1=LNAME,2=FNAME,..."
 //       [--skip-header] [--rebuild-index]
 //   quillpost-batch export --file ADDRESSES.DBF [--filter "EXPR"] (--csv OUT | --dbf OUT)
@@ -15,6 +18,7 @@
 
 #include "data/program_folder.h"
 #include "labels/label_batch.h"
+#include "letters/letter_batch.h"
 #include "platform/qt_printers.h"
 #include "printing/batch_session.h"
 #include "utilities/export_batch.h"
@@ -26,6 +30,9 @@ const char* const kUsage =
     "usage: quillpost-batch labels --file ADDRESSES.DBF (--design \"DESCRIPTION\" | --template "
     "\"DESCRIPTION\")\n"
     "           [--all | --filter \"EXPR\" | --current N] [--presort] [--start-cell N]\n"
+    "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
+    "       quillpost-batch letters --file ADDRESSES.DBF --letter \"DESCRIPTION\"\n"
+    "           [--all | --filter \"EXPR\" | --current N] [--copies N]\n"
     "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
     "       quillpost-batch import --file ADDRESSES.DBF --csv IN.csv --map \"1=LNAME,2=FNAME,...\"\n"
     "           [--skip-header] [--rebuild-index]\n"
@@ -47,6 +54,7 @@ int runLabels(printing::BatchSession& session) {
 
 const Command kCommands[] = {
     {"labels", labels::labelsCommandOptions, true, runLabels},
+    {"letters", letters::lettersCommandOptions, true, letters::runLettersCommand},
     {"import", utilities::importCommandOptions, false, utilities::runImportCommand},
     {"export", utilities::exportCommandOptions, false, utilities::runExportCommand},
 };

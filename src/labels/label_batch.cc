@@ -100,24 +100,7 @@ int runLabelsCommand(printing::BatchSession& session, const LabelRunAdjustment& 
   }
 
   // The records.
-  if (args.records == printing::BatchRecords::kFilter) {
-    if (!session.engine().query(args.filter)) {
-      session.report(
-          QStringLiteral("The filter \"%1\" is not a valid expression: %2")
-              .arg(args.filter, QString::fromStdString(session.engine().lastError().message())));
-      return 1;
-    }
-    request.scope = printing::RecordScope::MatchingFilter;
-  } else if (args.records == printing::BatchRecords::kCurrent) {
-    if (args.currentRecord > int(session.cursor().recordCount())) {
-      session.report(QStringLiteral("The address file has no record %1.").arg(args.currentRecord));
-      return 1;
-    }
-    session.cursor().goTo(uint32_t(args.currentRecord));
-    request.scope = printing::RecordScope::CurrentRecord;
-  } else {
-    request.scope = printing::RecordScope::AllRecords;
-  }
+  if (!session.chooseRecords(&request.scope)) return 1;
   request.presort = args.flags.contains("presort");
 
   if (args.options.contains("start-cell")) {

@@ -13,6 +13,7 @@
 #include "mainwindow/getting_started.h"
 #include "mainwindow/hand_over.h"
 #include "mainwindow/label_wiring.h"
+#include "mainwindow/letters_wiring.h"
 #include "mainwindow/new_database_dialog.h"
 #include "mainwindow/new_record_dialog.h"
 #include "mainwindow/rebuild_indexes_dialog.h"
@@ -298,6 +299,7 @@ void wireDialogs(TAddressMain& window) {
 
   wireFinding(window);
   wireLabels(window);
+  wireLetters(window);
   wireTags(window);
   wireBrowsePreferences(window);
   wireDbfImportExport(window);

@@ -179,4 +179,25 @@ PrintServices BatchSession::printServices() {
   return s;
 }
 
+bool BatchSession::chooseRecords(RecordScope* scope) {
+  if (args_.records == BatchRecords::kFilter) {
+    if (!engine_.query(args_.filter)) {
+      report(QStringLiteral("The filter \"%1\" is not a valid expression: %2")
+                 .arg(args_.filter, QString::fromStdString(engine_.lastError().message())));
+      return false;
+    }
+    *scope = RecordScope::MatchingFilter;
+  } else if (args_.records == BatchRecords::kCurrent) {
+    if (args_.currentRecord < 1 || args_.currentRecord > int(cursor_.recordCount())) {
+      report(QStringLiteral("The address file has no record %1.").arg(args_.currentRecord));
+      return false;
+    }
+    cursor_.goTo(uint32_t(args_.currentRecord));
+    *scope = RecordScope::CurrentRecord;
+  } else {
+    *scope = RecordScope::AllRecords;
+  }
+  return true;
+}
+
 }  // namespace printing

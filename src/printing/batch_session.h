@@ -15,6 +15,7 @@
 #include "data/record_cursor.h"
 #include "platform/batch_ui.h"
 #include "printing/print_canvas_factory.h"
+#include "printing/record_choice.h"
 
 namespace platform {
 class Printers;
@@ -80,6 +81,11 @@ class BatchSession {
   PrintServices printServices();
   // Writes a message of the run (not one of the program's windows).
   void report(const QString& text);
+  // Sets the address file up for --all, --filter or --current (the filter
+  // as its view, the cursor on the record) and gives the print run's
+  // record choice. False with the message written for a filter that is no
+  // valid expression or a record the file does not have.
+  bool chooseRecords(RecordScope* scope);
 
  private:
   BatchArguments args_;

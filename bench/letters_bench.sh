@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Merged letters to PDF with quillpost-batch:
+#
+#   bench/letters_bench.sh [--records "10000 50000"] [--seed S] [--keep]
+#
+# Stores a two-page form letter ("Bench letter", make_letter: an address
+# block, the first name, the city and the city line in fonts of their own,
+# fourteen paragraphs) in a program folder of its own, then for each count
+# generates that many address records (gen_addresses) and times
+#   quillpost-batch letters --letter "Bench letter" --all --pdf OUT.pdf
+# through GNU time (elapsed seconds, CPU, peak resident KB). Each PDF's page
+# count (pdfinfo) is checked against twice the live records (ISDEL not
+# true, what --all prints), and the first page's text (pdftotext) must hold
+# the first live record's last name. The load average is recorded before
+# every run: only ratios from one run mean anything.
+#
+# Binaries come from build/ (BUILD=dir overrides). The data lives in a
+# scratch folder under $TMPDIR (removed at the end unless --keep).
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${BUILD:-build}
+if [[ "$BUILD" != /* ]]; then
+  if [[ -d "$PWD/$BUILD" ]]; then BUILD="$PWD/$BUILD"; else BUILD="$ROOT/$BUILD"; fi
+fi
+
+records="10000 50000"
+seed=1
+keep=0
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --records) records="$2"; shift 2 ;;
+    --seed) seed="$2"; shift 2 ;;
+    --keep) keep=1; shift ;;
+    -h|--help) sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+    *) echo "letters_bench.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+
+BATCH="$BUILD/bin/quillpost-batch"
+GEN="$BUILD/bench/gen_addresses"
+LETTER="$BUILD/bench/make_letter"
+for tool in "$BATCH" "$GEN" "$LETTER"; do
+  if [[ ! -x "$tool" ]]; then
+    echo "letters_bench.sh: $tool is missing; build first" \
+      "(cmake --build $BUILD --target quillpost-batch gen_addresses make_letter)" >&2
+    exit 1
+  fi
+done
+for tool in python3 pdfinfo pdftotext /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "letters_bench.sh: $tool is not installed" >&2; exit 1; }
+done
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-letters-bench.XXXXXX")
+cleanup() { if [[ $keep -eq 0 ]]; then rm -rf "$WORK"; else echo "kept $WORK" >&2; fi; }
+trap cleanup EXIT
+
+export QUILLPOST_HOME="$WORK/home"
+mkdir -p "$QUILLPOST_HOME"
+"$LETTER" "$QUILLPOST_HOME" --description "Bench letter"
+
+load() { cut -d' ' -f1 /proc/loadavg; }
+pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
+
+# The live records of the generator's CSV and the first one's last name.
+live_records() {
+  python3 - "$1" <<'PY'
+import csv, sys
+n, first = 0, ""
+with open(sys.argv[1], newline="", encoding="cp1252") as f:
+    for v in csv.reader(f):
+        if v[20] == "T":
+            continue
+        if not first:
+            first = v[0]
+        n += 1
+print(n, first)
+PY
+}
+
+printf '| records | letters (live) | pages | seconds | CPU, s | letters/s | peak MB | load | first page |\n'
+printf '|---:|---:|---:|---:|---:|---:|---:|---:|---|\n'
+for n in $records; do
+  dir="$WORK/n$n"
+  mkdir -p "$dir"
+  "$GEN" "$n" --seed "$seed" --format dbf "$dir/ADDR.DBF" >/dev/null
+  "$GEN" "$n" --seed "$seed" --format csv "$dir/gen.csv" >/dev/null
+  read -r live first < <(live_records "$dir/gen.csv")
+  # The generated table has no index: built once, untimed, on one letter.
+  "$BATCH" letters --file "$dir/ADDR.DBF" --letter "Bench letter" --current 1 --rebuild-index \
+    --pdf "$dir/index.pdf" >"$dir/index.log" 2>&1 || { cat "$dir/index.log" >&2; exit 1; }
+  before=$(load)
+  rc=0
+  /usr/bin/time -f "%e %M %U %S" -o "$dir/time.txt" \
+    "$BATCH" letters --file "$dir/ADDR.DBF" --letter "Bench letter" --all --pdf "$dir/out.pdf" \
+    >"$dir/run.log" 2>&1 || rc=$?
+  [[ $rc -eq 0 ]] || { cat "$dir/run.log" >&2; exit 1; }
+  read -r secs kb user sys <"$dir/time.txt"
+  p=$(pages "$dir/out.pdf")
+  check="ok"
+  [[ "$p" == "$((live * 2))" ]] || check="EXPECTED $((live * 2)) PAGES"
+  pdftotext -f 1 -l 1 "$dir/out.pdf" - | grep -q -- "$first" || check="$check, no $first on page 1"
+  python3 - "$n" "$live" "$p" "$secs" "$user" "$sys" "$kb" "$before" "$check" <<'PY'
+import sys
+n, live, p, secs, user, sys_, kb, load, check = sys.argv[1:]
+print(f"| {int(n):,} | {int(live):,} | {int(p):,} | {float(secs):.1f} | "
+      f"{float(user) + float(sys_):.1f} | {int(live) / float(secs):.0f} | {int(kb) / 1024:.0f} | "
+      f"{load} | {check} |")
+PY
+  [[ $keep -eq 1 ]] || rm -f "$dir"/*.pdf "$dir/gen.csv"
+done
+echo
+echo "$(nproc) CPUs; $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"

@@ -1,0 +1,207 @@
+// The letter designer: markers from "Insert field", the default letter font
+// (its caption, its settings keys, a new letter starting on it), word wrap,
+// page breaks, the RTF files of the File menu, a legal page kept, Spell
+// Check only with a dictionary, and Ok and Cancel results.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "data/settings.h"
+#include "letters/letter_designer.h"
+#include "letters/letter_rtf.h"
+#include "platform/rich_text_editor.h"
+#include "platform/scripted_ui.h"
+
+namespace letters {
+namespace {
+
+TEST(DefaultLetterFont, CaptionKeepsTheBlankAfterPt) {
+  EXPECT_EQ(defaultFontCaption({}), "&Default Font: Arial, 10 pt ");
+  EXPECT_EQ(defaultFontCaption({"Times New Roman", 12, true, true}),
+            "&Default Font: Times New Roman, 12 pt , bold, italic");
+  EXPECT_EQ(defaultFontCaption({"Courier New", 9, false, true}),
+            "&Default Font: Courier New, 9 pt , italic");
+}
+
+class LetterDesignTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    folder = dir.path() + "/";
+    settings = std::make_unique<data::Settings>(folder + "QUILLP.ini");
+    QFile aff(folder + "dict.aff"), dic(folder + "dict.dic");
+    ASSERT_TRUE(aff.open(QIODevice::WriteOnly) && dic.open(QIODevice::WriteOnly));
+    aff.write("SET UTF-8\n");
+    dic.write("1\ndear\n");
+  }
+  std::unique_ptr<TLetterDesign> designer(bool withDictionary = true) {
+    LetterDesignContext c;
+    c.ui = &ui;
+    c.settings = settings.get();
+    c.programFolder = folder;
+    c.dictionarySources = {withDictionary ? folder + "dict.aff" : folder + "none.aff"};
+    c.preview = [this](const QTextDocument& doc, const platform::PageLayout& page, QWidget*) {
+      previewed = doc.toPlainText();
+      previewPage = page;
+    };
+    return std::make_unique<TLetterDesign>(c);
+  }
+  QTextEdit* edit(TLetterDesign& d) { return d.editor()->textEdit(); }
+
+  QTemporaryDir dir;
+  QString folder;
+  std::unique_ptr<data::Settings> settings;
+  platform::ScriptedUi ui;
+  QString previewed;
+  platform::PageLayout previewPage;
+};
+
+TEST_F(LetterDesignTest, InsertFieldPutsTheExactMarkerAtTheCaret) {
+  auto d = designer();
+  d->show();
+  QApplication::processEvents();
+  EXPECT_EQ(d->insertFieldCombo()->count(), 25);
+  EXPECT_EQ(d->insertFieldCombo()->currentText(), "Full Name");
+  edit(*d)->setPlainText("Box , end");
+  QTextCursor c = edit(*d)->textCursor();
+  c.setPosition(4);
+  edit(*d)->setTextCursor(c);
+  const int zip = d->insertFieldCombo()->findText("Zip");
+  d->FieldClick(zip);
+  EXPECT_EQ(d->editor()->document()->toPlainText(), "Box [Zip], end");
+  EXPECT_EQ(d->insertFieldCombo()->currentText(), "Zip");
+}
+
+TEST_F(LetterDesignTest, DefaultFontMenuCaptionKeysAndNewLetter) {
+  auto d = designer();
+  EXPECT_EQ(d->menuAction("mnuDefaultFont")->text(), "&Default Font: Arial, 10 pt ");
+  QFont chosen("Liberation Serif");
+  chosen.setPointSize(12);
+  chosen.setBold(true);
+  chosen.setItalic(true);
+  ui.fonts = {{chosen, QColor()}};
+  d->mnuDefaultFontClick();
+  EXPECT_EQ(d->menuAction("mnuDefaultFont")->text(),
+            "&Default Font: Liberation Serif, 12 pt , bold, italic");
+  EXPECT_EQ(settings->readString("Letter", "DefaultFontName", ""), "Liberation Serif");
+  EXPECT_EQ(settings->readInt("Letter", "DefaultFontSize", 0), 12);
+  EXPECT_TRUE(settings->readBool("Letter", "DefaultFontBold", false));
+  EXPECT_TRUE(settings->readBool("Letter", "DefaultFontItalic", false));
+
+  // Cancel in the font dialog still writes the keys as they stand.
+  settings->writeInt("Letter", "DefaultFontSize", 99);
+  d->mnuDefaultFontClick();
+  EXPECT_EQ(settings->readInt("Letter", "DefaultFontSize", 0), 12);
+
+  auto fresh = designer();
+  fresh->setNewLetter(true);
+  fresh->show();
+  QApplication::processEvents();
+  edit(*fresh)->textCursor().insertText("Hello");
+  QTextCursor c(fresh->editor()->document());
+  c.setPosition(1);
+  EXPECT_EQ(c.charFormat().fontFamilies().toStringList(), QStringList{"Liberation Serif"});
+  EXPECT_EQ(c.charFormat().fontPointSize(), 12);
+  EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+  EXPECT_TRUE(c.charFormat().fontItalic());
+}
+
+TEST_F(LetterDesignTest, WordWrapPageBreakAndResults) {
+  auto d = designer();
+  d->show();
+  QApplication::processEvents();
+  EXPECT_EQ(d->menuAction("mnuWordWrap")->text(), "&Word Wrap is OFF");
+  d->mnuWordWrapClick();
+  EXPECT_EQ(d->menuAction("mnuWordWrap")->text(), "&Word Wrap is ON");
+  EXPECT_TRUE(d->editor()->wordWrap());
+
+  edit(*d)->setPlainText("one");
+  edit(*d)->moveCursor(QTextCursor::End);
+  ui.answers = {false};
+  d->InsertPageBreak1Click();
+  EXPECT_EQ(ui.shown.last().text, "Insert a page break?");
+  EXPECT_EQ(ui.shown.last().caption, "PAGE BREAK");
+  EXPECT_EQ(d->editor()->document()->blockCount(), 1);
+  ui.answers = {true};
+  d->InsertPageBreak1Click();
+  ASSERT_EQ(d->editor()->document()->blockCount(), 2);
+  EXPECT_TRUE(d->editor()->document()->lastBlock().blockFormat().pageBreakPolicy() &
+              QTextFormat::PageBreak_AlwaysBefore);
+
+  d->findChild<QPushButton*>("Previewbutton")->click();
+  EXPECT_EQ(previewed, d->editor()->document()->toPlainText());
+
+  d->findChild<QPushButton*>("OkButton")->click();
+  EXPECT_EQ(d->result(), kLetterDesignOk);
+  auto other = designer();
+  other->show();
+  other->findChild<QPushButton*>("CancelButton")->click();
+  EXPECT_EQ(other->result(), kLetterDesignCancel);
+}
+
+TEST_F(LetterDesignTest, LegalPageSurvivesStoringAndRtfFilesOfTheFileMenu) {
+  QTextDocument doc;
+  doc.setPlainText("Dear [First]");
+  platform::PageLayout legal;
+  legal.paperHeight = 20160;
+  auto d = designer();
+  ASSERT_TRUE(d->loadLetter(letterRtf(doc, legal)));
+  d->show();
+  QApplication::processEvents();
+  EXPECT_EQ(d->editor()->pageLayout(), legal);
+  QTextDocument back;
+  platform::PageLayout page;
+  ASSERT_TRUE(loadLetter(d->letterRtf(), back, &page));
+  EXPECT_EQ(page, legal);
+  EXPECT_EQ(back.toPlainText(), "Dear [First]");
+
+  const QString file = folder + "out.rtf";
+  ui.fileNames = {file};
+  d->SaveasRTF1Click();
+  ASSERT_TRUE(QFile::exists(file));
+  edit(*d)->setPlainText("changed");
+  d->editor()->setPageLayout(platform::PageLayout());
+  ui.fileNames = {file};
+  d->LoadRTF1Click();
+  EXPECT_EQ(d->editor()->document()->toPlainText(), "Dear [First]");
+  EXPECT_EQ(d->editor()->pageLayout(), legal);
+
+  edit(*d)->moveCursor(QTextCursor::End);
+  ui.fileNames = {file};
+  d->InsertRTF1Click();
+  EXPECT_TRUE(d->editor()->document()->toPlainText().startsWith("Dear [First]Dear [First]"));
+
+  // A file that is not RTF leaves the letter as it was.
+  QFile junk(folder + "junk.rtf");
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("not rtf at all");
+  junk.close();
+  const QString before = d->editor()->document()->toPlainText();
+  ui.fileNames = {folder + "junk.rtf"};
+  ui.clear();
+  d->LoadRTF1Click();
+  EXPECT_EQ(d->editor()->document()->toPlainText(), before);
+  EXPECT_EQ(ui.infoTexts().size(), 1);
+}
+
+TEST_F(LetterDesignTest, SpellCheckNeedsTheMainDictionary) {
+  auto without = designer(false);
+  EXPECT_FALSE(without->menuAction("mnuSpell")->isEnabled());
+  EXPECT_FALSE(QFile::exists(folder + "quillp.dct"));
+  auto with = designer(true);
+  EXPECT_TRUE(with->menuAction("mnuSpell")->isEnabled());
+  EXPECT_TRUE(QFile::exists(folder + "quillp.dct"));
+  EXPECT_TRUE(QFile::exists(folder + "quillp.aff"));
+}
+
+}  // namespace
+}  // namespace letters
