@@ -1,5 +1,7 @@
 #include "utilities/case_conversion.h"
 
+#include <utility>
+
 #include "data/text_helpers.h"
 #include "xbase/table.h"
 
@@ -38,12 +40,23 @@ CaseConversion::Outcome CaseConversion::run(const QStringList& fields, CaseKind 
     if (c.table()->fieldIndex(f.toStdString()) >= 0) present << f;
 
   while (!c.eof()) {
-    xbase::Status s = c.edit();
+    // Only what changes is written: a record already in the wanted case is
+    // left as it is (its file bytes and index entries untouched).
+    QList<std::pair<QString, QString>> changes;
     for (const QString& f : present) {
-      if (!s) break;
-      s = c.setText(f, convertCase(c.text(f), kind, codePage));
+      const QString before = c.text(f);
+      QString after = convertCase(before, kind, codePage);
+      if (after != before) changes.append({f, std::move(after)});
     }
-    if (s) s = c.post();
+    xbase::Status s;
+    if (!changes.isEmpty()) {
+      s = c.edit();
+      for (const auto& [field, text] : changes) {
+        if (!s) break;
+        s = c.setText(field, text);
+      }
+      if (s) s = c.post();
+    }
     if (!s) {
       c.cancel();
       ui_.infoBox("The record could not be converted: " + QString::fromStdString(s.message()));
