@@ -29,8 +29,8 @@ double statusMb(const char* key) {
   if (!f.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : f.readAll().split('\n')) {
     if (!line.startsWith(key)) continue;
-    const QList<QByteArray> parts = line.simplified().split(' ');
-    return parts.size() >= 2 ? parts[1].toDouble() / 1024.0 : -1;
+    const QList<QByteArray> words = line.simplified().split(' ');
+    return words.size() >= 2 ? words[1].toDouble() / 1024.0 : -1;
   }
   return -1;
 }

@@ -25,18 +25,18 @@ bool placeMainDictionary(const QString& programFolder, const QStringList& source
     if (!sourceAff.isFile() || !QFileInfo(sourceDct).isFile()) continue;
     // Both files are written beside their final names first, so a failure
     // half way never leaves a pair that does not belong together.
-    QFile::remove(aff + QStringLiteral(".part"));
-    QFile::remove(dct + QStringLiteral(".part"));
-    if (!QFile::copy(source, aff + QStringLiteral(".part")) ||
-        !QFile::copy(sourceDct, dct + QStringLiteral(".part"))) {
-      QFile::remove(aff + QStringLiteral(".part"));
-      QFile::remove(dct + QStringLiteral(".part"));
+    QFile::remove(aff + QStringLiteral(".new"));
+    QFile::remove(dct + QStringLiteral(".new"));
+    if (!QFile::copy(source, aff + QStringLiteral(".new")) ||
+        !QFile::copy(sourceDct, dct + QStringLiteral(".new"))) {
+      QFile::remove(aff + QStringLiteral(".new"));
+      QFile::remove(dct + QStringLiteral(".new"));
       continue;
     }
     QFile::remove(aff);
     QFile::remove(dct);
-    if (QFile::rename(aff + QStringLiteral(".part"), aff) &&
-        QFile::rename(dct + QStringLiteral(".part"), dct)) {
+    if (QFile::rename(aff + QStringLiteral(".new"), aff) &&
+        QFile::rename(dct + QStringLiteral(".new"), dct)) {
       return true;
     }
   }

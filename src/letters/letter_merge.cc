@@ -131,9 +131,9 @@ QString fullName(const ColumnReader& read) {
   QString middle = read(QStringLiteral("MIDDLE"));
   if (!middle.isEmpty()) middle += QLatin1Char('.');
   QString out;
-  for (const QString& part : {read(QStringLiteral("PREFIX")), read(QStringLiteral("FNAME")), middle,
+  for (const QString& piece : {read(QStringLiteral("PREFIX")), read(QStringLiteral("FNAME")), middle,
                               read(QStringLiteral("LNAME"))}) {
-    out += withoutLeadingBlanks(part + QLatin1Char(' '));
+    out += withoutLeadingBlanks(piece + QLatin1Char(' '));
   }
   return out;
 }

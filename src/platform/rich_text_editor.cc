@@ -316,7 +316,7 @@ void RichTextEditor::setInsertionFormat(const QTextCharFormat& format) {
 bool RichTextEditor::eventFilter(QObject* watched, QEvent* event) {
   // Enter in a paragraph that starts a page splits it, and the new
   // paragraph would take the page break along: a second blank page for
-  // every Enter. The break stays with the first part only.
+  // every Enter. The break stays with the first half only.
   // A size below the smallest is not taken: Return puts the size in force
   // back in the box rather than leaving a size that does not apply.
   if (watched == sizeBox_->lineEdit() && event->type() == QEvent::KeyPress) {

@@ -8,7 +8,7 @@
 // The bytes may come from anywhere. What is not RTF, or nests its groups
 // beyond reason, is refused with a message and the document is left exactly
 // as it was; what is RTF but damaged (groups left open at the end, numbers out
-// of range, unknown parts) loads as far as it makes sense.
+// of range, unknown destinations) loads as far as it makes sense.
 #pragma once
 
 #include <QByteArray>

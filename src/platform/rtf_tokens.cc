@@ -89,7 +89,7 @@ RtfToken RtfTokenizer::next() {
         t.hasParam = true;
         t.param = static_cast<int>(v);
       }
-      if (pos_ < n && bytes_[pos_] == ' ') ++pos_;  // the delimiting space is part of the word
+      if (pos_ < n && bytes_[pos_] == ' ') ++pos_;  // the delimiting space belongs to the word
       return t;
     }
     ++pos_;

@@ -152,9 +152,9 @@ CsvFileReader::Result CsvFileReader::next(QStringList* values) {
     line += more;
     if (line.size() > kMostCsvLineBytes) return Result::kError;
   }
-  const QList<QByteArray> parts = splitCsvLine(line);
-  values->reserve(parts.size());
-  for (const QByteArray& part : parts) values->append(decode(part));
+  const QList<QByteArray> fields = splitCsvLine(line);
+  values->reserve(fields.size());
+  for (const QByteArray& field : fields) values->append(decode(field));
   return Result::kLine;
 }
 

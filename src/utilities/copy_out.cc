@@ -12,8 +12,8 @@ namespace utilities {
 
 namespace {
 
-int percentOf(int part, uint32_t whole) {
-  return whole == 0 ? 100 : int(uint64_t(part) * 100 / whole);
+int percentOf(int done, uint32_t whole) {
+  return whole == 0 ? 100 : int(uint64_t(done) * 100 / whole);
 }
 
 // A field's stored bytes without the blanks that pad it to its width.

@@ -16,7 +16,7 @@ QByteArray joinCsvLine(const QList<QByteArray>& values);
 // Splits one whole line (its line end removed) into values. A value that
 // starts with a double quote is quoted: it runs to the double quote that
 // closes it, a doubled double quote inside stands for one, commas and line
-// breaks inside are part of the value, and text between the closing quote
+// breaks inside belong to the value, and text between the closing quote
 // and the next comma is kept after it. Any other value runs to the next
 // comma and keeps its characters, double quotes included. A line ending in
 // a comma has an empty last value; an empty line is one empty value.

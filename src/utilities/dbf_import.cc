@@ -53,8 +53,8 @@ xbase::Status sourceText(xbase::Table& source, int field, QString* out) {
   return s;
 }
 
-int percentOf(uint32_t part, uint32_t whole) {
-  return whole == 0 ? 100 : int(uint64_t(part) * 100 / whole);
+int percentOf(uint32_t done, uint32_t whole) {
+  return whole == 0 ? 100 : int(uint64_t(done) * 100 / whole);
 }
 
 // Walks the source's live records, appending one destination record each

@@ -55,8 +55,8 @@ def make_records(rng, n):
 def write_table(path, records):
     import dbf
 
-    spec = "; ".join(f"{n} {t}" if t in "LM" else f"{n} C({w})" for n, t, w in FIELDS)
-    t = dbf.Table(path, spec, dbf_type="fp", codepage="cp1252")
+    field_list = "; ".join(f"{n} {t}" if t in "LM" else f"{n} C({w})" for n, t, w in FIELDS)
+    t = dbf.Table(path, field_list, dbf_type="fp", codepage="cp1252")
     t.open(dbf.READ_WRITE)
     for r in records:
         t.append({k.lower(): v for k, v in r.items()})

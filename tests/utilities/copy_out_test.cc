@@ -1,6 +1,6 @@
 // Copying records out without windows: the refusals before anything is
 // written, the text file's lines and quoting, the DBF copy with its memos,
-// overwriting, and a stop part way.
+// overwriting, and a stop half way.
 #include "utilities/copy_out.h"
 
 #include <QDir>

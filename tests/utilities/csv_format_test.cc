@@ -32,7 +32,7 @@ TEST(CsvFormat, SplitsLinesByTheImportRules) {
       {"\"ab\"cd,e", {"abcd", "e"}},
       // A quote left open takes the rest of the line.
       {"\"open, value", {"open, value"}},
-      // A line break inside quotes is part of the value.
+      // A line break inside quotes belongs to the value.
       {"\"two\nlines\",x", {"two\nlines", "x"}},
   };
   for (const SplitCase& c : cases) EXPECT_EQ(splitCsvLine(QByteArray(c.line)), c.values) << c.line;
