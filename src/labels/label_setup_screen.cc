@@ -23,6 +23,7 @@
 #include "platform/help_buttons.h"
 #include "platform/printers.h"
 #include "platform/ui.h"
+#include "printing/design_list_widget.h"
 #include "printing/printer_calibration_dialog.h"
 
 namespace labels {
@@ -202,21 +203,7 @@ void TLabelSetupScreen::firstActivation() {
 }
 
 void TLabelSetupScreen::reloadList() {
-  data::RecordCursor& labels = *context_.labels;
-  const uint32_t current = labels.eof() ? 0 : labels.recNo();
-  QSignalBlocker block(list_);
-  list_->clear();
-  int select = -1;
-  for (labels.first(); !labels.eof(); labels.next()) {
-    auto* item = new QListWidgetItem(labels.text(QStringLiteral("DESCRIPT")), list_);
-    item->setData(Qt::UserRole, labels.recNo());
-    if (labels.recNo() == current) select = list_->count() - 1;
-  }
-  if (select < 0 && list_->count() > 0) select = 0;
-  if (select >= 0) {
-    list_->setCurrentRow(select);
-    labels.goTo(list_->item(select)->data(Qt::UserRole).toUInt());
-  }
+  printing::fillDesignList(list_, *context_.labels);
   showStock();
 }
 

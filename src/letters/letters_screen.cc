@@ -22,6 +22,7 @@
 #include "platform/printer_canvas.h"
 #include "platform/printers.h"
 #include "platform/ui.h"
+#include "printing/design_list_widget.h"
 
 namespace letters {
 
@@ -153,21 +154,7 @@ void TQPLetters::showEvent(QShowEvent* event) {
 }
 
 void TQPLetters::reloadList() {
-  data::RecordCursor& letters = *context_.letters;
-  const uint32_t current = letters.eof() ? 0 : letters.recNo();
-  QSignalBlocker block(list_);
-  list_->clear();
-  int select = -1;
-  for (letters.first(); !letters.eof(); letters.next()) {
-    auto* item = new QListWidgetItem(letters.text(QStringLiteral("DESCRIPT")), list_);
-    item->setData(Qt::UserRole, letters.recNo());
-    if (letters.recNo() == current) select = list_->count() - 1;
-  }
-  if (select < 0 && list_->count() > 0) select = 0;
-  if (select >= 0) {
-    list_->setCurrentRow(select);
-    letters.goTo(list_->item(select)->data(Qt::UserRole).toUInt());
-  }
+  printing::fillDesignList(list_, *context_.letters);
 }
 
 void TQPLetters::SetLetterButtons() {
