@@ -2,7 +2,9 @@
 // a program folder, as the label setup screen's New and Save would: a row of
 // sysdata/LABEL.DBF on Avery 5160 stock, and its layout file holding the
 // address block a new design starts with and, below it, a POSTNET code of the
-// ZIP and STREET fields (11-digit type).
+// ZIP and STREET fields (9-digit type: ZIP+4 at most, 2.39 in, so it stays
+// on the 2.625 in label; the 11-digit code with the delivery point would
+// run 2.85 in, into the next label).
 //
 //   make_label_design PROGRAM_FOLDER [--description TEXT] [--no-postnet]
 //
@@ -48,7 +50,7 @@ bool writeLayout(const labels::LabelDefinition& def, platform::Ui& ui, const QSt
   auto code = std::make_unique<layout::TGPostNetBarCode>();
   code->setZipCodeField(QStringLiteral("ZIP"));
   code->setAddressField(QStringLiteral("STREET"));
-  code->setBarCodeType(layout::TPostNetBarCodeType::pnbc11Digit);
+  code->setBarCodeType(layout::TPostNetBarCodeType::pnbc9Digit);
   surface.PlaceObject(std::move(code), QRect(b.left(), barcodeTop, b.width(), barcodeHeight));
   return surface.SaveToFile(path);
 }

@@ -11,14 +11,6 @@
 
 namespace printing {
 
-namespace {
-
-QString dashed(const QString& name) {
-  return QStringLiteral("--") + name;
-}
-
-}  // namespace
-
 bool parseBatchArguments(const QStringList& args, const BatchCommandOptions& own,
                          BatchArguments* out, QString* error) {
   *out = BatchArguments();
