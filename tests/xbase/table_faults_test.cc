@@ -109,7 +109,9 @@ TEST(TableFaults, EveryFailingWriteLeavesCommittedRecords) {
         env.failAt(k, fault);
         Status s = runAction(*t, action);
         bool fired = env.fired();
-        if (fired) EXPECT_FALSE(s) << "a failed write was reported as success";
+        if (fired) {
+          EXPECT_FALSE(s) << "a failed write was reported as success";
+        }
         t.reset();
         env.disarm();
 
