@@ -184,8 +184,8 @@ qint64 CsvFileReader::countLines() {
 
 // --- Destinations
 
-QList<ImportDestination> importDestinations(const data::RecordCursor& cursor) {
-  QList<ImportDestination> out;
+QList<PairingDestination> importDestinations(const data::RecordCursor& cursor) {
+  QList<PairingDestination> out;
   for (const data::PersistentField& f : cursor.fields()) {
     if (f.calculated) continue;
     const bool text = f.kind == data::FieldKind::kText && f.visible;
@@ -197,7 +197,7 @@ QList<ImportDestination> importDestinations(const data::RecordCursor& cursor) {
 }
 
 QString fieldByDisplayLabel(const data::RecordCursor& cursor, const QString& label) {
-  for (const ImportDestination& d : importDestinations(cursor))
+  for (const PairingDestination& d : importDestinations(cursor))
     if (d.label.compare(label, Qt::CaseInsensitive) == 0) return d.field;
   return QString();
 }
@@ -240,9 +240,9 @@ bool AsciiImport::sample(const QString& path) {
   }
   pairs_ = QStringList(fieldCount_);
   if (vCards_) {
-    const QList<ImportDestination> destinations = importDestinations(*engine_.cursor());
+    const QList<PairingDestination> destinations = importDestinations(*engine_.cursor());
     for (int i = 0; i < fieldCount_; ++i)
-      for (const ImportDestination& d : destinations)
+      for (const PairingDestination& d : destinations)
         if (d.field == QLatin1String(kVCardColumns[i].field)) pairs_[i] = d.label;
     pairsExist_ = true;
   }
@@ -278,13 +278,13 @@ QString AsciiImport::matchedFieldName(const QString& label) const {
 
 QStringList AsciiImport::headerPairs() const {
   if (rows_.isEmpty() || vCards_) return {};
-  const QList<ImportDestination> destinations = importDestinations(*engine_.cursor());
+  const QList<PairingDestination> destinations = importDestinations(*engine_.cursor());
   QStringList labels(fieldCount_);
   int named = 0;
   for (int i = 0; i < fieldCount_; ++i) {
     const QString name = rows_.first()[i].trimmed();
     if (name.isEmpty()) continue;
-    for (const ImportDestination& d : destinations) {
+    for (const PairingDestination& d : destinations) {
       if (d.label.compare(name, Qt::CaseInsensitive) != 0 &&
           d.field.compare(name, Qt::CaseInsensitive) != 0)
         continue;

@@ -69,11 +69,11 @@ class CsvFileReader {
 
 // A destination offered for pairing: the address file's visible text
 // fields, and the date and memo fields, named by their display labels.
-struct ImportDestination {
+struct PairingDestination {
   QString label;
   QString field;
 };
-QList<ImportDestination> importDestinations(const data::RecordCursor& cursor);
+QList<PairingDestination> importDestinations(const data::RecordCursor& cursor);
 
 // The destination field whose display label equals label without regard
 // to case, or empty.

@@ -107,7 +107,7 @@ void TAsciiImport::selectClick() {
 void TAsciiImport::matchClick() {
   if (!import_.sampled()) return;
   QStringList labels;
-  for (const ImportDestination& d : importDestinations(*engine_.cursor())) labels << d.label;
+  for (const PairingDestination& d : importDestinations(*engine_.cursor())) labels << d.label;
   TAsciiMatch dialog(import_.sampleRows(), import_.longest(), labels,
                      import_.pairsExist() ? import_.pairs() : QStringList(),
                      QFileInfo(import_.path()).fileName(), help_, this);

@@ -13,7 +13,7 @@ printing::BatchCommandOptions importCommandOptions() {
 bool parseImportMap(const QString& map, const data::RecordCursor& cursor, QStringList* pairs,
                     QString* error) {
   pairs->clear();
-  const QList<ImportDestination> destinations = importDestinations(cursor);
+  const QList<PairingDestination> destinations = importDestinations(cursor);
   for (const QString& entry : map.split(',', Qt::SkipEmptyParts)) {
     const qsizetype eq = entry.indexOf('=');
     bool ok = false;
@@ -24,7 +24,7 @@ bool parseImportMap(const QString& map, const data::RecordCursor& cursor, QStrin
     }
     const QString name = entry.mid(eq + 1).trimmed();
     QString label;
-    for (const ImportDestination& d : destinations)
+    for (const PairingDestination& d : destinations)
       if (d.field.compare(name, Qt::CaseInsensitive) == 0 ||
           d.label.compare(name, Qt::CaseInsensitive) == 0)
         label = d.label;

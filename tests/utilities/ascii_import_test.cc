@@ -63,7 +63,7 @@ TEST_F(AsciiImportTest, SamplesUpToTenLinesAndRefusesAOneLineFile) {
 
 TEST_F(AsciiImportTest, OffersTheTextFieldsWithDateAndMemo) {
   QStringList labels;
-  for (const ImportDestination& d : importDestinations(cursor)) labels << d.label;
+  for (const PairingDestination& d : importDestinations(cursor)) labels << d.label;
   EXPECT_EQ(labels.first(), "Last Name");
   EXPECT_TRUE(labels.contains("Email"));
   EXPECT_TRUE(labels.contains("Actual Date"));
