@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QImage>
-#include <QPainterPath>
 #include <QSvgRenderer>
 #include <cmath>
 #include <optional>
@@ -215,9 +214,16 @@ void OpPainter::paintBitmap(const BitmapOp& op) {
 }
 
 void OpPainter::paintBars(const BarsOp& op) {
-  QPainterPath path;
-  for (const QRectF& bar : op.bars) path.addRect(toDevice(bar));
-  painter_.fillPath(path, op.color);
+  // One brush and a list of rectangles: a PDF gets one "re" per bar and a
+  // single fill, far smaller than a general path of the same shapes.
+  std::vector<QRectF> rects;
+  rects.reserve(op.bars.size());
+  for (const QRectF& bar : op.bars) rects.push_back(toDevice(bar));
+  painter_.save();
+  painter_.setPen(Qt::NoPen);
+  painter_.setBrush(op.color);
+  painter_.drawRects(rects.data(), int(rects.size()));
+  painter_.restore();
 }
 
 void OpPainter::paintGraphic(const GraphicOp& op) {
