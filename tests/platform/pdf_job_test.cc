@@ -232,9 +232,17 @@ TEST_F(PdfJobTest, AReplayedRecordingPrintsTheSamePdfAsDirectOutput) {
   replayed.setPdfFileName(path("replayed.pdf"));
   ASSERT_TRUE(replayRecording(*recording, replayed).completed());
   EXPECT_EQ(replayed.title(), "Envelopes");
-  const QString expected = pdfText(path("direct.pdf"), {"-bbox-layout"});
+  // The words and their boxes, without the document's creation time: the
+  // two files are written a moment apart, sometimes in different seconds.
+  auto layout = [this](const char* name) {
+    QString xml = pdfText(path(name), {"-bbox-layout"});
+    xml.remove(QRegularExpression(QStringLiteral("<meta name=\"CreationDate\"[^>]*>")));
+    return xml;
+  };
+  const QString expected = layout("direct.pdf");
   EXPECT_TRUE(expected.contains("Sheet3"));
-  EXPECT_EQ(pdfText(path("replayed.pdf"), {"-bbox-layout"}), expected);
+  EXPECT_FALSE(expected.contains("CreationDate"));
+  EXPECT_EQ(layout("replayed.pdf"), expected);
 
   // Part of it: pages 2 and 3 only.
   PrinterCanvas part(printers, &ui);
