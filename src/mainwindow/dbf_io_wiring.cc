@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDir>
 
-#include "data/address_file.h"
 #include "data/placement.h"
 #include "mainwindow/hand_over.h"
 #include "mainwindow/taddress_main.h"
@@ -30,47 +29,13 @@ class KeepWorkingFolder {
   QString folder_;
 };
 
-// "Import from DBF File": the import needs the address file alone, so the
-// window lets go of it and the import's own cursor opens it exclusively,
-// with the labels and visibility the user sees; afterwards the window opens
-// it again and shows its filter from the first record.
+// "Import from DBF File": on the address file alone.
 void dbfImportClick(TAddressMain& window) {
   const MainWindowServices& s = window.services();
-  data::RecordCursor& main = window.tableQPW();
-  if (!main.isOpen()) {
-    s.ui->infoBox("You need to have a database file open first");
-    return;
-  }
-  KeepWorkingFolder folder;
-  const QString path = main.path();
-  const QList<data::PersistentField> shown = main.fields();
-  main.close();
-  {
-    data::RecordCursor destination(&window.apolloEnv1());
-    data::configureAddressCursor(destination, &window.globalTagId());
-    for (const data::PersistentField& f : shown) {
-      if (data::PersistentField* mine = destination.field(f.name)) {
-        mine->label = f.label;
-        mine->visible = f.visible;
-      }
-    }
-    if (!destination.openPath(path, true)) {
-      s.ui->infoBox("Unknown error. Unable to do ASCII import at this time");
-    } else {
-      data::Apollo engine(&destination);
-      utilities::TDBFImport dialog(engine, *s.ui, s.help, &window);
-      runModal(dialog, window);
-      destination.close();
-    }
-  }
-  window.openQpwDbf(path);
-  window.setTrackTableEvents(true);
-  if (main.isOpen()) {
-    window.setCurrentOrder(window.currentOrderTag());
-    window.filter().applyFilter(window.apollo1(), *s.ui, window.globalTagId());
-    main.first();
-  }
-  window.setButtons();
+  lendAddressFileAlone(window, [&](data::Apollo& engine) {
+    utilities::TDBFImport dialog(engine, *s.ui, s.help, &window);
+    runModal(dialog, window);
+  });
 }
 
 // "Import from Quillpost 1.x DBF" and "... 2.x DBF": the records go in

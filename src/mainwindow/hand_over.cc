@@ -1,5 +1,9 @@
 #include "mainwindow/hand_over.h"
 
+#include <QDir>
+
+#include "data/address_file.h"
+#include "data/apollo.h"
 #include "data/printer_ready.h"
 #include "mainwindow/taddress_main.h"
 #include "platform/printers.h"
@@ -49,6 +53,47 @@ void HandOver::after() {
     if (!printer_.isEmpty()) s.printers->selectPrinter(printer_);
   }
   if (steps_.setButtonsAfter) window_.setButtons();
+}
+
+void lendAddressFileAlone(TAddressMain& window, const std::function<void(data::Apollo&)>& run) {
+  const MainWindowServices& s = window.services();
+  data::RecordCursor& main = window.tableQPW();
+  if (!main.isOpen()) {
+    s.ui->infoBox("You need to have a database file open first");
+    return;
+  }
+  const QString folder = QDir::currentPath();
+  const QString path = main.path();
+  const QList<data::PersistentField> shown = main.fields();
+  window.setTrackTableEvents(false);
+  main.close();
+  {
+    data::RecordCursor destination(&window.apolloEnv1());
+    data::configureAddressCursor(destination, &window.globalTagId());
+    for (const data::PersistentField& f : shown) {
+      if (f.calculated) continue;
+      if (data::PersistentField* mine = destination.field(f.name)) {
+        mine->label = f.label;
+        mine->visible = f.visible;
+      }
+    }
+    if (!destination.openPath(path, true)) {
+      s.ui->infoBox("Unknown error. Unable to do ASCII import at this time");
+    } else {
+      data::Apollo engine(&destination);
+      run(engine);
+      destination.close();
+    }
+  }
+  QDir::setCurrent(folder);
+  window.openQpwDbf(path);
+  window.setTrackTableEvents(true);
+  if (main.isOpen()) {
+    window.setCurrentOrder(window.currentOrderTag());
+    window.filter().applyFilter(window.apollo1(), *s.ui, window.globalTagId());
+    main.first();
+  }
+  window.setButtons();
 }
 
 }  // namespace mainwindow

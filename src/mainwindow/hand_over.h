@@ -4,6 +4,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+namespace data {
+class Apollo;
+}
 
 namespace mainwindow {
 
@@ -42,5 +47,13 @@ class HandOver {
   uint32_t recno_ = 0;
   bool started_ = false;
 };
+
+// The imports need the address file alone: the window lets go of it, a
+// cursor of the import's own opens it exclusively with the labels and
+// visibility the user sees, and run gets it. Afterwards the window opens it
+// again and shows its order and filter from the first record; the working
+// folder comes back as it was. Without an open file the user is told that
+// one is needed and run is not called.
+void lendAddressFileAlone(TAddressMain& window, const std::function<void(data::Apollo&)>& run);
 
 }  // namespace mainwindow

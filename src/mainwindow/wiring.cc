@@ -202,42 +202,11 @@ void searchReplaceClick(TAddressMain& window) {
 // its own (with the window's display labels and visibility, which decide
 // what is offered for pairing), and the window opens it afresh afterwards.
 void asciiImportClick(TAddressMain& window) {
-  platform::Ui& ui = *window.services().ui;
-  data::RecordCursor& main = window.tableQPW();
-  if (!main.isOpen()) {
-    ui.infoBox("You need to have a database file open first");
-    return;
-  }
-  const QString folder = QDir::currentPath();
-  const QString path = main.path();
-  const QList<data::PersistentField> fields = main.fields();
-  window.setTrackTableEvents(false);
-  main.close();
-  {
-    data::RecordCursor destination;
-    data::configureAddressCursor(destination, &window.globalTagId());
-    for (const data::PersistentField& f : fields) {
-      if (f.calculated) continue;
-      if (data::PersistentField* mine = destination.field(f.name)) {
-        mine->label = f.label;
-        mine->visible = f.visible;
-      }
-    }
-    if (!destination.openPath(path)) {
-      ui.infoBox("Unknown error. Unable to do ASCII import at this time");
-    } else {
-      data::Apollo engine(&destination);
-      utilities::TAsciiImport dialog(engine, ui, window.services().help, &window);
-      runModal(dialog, window);
-    }
-  }
-  QDir::setCurrent(folder);
-  window.openQpwDbf(path);
-  window.setTrackTableEvents(true);
-  window.setCurrentOrder(window.currentOrderTag());
-  window.filter().applyFilter(window.apollo1(), ui, window.globalTagId());
-  if (main.isOpen()) main.first();
-  window.setButtons();
+  const MainWindowServices& s = window.services();
+  lendAddressFileAlone(window, [&](data::Apollo& engine) {
+    utilities::TAsciiImport dialog(engine, *s.ui, s.help, &window);
+    runModal(dialog, window);
+  });
 }
 
 }  // namespace

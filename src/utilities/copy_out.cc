@@ -6,15 +6,12 @@
 
 #include "data/file_identity.h"
 #include "utilities/csv_format.h"
+#include "utilities/progress_pacer.h"
 #include "xbase/table.h"
 
 namespace utilities {
 
 namespace {
-
-int percentOf(int done, uint32_t whole) {
-  return whole == 0 ? 100 : int(uint64_t(done) * 100 / whole);
-}
 
 // A field's stored bytes without the blanks that pad it to its width.
 QByteArray storedValue(std::string_view record, const xbase::FieldDef& f) {

@@ -4,6 +4,7 @@
 
 #include "data/address_file.h"
 #include "data/stored_date.h"
+#include "utilities/progress_pacer.h"
 
 namespace utilities {
 
@@ -51,10 +52,6 @@ xbase::Status sourceText(xbase::Table& source, int field, QString* out) {
                                                                : source.getText(field, &text, true);
   *out = qs(text);
   return s;
-}
-
-int percentOf(uint32_t done, uint32_t whole) {
-  return whole == 0 ? 100 : int(uint64_t(done) * 100 / whole);
 }
 
 // Walks the source's live records, appending one destination record each

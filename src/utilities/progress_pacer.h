@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <cstdint>
 
 namespace utilities {
 
@@ -27,5 +28,10 @@ class ProgressPacer {
  private:
   QElapsedTimer clock_;
 };
+
+// How far a walk of whole records has come, in percent (100 for none).
+inline int percentOf(uint64_t done, uint64_t whole) {
+  return whole == 0 ? 100 : int(done * 100 / whole);
+}
 
 }  // namespace utilities
