@@ -23,6 +23,7 @@
 // later runs of the same size; the writing benchmarks work on a copy made
 // while the clock is stopped.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,6 +75,11 @@ QString freshCopy() {
   for (const char* ext : {".DBF", ".CDX", ".FPT"}) {
     QFile::remove(copy + ext);
     if (QFileInfo::exists(base + ext) && !QFile::copy(base + ext, copy + ext)) std::abort();
+    // On the disk before the clock runs, as a user's file is: otherwise the
+    // run's closing sync would write the whole copy.
+    QFile written(copy + ext);
+    if (written.exists() && (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0))
+      std::abort();
   }
   return copy + ".DBF";
 }

@@ -2,6 +2,7 @@
 # Merged letters to PDF with quillpost-batch:
 #
 #   bench/letters_bench.sh [--records "10000 50000"] [--seed S] [--keep]
+#                          [--office "1000"]
 #
 # Stores a two-page form letter ("Bench letter", make_letter: an address
 # block, the first name, the city and the city line in fonts of their own,
@@ -27,11 +28,13 @@ fi
 records="10000 50000"
 seed=1
 keep=0
+office=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --records) records="$2"; shift 2 ;;
     --seed) seed="$2"; shift 2 ;;
     --keep) keep=1; shift ;;
+    --office) office="$2"; shift 2 ;;
     -h|--help) sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "letters_bench.sh: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -80,7 +83,19 @@ PY
 
 printf '| records | letters (live) | pages | seconds | CPU, s | letters/s | peak MB | load | first page |\n'
 printf '|---:|---:|---:|---:|---:|---:|---:|---:|---|\n'
-for n in $records; do
+# row N LIVE PAGES TIME_FILE LOAD CHECK [WHO]: one line of the table.
+row() {
+  local secs kb user sys
+  read -r secs kb user sys <"$4"
+  python3 - "$1" "$2" "$3" "$secs" "$user" "$sys" "$kb" "$5" "$6" "${7:-}" <<'PY'
+import sys
+n, live, p, secs, user, sys_, kb, load, check, who = sys.argv[1:]
+print(f"| {int(n):,}{who} | {int(live):,} | {int(p):,} | {float(secs):.1f} | "
+      f"{float(user) + float(sys_):.1f} | {int(live) / float(secs):.1f} | {int(kb) / 1024:.0f} | "
+      f"{load} | {check} |")
+PY
+}
+for n in $(printf "%s\n" $records $office | sort -nu); do
   dir="$WORK/n$n"
   mkdir -p "$dir"
   "$GEN" "$n" --seed "$seed" --format dbf "$dir/ADDR.DBF" >/dev/null
@@ -89,24 +104,31 @@ for n in $records; do
   # The generated table has no index: built once, untimed, on one letter.
   "$BATCH" letters --file "$dir/ADDR.DBF" --letter "Bench letter" --current 1 --rebuild-index \
     --pdf "$dir/index.pdf" >"$dir/index.log" 2>&1 || { cat "$dir/index.log" >&2; exit 1; }
+  if [[ " $office " == *" $n "* ]]; then
+    before=$(load)
+    rm -rf "$dir/office"
+    /usr/bin/time -f "%e %M %U %S" -o "$dir/office.txt" /usr/bin/python3 \
+      "$ROOT/bench/letters_office_peer.py" "$dir/gen.csv" "$dir/office" >"$dir/office.log" 2>&1 ||
+      { cat "$dir/office.log" >&2; exit 1; }
+    p=$(pages "$dir"/office/out/merged*.pdf)
+    check="ok"
+    [[ "$p" == "$((live * 2))" ]] || check="EXPECTED $((live * 2)) PAGES"
+    row "$n" "$live" "$p" "$dir/office.txt" "$before" "$check (merge alone $(awk '{print $2}' "$dir/office.log") s)" \
+      " LibreOffice"
+    [[ $keep -eq 1 ]] || rm -rf "$dir/office"
+  fi
+  [[ " $records " == *" $n "* ]] || { [[ $keep -eq 1 ]] || rm -f "$dir/gen.csv"; continue; }
   before=$(load)
   rc=0
   /usr/bin/time -f "%e %M %U %S" -o "$dir/time.txt" \
     "$BATCH" letters --file "$dir/ADDR.DBF" --letter "Bench letter" --all --pdf "$dir/out.pdf" \
     >"$dir/run.log" 2>&1 || rc=$?
   [[ $rc -eq 0 ]] || { cat "$dir/run.log" >&2; exit 1; }
-  read -r secs kb user sys <"$dir/time.txt"
   p=$(pages "$dir/out.pdf")
   check="ok"
   [[ "$p" == "$((live * 2))" ]] || check="EXPECTED $((live * 2)) PAGES"
   pdftotext -f 1 -l 1 "$dir/out.pdf" - | grep -q -- "$first" || check="$check, no $first on page 1"
-  python3 - "$n" "$live" "$p" "$secs" "$user" "$sys" "$kb" "$before" "$check" <<'PY'
-import sys
-n, live, p, secs, user, sys_, kb, load, check = sys.argv[1:]
-print(f"| {int(n):,} | {int(live):,} | {int(p):,} | {float(secs):.1f} | "
-      f"{float(user) + float(sys_):.1f} | {int(live) / float(secs):.0f} | {int(kb) / 1024:.0f} | "
-      f"{load} | {check} |")
-PY
+  row "$n" "$live" "$p" "$dir/time.txt" "$before" "$check"
   [[ $keep -eq 1 ]] || rm -f "$dir"/*.pdf "$dir/gen.csv"
 done
 echo

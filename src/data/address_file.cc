@@ -1,7 +1,6 @@
 #include "data/address_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -50,22 +49,15 @@ bool AddressFiles::createAddressFile(const QString& path, RecordCursor& cursor, 
 }
 
 bool AddressFiles::buildAddressTags(RecordCursor& cursor, Apollo& engine) {
-  // The old structural index goes whatever order is selected, so that a
-  // damaged one or one with foreign tags never survives a rebuild.
+  // Every tag is built in the same pass over the records, into a new file
+  // that takes the old one's place (whatever tags it held) once it is whole.
   bool ok = cursor.isOpen();
   if (ok) {
-    QString index = engine.indexName();
-    if (index.isEmpty()) {
-      QFileInfo table(cursor.path());
-      index = findFileNoCase(table.absolutePath(), table.completeBaseName() + ".CDX");
-    }
     engine.closeIndexes();
-    if (QFileInfo::exists(index)) ok = QFile::remove(index);
-  }
-  for (const TagDef& tag : addressTags()) {
-    if (!ok) break;
-    ok = engine.indexTag(QString(), QString::fromLatin1(tag.name),
-                         QString::fromLatin1(tag.expression)) != 0;
+    QList<QPair<QString, QString>> tags;
+    for (const TagDef& tag : addressTags())
+      tags.append({QString::fromLatin1(tag.name), QString::fromLatin1(tag.expression)});
+    ok = engine.createIndex(tags);
   }
   if (!ok) {
     ui_.infoBox("Unable to create index files");

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace data {
 
@@ -124,6 +127,46 @@ int Apollo::indexTag(const QString& indexFile, const QString& tag, const QString
           table()->indexTag(utf8(tag.toUpper()), utf8(keyExpr), &order, cursor_->settings().gauge)))
     return 0;
   return order;
+}
+
+namespace {
+
+// The gauge hook hears of tag builds one tag at a time, 0 to 100 each, as
+// when every tag is built on its own: the rebuild's gauge counts them so.
+// A build of n tags in one pass reports 0 to 100 once; at p percent the
+// hook has been told of p * n / 100 whole tags.
+xbase::ProgressFn tagByTag(const xbase::ProgressFn& gauge, int tags) {
+  if (!gauge || tags < 1) return gauge;
+  auto told = std::make_shared<std::pair<int, int>>(0, -1);  // tag, percent within it
+  return [gauge, tags, told](int percent) {
+    const int total = std::clamp(percent, 0, 100) * tags;
+    const int tag = std::min(total / 100, tags - 1);
+    const int within = total - tag * 100;
+    bool go = true;
+    while (told->first < tag) {
+      if (told->second < 100) go = gauge(100) && go;
+      ++told->first;
+      told->second = 0;
+      go = gauge(0) && go;
+    }
+    if (within != told->second) {
+      told->second = within;
+      go = gauge(within) && go;
+    }
+    return go;
+  };
+}
+
+}  // namespace
+
+bool Apollo::createIndex(const QList<QPair<QString, QString>>& tags) {
+  if (!table()) return check(xbase::Status::state("no table is open"));
+  std::vector<std::pair<std::string, std::string>> defs;
+  for (const auto& [name, keyExpr] : tags) defs.emplace_back(utf8(name.toUpper()), utf8(keyExpr));
+  bool ok = check(
+      table()->createIndex(defs, tagByTag(cursor_->settings().gauge, int(defs.size()))));
+  cursor_->notifyDataChanged();
+  return ok;
 }
 
 int Apollo::indexOrd() const {

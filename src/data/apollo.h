@@ -55,6 +55,9 @@ class Apollo {
   // Creates a tag in the table's own CDX (indexFile empty) and returns its
   // order number, 0 on failure.
   int indexTag(const QString& indexFile, const QString& tag, const QString& keyExpr);
+  // A new structural CDX with these tags (name, key expression) built in one
+  // pass over the table, in place of the one there was.
+  bool createIndex(const QList<QPair<QString, QString>>& tags);
   int indexOrd() const;
   QString indexName() const;  // file of the current order's index, empty when none
   QString tagName(int order) const;

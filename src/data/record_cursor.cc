@@ -53,6 +53,11 @@ void RecordCursor::setPersistentFields(const QList<PersistentField>& fields, Cal
 }
 
 int RecordCursor::fieldIndex(const QString& name) const {
+  // Names are nearly always asked for as they are spelled: that comparison
+  // is a fraction of the case-blind one, which matters once per value of a
+  // walk over a whole file.
+  for (int i = 0; i < fields_.size(); ++i)
+    if (fields_[i].name == name) return i;
   for (int i = 0; i < fields_.size(); ++i)
     if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
   return -1;

@@ -85,13 +85,17 @@ TextPages::TextPages(const QTextDocument& doc, const PageLayout& page)
       doc_(doc.clone()),
       area_(textAreaPoints(page)) {
   doc_->setUndoRedoEnabled(false);
+  // With a null page size the layout does no work: otherwise every setting
+  // below would lay the whole document out again, which was most of the
+  // time of a merged letter.
+  doc_->setPageSize(QSizeF(0, 0));
   dropHinting(*doc_);
   QAbstractTextDocumentLayout* layout = doc_->documentLayout();
   layout->setPaintDevice(layoutDevice());
   doc_->setDocumentMargin(0);
   doc_->setUseDesignMetrics(true);
   // A finite page height makes the layout keep every line whole on one page
-  // and start a block that asks for it on a new page.
+  // and start a block that asks for it on a new page. The one layout.
   doc_->setPageSize(area_);
   layout->documentSize();  // lays the whole document out now
 

@@ -23,6 +23,30 @@ uint64_t bigEndian8(const char* p, size_t n) {
   return __builtin_bswap64(v);
 }
 
+// Stable LSD radix sort of sort slots by their 8-byte prefix. A pass whose
+// byte is the same in every slot is skipped, so blank and short keys (most
+// of an address file's tags) cost a counting pass and little else.
+template <class SlotT>
+void radixByPrefix(std::vector<SlotT>* v, std::vector<SlotT>* scratch) {
+  const size_t n = v->size();
+  size_t counts[8][256] = {};
+  for (const SlotT& s : *v)
+    for (int b = 0; b < 8; ++b) ++counts[b][(s.prefix >> (8 * b)) & 0xff];
+  scratch->resize(n);
+  for (int b = 0; b < 8; ++b) {
+    size_t* c = counts[b];
+    if (c[((*v)[0].prefix >> (8 * b)) & 0xff] == n) continue;
+    size_t sum = 0;
+    for (int k = 0; k < 256; ++k) {
+      const size_t here = c[k];
+      c[k] = sum;
+      sum += here;
+    }
+    for (const SlotT& s : *v) (*scratch)[c[(s.prefix >> (8 * b)) & 0xff]++] = s;
+    v->swap(*scratch);
+  }
+}
+
 }  // namespace
 
 // A sorted run on disk.
@@ -152,15 +176,22 @@ void KeySorter::sortBuffer() {
   for (size_t i = 0; i < records_; ++i) {
     order_[i] = {bigEndian8(record(i), rec), static_cast<uint32_t>(i)};
   }
-  if (rec <= 8) {
-    std::sort(order_.begin(), order_.end(),
-              [](const Slot& a, const Slot& b) { return a.prefix < b.prefix; });
-    return;
-  }
-  std::sort(order_.begin(), order_.end(), [this, rec](const Slot& a, const Slot& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+  if (order_.size() < 2) return;
+  std::vector<Slot> scratch;
+  radixByPrefix(&order_, &scratch);
+  if (rec <= 8) return;  // the prefix is the whole record
+  // Slots of one prefix are ordered by the rest of their records. Keys added
+  // in record order are often in order already (blank keys all are).
+  auto tailLess = [this, rec](const Slot& a, const Slot& b) {
     return std::memcmp(record(a.index) + 8, record(b.index) + 8, rec - 8) < 0;
-  });
+  };
+  for (size_t i = 0; i < order_.size();) {
+    size_t j = i + 1;
+    while (j < order_.size() && order_[j].prefix == order_[i].prefix) ++j;
+    if (j - i > 1 && !std::is_sorted(order_.begin() + i, order_.begin() + j, tailLess))
+      std::sort(order_.begin() + i, order_.begin() + j, tailLess);
+    i = j;
+  }
 }
 
 Status KeySorter::spill() {

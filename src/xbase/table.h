@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "xbase/bitmap.h"
@@ -132,6 +133,12 @@ class Table : private MemoSource {
   // condition, duplicates allowed.
   Status indexTag(const std::string& tagName, const std::string& keyExpr, int* order,
                   const ProgressFn& progress = nullptr);
+  // A new structural CDX holding these tags (name, key expression; ascending,
+  // no FOR condition), every one built in the same pass over the table, in
+  // place of the structural index there was. Progress runs once from 0 to
+  // 100. On failure the old index file is left as it was.
+  Status createIndex(const std::vector<std::pair<std::string, std::string>>& tags,
+                     const ProgressFn& progress = nullptr);
   // Rebuilds every structural tag from its own expression in one pass over
   // the table, into a new file that replaces the old one. Progress runs from
   // 0 to 100 once per tag, in tag order.

@@ -427,6 +427,28 @@ Status Table::markDirty() {
   return Status::ok();
 }
 
+namespace {
+
+// An ascending tag without a FOR condition on a compiled key expression.
+Status plainTagDef(const std::string& name, const std::string& keyExpr, const Expression& e,
+                   TagDef* def) {
+  def->name = name;
+  for (auto& c : def->name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  def->keyExpr = keyExpr;
+  switch (e.type()) {
+    case ValueType::kCharacter:
+      def->keyLength = static_cast<uint16_t>(std::min(e.width(), 65535u));
+      break;
+    case ValueType::kNumeric:
+    case ValueType::kDate: def->keyLength = 8; break;
+    case ValueType::kLogical: def->keyLength = 1; break;
+  }
+  def->kind = e.type() == ValueType::kCharacter ? KeyKind::kCharacter : KeyKind::kBinary;
+  return checkTagDef(*def);
+}
+
+}  // namespace
+
 Status Table::indexTag(const std::string& name, const std::string& keyExpr, int* order,
                        const ProgressFn& progress) {
   *order = 0;
@@ -440,17 +462,7 @@ Status Table::indexTag(const std::string& name, const std::string& keyExpr, int*
   Status s = compile(keyExpr, &e);
   if (!s) return s;
   TagDef def;
-  def.name = name;
-  for (auto& c : def.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  def.keyExpr = keyExpr;
-  switch (e->type()) {
-    case ValueType::kCharacter: def.keyLength = static_cast<uint16_t>(std::min(e->width(), 65535u)); break;
-    case ValueType::kNumeric:
-    case ValueType::kDate: def.keyLength = 8; break;
-    case ValueType::kLogical: def.keyLength = 1; break;
-  }
-  def.kind = e->type() == ValueType::kCharacter ? KeyKind::kCharacter : KeyKind::kBinary;
-  s = checkTagDef(def);
+  s = plainTagDef(name, keyExpr, *e, &def);
   if (!s) return s;
   TagBuilder builder(env_, cdxPath(), def);
   (void)refreshMap();
@@ -494,6 +506,78 @@ Status Table::indexTag(const std::string& name, const std::string& keyExpr, int*
   (void)planView();
   if (!keepName.empty() && tagArea(keepName)) (void)setOrder(tagArea(keepName));
   (void)keepOrder;
+  return Status::ok();
+}
+
+Status Table::createIndex(const std::vector<std::pair<std::string, std::string>>& tags,
+                          const ProgressFn& progress) {
+  if (!file_) return Status::state("the table is closed");
+  if (readOnly_) return Status::readOnly(path_ + " is open read-only");
+  if (tags.empty()) return Status::invalid("an index needs at least one tag");
+  if (state_ != EditState::kBrowse) {
+    Status s = post();
+    if (!s) return s;
+  }
+  const std::string cdx = orders_->hasStructural() ? orders_->structuralPath() : cdxPath();
+  const std::string fresh = cdx + ".new";
+  std::vector<std::unique_ptr<Expression>> keys;
+  std::vector<std::unique_ptr<TagBuilder>> builders;
+  const size_t budget = std::max<size_t>(size_t{4} << 20, (size_t{256} << 20) / tags.size());
+  for (const auto& [name, keyExpr] : tags) {
+    std::unique_ptr<Expression> e;
+    Status s = compile(keyExpr, &e);
+    TagDef def;
+    if (s) s = plainTagDef(name, keyExpr, *e, &def);
+    if (!s) return s;
+    builders.push_back(std::make_unique<TagBuilder>(env_, cdx, def, budget));
+    keys.push_back(std::move(e));
+  }
+  (void)refreshMap();
+  const uint32_t count = header_.recordCount;
+  std::string key;
+  int last = -1;
+  if (progress) progress(0);
+  for (uint32_t r = 1; r <= count; ++r) {
+    EvalContext ctx{recordPtr(r), r, false, this};
+    for (size_t i = 0; i < keys.size(); ++i) {
+      encodeKey(*keys[i], keys[i]->type(), builders[i]->def().keyLength, ctx, &key);
+      Status s = builders[i]->add(key, r);
+      if (!s) return s;
+    }
+    int p = static_cast<int>(uint64_t{r} * 90 / count);
+    if (progress && p != last) progress(last = p);
+  }
+  const int n = static_cast<int>(builders.size());
+  std::vector<TagBuilder*> raw;
+  for (int i = 0; i < n; ++i) {
+    builders[i]->setProgress([progress, i, n](int p) {
+      if (progress) progress(90 + (10 * i + p / 10) / n);
+    });
+    raw.push_back(builders[i].get());
+  }
+  Status s = IndexFile::create(env_, fresh, IndexFormat::kCdx, raw);
+  if (!s) {
+    (void)env_->remove(fresh);
+    return s;
+  }
+  std::string keepName = tagName(order_);
+  cursor_.reset();
+  order_ = 0;
+  s = orders_->closeAll();
+  if (s) s = env_->rename(fresh, cdx);
+  if (s) s = env_->syncDir(cdx);
+  if (s) s = setStructuralFlag(true);
+  if (!s) {
+    (void)env_->remove(fresh);
+    return s;
+  }
+  s = orders_->openStructural(cdx, true);
+  if (!s) return s;
+  indexTrusted_ = true;
+  structuralMissing_ = false;
+  (void)planView();
+  if (progress) progress(100);
+  if (!keepName.empty() && tagArea(keepName)) return setOrder(tagArea(keepName));
   return Status::ok();
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <vector>
 
 #include "data/address_fields.h"
 #include "platform/scripted_ui.h"
@@ -192,8 +193,27 @@ TEST(AddressFile, MissingOrUntrustedIndexIsInvalidUntilRebuilt) {
     if (QString(t.name) != "TAG") ASSERT_GT(f.engine.indexTag({}, t.name, t.expression), 0);
   }
   EXPECT_FALSE(checkValidIndex(f.engine));
+  // The tags are built in one pass; the gauge hook hears of them one tag
+  // after another, 0 to 100 each, as the rebuild's gauge counts them.
+  std::vector<int> reports;
+  f.engine.setGaugeHook([&](int p) {
+    reports.push_back(p);
+    return true;
+  });
   ASSERT_TRUE(f.files.buildAddressTags(f.cursor, f.engine));
+  f.engine.setGaugeHook(nullptr);
   EXPECT_TRUE(checkValidIndex(f.engine));
+  int runs = 0, increase = 0;
+  for (size_t i = 0; i < reports.size(); ++i) {
+    if (i == 0 || reports[i] < reports[i - 1]) {
+      ++runs;
+    } else {
+      increase += reports[i] - reports[i - 1];
+    }
+    if (i + 1 == reports.size() || reports[i + 1] < reports[i]) EXPECT_EQ(reports[i], 100);
+  }
+  EXPECT_EQ(runs, int(addressTags().size()));
+  EXPECT_EQ(increase, 100 * int(addressTags().size()));
   f.cursor.close();
 
   // Left as a crash leaves it: the change marker beside the table.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -514,6 +516,51 @@ TEST_F(CdxBuild, SpilledSortEqualsInMemorySort) {
   ASSERT_TRUE(build(Env::posix(), dir_.file("mem.cdx"), cases));
   ASSERT_TRUE(build(Env::posix(), dir_.file("disk.cdx"), cases, 4096));
   EXPECT_TRUE(testing::readFile(dir_.file("mem.cdx")) == testing::readFile(dir_.file("disk.cdx")));
+}
+
+// Keys shorter than the sort's prefix, keys that differ only past it, keys
+// that are nearly all blank, bytes above 127, record numbers fed in and out
+// of order: the in-memory sort gives byte order, then record order.
+TEST_F(CdxBuild, InMemorySortOrdersEveryKindOfKey) {
+  struct Shape {
+    size_t len;
+    const char* name;
+    std::function<std::string(std::mt19937&)> key;
+    bool ascendingRecnos;
+  };
+  auto pick = [](std::mt19937& rng, const char* from) {
+    return from[rng() % std::strlen(from)];
+  };
+  const Shape shapes[] = {
+      {3, "short", [&](std::mt19937& r) { return std::string{pick(r, "ab"), pick(r, "ab"), 'x'}; },
+       false},
+      {1, "one byte", [](std::mt19937& r) { return std::string(1, char(r() % 256)); }, false},
+      {30, "tail differs",
+       [&](std::mt19937& r) { return "SAMEPREFIX" + std::string(19, ' ') + pick(r, "abc"); },
+       false},
+      {30, "mostly blank",
+       [](std::mt19937& r) { return r() % 10 ? std::string(30, ' ') : std::string(30, char(0xC9)); },
+       true},
+  };
+  for (const Shape& shape : shapes) {
+    std::mt19937 rng(11);
+    Entries input;
+    for (uint32_t i = 0; i < 5000; ++i)
+      input.emplace_back(shape.key(rng), shape.ascendingRecnos ? i + 1 : rng() % 70000 + 1);
+    KeySorter sorter(Env::posix(), dir_.file("s"), shape.len);
+    for (const auto& [k, r] : input) ASSERT_TRUE(sorter.add(k, r));
+    ASSERT_TRUE(sorter.finish());
+    Entries out;
+    for (;;) {
+      std::string_view k;
+      uint32_t r;
+      bool done;
+      ASSERT_TRUE(sorter.next(&k, &r, &done));
+      if (done) break;
+      out.emplace_back(std::string(k), r);
+    }
+    EXPECT_EQ(out, sorted(input)) << shape.name;
+  }
 }
 
 TEST_F(CdxBuild, WriteFailuresAreReportedAndLeaveTheOldFile) {

@@ -471,6 +471,60 @@ TEST(TableIndex, MissingOrForeignIndexes) {
   EXPECT_TRUE(t->structuralIndexMissing());
 }
 
+// All tags made in one pass hold what tags made one at a time hold, in
+// place of any index there was; a refused set leaves the old index working.
+TEST(TableIndex, OnePassIndexReplacesTheOldOne) {
+  TestDir dir;
+  const std::string path = makeAddressFile(dir, 900);
+  auto t = openTable(path);
+  ASSERT_TRUE(t->go(1));
+  ASSERT_TRUE(t->markDeleted());  // for the DELETED() tag
+  ASSERT_TRUE(t->go(5));
+  ASSERT_TRUE(t->markDeleted());
+  std::vector<std::pair<std::string, std::string>> tags;
+  for (const auto& d : kAddressTags) tags.emplace_back(d.name, d.expr);
+
+  // One tag named twice, then a key that does not compile: nothing changes.
+  for (auto bad : {std::pair<std::string, std::string>{"zip", "UPPER(ZIP)"},
+                   std::pair<std::string, std::string>{"ODD", "UPPER(NOSUCH)"}}) {
+    auto withBad = tags;
+    withBad.push_back(bad);
+    EXPECT_FALSE(t->createIndex(withBad));
+    EXPECT_EQ(t->orderCount(), 26);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("A.CDX.new")));
+  }
+  int one = 0;
+  ASSERT_TRUE(t->indexTag("EXTRA", "UPPER(CITY)", &one));
+  ASSERT_TRUE(t->setOrder(t->tagArea("ZIP")));
+
+  std::vector<int> percents;
+  ASSERT_TRUE(t->createIndex(tags, [&](int p) {
+    percents.push_back(p);
+    return true;
+  }));
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  ASSERT_FALSE(percents.empty());
+  EXPECT_EQ(percents.front(), 0);
+  EXPECT_EQ(percents.back(), 100);
+  ASSERT_EQ(t->orderCount(), 26);
+  EXPECT_EQ(t->tagArea("EXTRA"), 0);
+  for (const auto& d : kAddressTags) EXPECT_EQ(t->tagArea(d.name), &d - kAddressTags + 1);
+  EXPECT_EQ(t->order(), t->tagArea("ZIP"));  // the selected order stays selected
+  EXPECT_TRUE(t->indexTrusted());
+  expectConsistent(*t);
+  t->close();
+
+  // The file left behind is the table's own index, read afresh.
+  t = openTable(path);
+  EXPECT_EQ(t->orderCount(), 26);
+  EXPECT_FALSE(t->structuralIndexMissing());
+  expectConsistent(*t);
+  t->setShowDeleted(true);
+  ASSERT_TRUE(t->setOrder(t->tagArea("DELETED")));
+  ASSERT_TRUE(t->goBottom());
+  EXPECT_TRUE(t->deleted());  // deleted records sort last on DELETED()
+}
+
 TEST(TableIndex, CustomIdxHoldsWhatItsMakerAdds) {
   TestDir dir;
   auto t = openTable(makeAddressFile(dir, 300));
