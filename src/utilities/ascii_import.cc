@@ -1,6 +1,7 @@
 #include "utilities/ascii_import.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "data/address_file.h"
 #include "data/stored_date.h"
@@ -126,6 +127,13 @@ CsvFileReader::Result CsvFileReader::rawLine(QByteArray* line) {
 
 QString CsvFileReader::decode(const QByteArray& bytes) const {
   if (utf8_) return QString::fromUtf8(bytes);
+  // Windows-1252 is Latin-1 but for 0x80-0x9F: text without those bytes
+  // (nearly every value) takes Qt's direct Latin-1 conversion.
+  if (std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0x80 && b <= 0x9F;
+      }))
+    return QString::fromLatin1(bytes);
   std::string text;
   xbase::CodePage::windows1252().decode(std::string_view(bytes.constData(), size_t(bytes.size())),
                                         &text);

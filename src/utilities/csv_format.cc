@@ -1,5 +1,7 @@
 #include "utilities/csv_format.h"
 
+#include <utility>
+
 namespace utilities {
 
 QByteArray joinCsvLine(const QList<QByteArray>& values) {
@@ -18,6 +20,7 @@ QByteArray joinCsvLine(const QList<QByteArray>& values) {
 
 QList<QByteArray> splitCsvLine(const QByteArray& line) {
   QList<QByteArray> values;
+  values.reserve(line.count(',') + 1);
   const qsizetype n = line.size();
   qsizetype i = 0;
   for (;;) {
@@ -44,8 +47,12 @@ QList<QByteArray> splitCsvLine(const QByteArray& line) {
     // An unquoted value, or what follows a closing quote, runs to the comma.
     const qsizetype comma = line.indexOf(',', i);
     const qsizetype end = comma < 0 ? n : comma;
-    value += line.mid(i, end - i);
-    values.append(value);
+    if (value.isEmpty()) {
+      values.append(QByteArray(line.constData() + i, end - i));
+    } else {
+      value.append(QByteArrayView(line).sliced(i, end - i));
+      values.append(std::move(value));
+    }
     if (comma < 0) break;
     i = comma + 1;
   }

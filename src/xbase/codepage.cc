@@ -233,7 +233,17 @@ void CodePage::decode(std::string_view bytes, std::string* out) const {
 }
 
 bool isValidUtf8(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   for (size_t i = 0; i < s.size();) {
+    // ASCII eight bytes at a time; a character past it one at a time.
+    if (i + 8 <= s.size() && (load64(p + i) & kHighBits) == 0) {
+      i += 8;
+      continue;
+    }
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
     uint32_t cp;
     size_t len = nextUtf8(s, i, &cp);
     if (len == 0) return false;

@@ -65,6 +65,11 @@ TEST(CodePage, RefusesWhatItCannotHold) {
   EXPECT_EQ(cp.encode("\xED\xA0\x80", &out).code(), Code::kEncoding);  // surrogate
   EXPECT_FALSE(isValidUtf8("\xC0\xAF"));  // overlong
   EXPECT_TRUE(isValidUtf8("Müller €"));
+  // Past long runs of ASCII, which are checked several bytes at a time.
+  EXPECT_TRUE(isValidUtf8("0123456789abcdefg Müller 0123456789"));
+  EXPECT_FALSE(isValidUtf8("0123456789abcdef\xC3"));
+  EXPECT_FALSE(isValidUtf8("012345678\xE9 in Windows-1252"));
+  EXPECT_FALSE(isValidUtf8("01234567\xC0\xAF89abcdef"));
 }
 
 // Case maps are one byte to one byte within the code page.

@@ -10,7 +10,8 @@ namespace xbasetool {
 
 class CsvReader {
  public:
-  explicit CsvReader(std::istream& in) : in_(in) {}
+  // chunk: how much is read from the stream at a time.
+  explicit CsvReader(std::istream& in, size_t chunk = size_t{1} << 20) : in_(in), chunk_(chunk) {}
   // Reads one row; false at end of input. Stray quotes inside an unquoted
   // value are kept as they are; an unterminated quote is reported through
   // error() and ends the input.
@@ -19,12 +20,9 @@ class CsvReader {
   long line() const { return line_; }
 
  private:
-  // The input read in large pieces: a stream's get() per character costs
-  // more than the rest of an append.
-  int get() {
-    if (at_ == end_ && !fill()) return -1;
-    return static_cast<unsigned char>(buffer_[at_++]);
-  }
+  // The input read in large pieces, and runs of plain characters taken a
+  // run at a time: a stream's get() per character cost more than the rest
+  // of an append.
   int peek() {
     if (at_ == end_ && !fill()) return -1;
     return static_cast<unsigned char>(buffer_[at_]);
@@ -32,6 +30,7 @@ class CsvReader {
   bool fill();
 
   std::istream& in_;
+  size_t chunk_;
   std::string buffer_;
   size_t at_ = 0, end_ = 0;
   std::string error_;
