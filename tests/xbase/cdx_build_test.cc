@@ -78,6 +78,22 @@ Entries sorted(Entries e) {
   return e;
 }
 
+// Feeds input to a sorter and returns what comes out of it, in its order.
+Entries sortThrough(KeySorter& sorter, const Entries& input) {
+  for (const auto& [k, r] : input) EXPECT_TRUE(sorter.add(k, r));
+  EXPECT_TRUE(sorter.finish());
+  Entries out;
+  for (;;) {
+    std::string_view k;
+    uint32_t r;
+    bool done;
+    EXPECT_TRUE(sorter.next(&k, &r, &done));
+    if (done) break;
+    out.emplace_back(std::string(k), r);
+  }
+  return out;
+}
+
 // A tag to build and the entries it gets, in the (unsorted) order fed.
 struct Case {
   TagDef def;
@@ -482,17 +498,7 @@ TEST_F(CdxBuild, SpilledSortEqualsInMemorySort) {
   }
   auto drain = [&](size_t budget, size_t* runs) {
     KeySorter sorter(Env::posix(), dir_.file("s"), len, budget);
-    for (const auto& [k, r] : input) EXPECT_TRUE(sorter.add(k, r));
-    EXPECT_TRUE(sorter.finish());
-    Entries out;
-    for (;;) {
-      std::string_view k;
-      uint32_t r;
-      bool done;
-      EXPECT_TRUE(sorter.next(&k, &r, &done));
-      if (done) break;
-      out.emplace_back(std::string(k), r);
-    }
+    Entries out = sortThrough(sorter, input);
     *runs = sorter.spilledRuns();
     return out;
   };
@@ -548,18 +554,7 @@ TEST_F(CdxBuild, InMemorySortOrdersEveryKindOfKey) {
     for (uint32_t i = 0; i < 5000; ++i)
       input.emplace_back(shape.key(rng), shape.ascendingRecnos ? i + 1 : rng() % 70000 + 1);
     KeySorter sorter(Env::posix(), dir_.file("s"), shape.len);
-    for (const auto& [k, r] : input) ASSERT_TRUE(sorter.add(k, r));
-    ASSERT_TRUE(sorter.finish());
-    Entries out;
-    for (;;) {
-      std::string_view k;
-      uint32_t r;
-      bool done;
-      ASSERT_TRUE(sorter.next(&k, &r, &done));
-      if (done) break;
-      out.emplace_back(std::string(k), r);
-    }
-    EXPECT_EQ(out, sorted(input)) << shape.name;
+    EXPECT_EQ(sortThrough(sorter, input), sorted(input)) << shape.name;
   }
 }
 
