@@ -54,6 +54,20 @@ for tool in python3 pdfinfo pdftotext /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "letters_bench.sh: $tool is not installed" >&2; exit 1; }
 done
 
+if [[ -n "$office" ]]; then
+  # The peer's packages, installed when missing (they serve this comparison only).
+  need=()
+  for p in libreoffice-writer libreoffice-base python3-uno; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
+  done
+  if [[ ${#need[@]} -gt 0 ]]; then
+    echo "installing ${need[*]} for the mail merge peer" >&2
+    if [[ $(id -u) -eq 0 ]]; then SUDO=""; else SUDO="sudo"; fi
+    $SUDO apt-get install -y --no-install-recommends "${need[@]}" ||
+      { $SUDO apt-get update && $SUDO apt-get install -y --no-install-recommends "${need[@]}"; }
+  fi
+fi
+
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-letters-bench.XXXXXX")
 cleanup() { if [[ $keep -eq 0 ]]; then rm -rf "$WORK"; else echo "kept $WORK" >&2; fi; }
 trap cleanup EXIT
