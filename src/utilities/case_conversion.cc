@@ -9,27 +9,10 @@
 
 namespace utilities {
 
-QString convertCase(const QString& text, CaseKind kind, const xbase::CodePage& codePage) {
-  switch (kind) {
-    case CaseKind::kUpper:
-      return data::upperInCodePage(text, codePage);
-    case CaseKind::kLower:
-      return data::lowerInCodePage(text, codePage);
-    case CaseKind::kFirstCapital:
-      break;
-  }
-  QString out = data::lowerInCodePage(text, codePage);
-  for (qsizetype i = 0; i < out.size(); ++i) {
-    if (i == 0 || out[i - 1] == QLatin1Char(' '))
-      out.replace(i, 1, data::upperInCodePage(out.mid(i, 1), codePage));
-  }
-  return out;
-}
-
 namespace {
 
-// convertCase on a text column's stored bytes, one byte a character: the
-// same tables, without decoding and encoding every value of a whole file.
+// The conversion on text in the code page's bytes, one byte a character:
+// how a whole file's columns are converted, on their stored bytes.
 void convertStored(std::string* bytes, CaseKind kind, const xbase::CodePage& codePage) {
   const uint8_t* upper = codePage.upperTable();
   const uint8_t* lower = codePage.lowerTable();
@@ -49,6 +32,30 @@ void convertStored(std::string* bytes, CaseKind kind, const xbase::CodePage& cod
 
 }  // namespace
 
+QString convertCase(const QString& text, CaseKind kind, const xbase::CodePage& codePage) {
+  std::string bytes;
+  if (codePage.encode(text.toStdString(), &bytes)) {
+    convertStored(&bytes, kind, codePage);
+    return QString::fromStdString(codePage.decode(bytes));
+  }
+  // Text the code page cannot hold does not come from a field: its other
+  // characters take their usual case.
+  switch (kind) {
+    case CaseKind::kUpper:
+      return data::upperInCodePage(text, codePage);
+    case CaseKind::kLower:
+      return data::lowerInCodePage(text, codePage);
+    case CaseKind::kFirstCapital:
+      break;
+  }
+  QString out = data::lowerInCodePage(text, codePage);
+  for (qsizetype i = 0; i < out.size(); ++i) {
+    if (i == 0 || out[i - 1] == QLatin1Char(' '))
+      out.replace(i, 1, data::upperInCodePage(out.mid(i, 1), codePage));
+  }
+  return out;
+}
+
 CaseConversion::Outcome CaseConversion::run(const QStringList& fields, CaseKind kind,
                                             CaseRecords records, const Progress& progress) {
   Outcome out;
@@ -61,18 +68,14 @@ CaseConversion::Outcome CaseConversion::run(const QStringList& fields, CaseKind 
   if (records != CaseRecords::kCurrent) c.first();
   xbase::Table* table = c.table();
   const xbase::CodePage& codePage = table->codePage();
-  // Text columns are converted on their stored bytes; any other kind of
-  // column through its text.
+  // The columns are text columns of the address file, converted on their
+  // stored bytes; a column the file lacks or holds as another type is
+  // passed over.
   std::vector<int> stored;
-  QStringList others;
   for (const QString& f : fields) {
     const int index = table->fieldIndex(f.toStdString());
-    if (index < 0) continue;
-    if (table->fields()[size_t(index)].type == xbase::FieldType::kCharacter) {
+    if (index >= 0 && table->fields()[size_t(index)].type == xbase::FieldType::kCharacter)
       stored.push_back(index);
-    } else {
-      others << f;
-    }
   }
 
   std::vector<std::pair<int, std::string>> storedChanges;
@@ -89,22 +92,12 @@ CaseConversion::Outcome CaseConversion::run(const QStringList& fields, CaseKind 
       convertStored(&bytes, kind, codePage);
       if (bytes != before) storedChanges.emplace_back(index, codePage.decode(bytes));
     }
-    QList<std::pair<QString, QString>> changes;
-    for (const QString& f : others) {
-      const QString before = c.text(f);
-      QString after = convertCase(before, kind, codePage);
-      if (after != before) changes.append({f, std::move(after)});
-    }
     xbase::Status s;
-    if (!changes.isEmpty() || !storedChanges.empty()) {
+    if (!storedChanges.empty()) {
       s = c.edit();
       for (const auto& [index, text] : storedChanges) {
         if (!s) break;
         s = table->setText(index, text);
-      }
-      for (const auto& [field, text] : changes) {
-        if (!s) break;
-        s = c.setText(field, text);
       }
       if (s) s = c.post();
     }
