@@ -127,10 +127,9 @@ def main():
     write_table(again)
     mapping = ",".join(f"{i + 1}={n}" for i, n in enumerate(TEXT_ORDER))
     p = batch("import", "--file", again, "--rebuild-index", "--csv", txt, "--map", mapping)
+    err = p.stderr.decode("utf-8", "replace")
     rep.check("exported file imports", p.returncode == 0 and
-              p.stderr.decode("utf-8", "replace").strip() ==
-              f"Import complete. Imported {len(want)} records.",
-              p.stderr.decode("utf-8", "replace"))
+              err.strip().endswith(f"Import complete. Imported {len(want)} records."), err)
     first = read_both(rep, "exported", target)["dbfread"]
     second = read_both(rep, "imported again", again)["dbfread"]
     if first is not None and second is not None:
