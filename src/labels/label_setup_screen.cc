@@ -293,6 +293,14 @@ void TLabelSetupScreen::printOrPreview(bool preview) {
   if (!designs_->hasRow()) return;
   panel_->ClearObjects();
   const LabelDefinition def = designs_->read();
+  // A stock that cannot print is refused before its cells are asked for.
+  const QString problem = stockProblem(def);
+  if (!problem.isEmpty()) {
+    context_.services.ui->infoBox(problem);
+    lastEnd_ = LabelJobEnd::StockRefused;
+    endLine_.clear();
+    return;
+  }
   if (DoPageSetup(def)) DoPrint(def, preview);
   ShowSetup();
 }
