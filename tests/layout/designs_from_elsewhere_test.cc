@@ -98,11 +98,10 @@ TEST_F(DesignsFromElsewhereTest, MetafileTextThatNamesAFilePrintsAsText) {
   red.fill(Qt::red);
   const QString secret = home.filePath("secret.png");
   ASSERT_TRUE(red.save(secret));
-  const QString text =
-      QStringLiteral(
-          "]]><image x=\"0\" y=\"0\" width=\"200\" height=\"100\" xlink:href=\"%1\"/>"
-          "<![CDATA[")
-          .arg(secret);
+  const QString text = QStringLiteral(
+                           "]]></text><image x=\"0\" y=\"0\" width=\"200\" height=\"100\" "
+                           "xlink:href=\"%1\"/><text><![CDATA[")
+                           .arg(secret);
   QFile emf(home.filePath("inject.emf"));
   ASSERT_TRUE(emf.open(QIODevice::WriteOnly));
   emf.write(test::emfWithText(text));

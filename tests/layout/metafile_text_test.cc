@@ -61,11 +61,12 @@ QString redPicture(const QTemporaryDir& dir) {
   return path;
 }
 
-// Text that would close the converter's CDATA section and show a file.
+// Text that would close the converter's CDATA section and text element and
+// show a file.
 QString injection(const QString& file) {
   return QStringLiteral(
-             "]]><image x=\"0\" y=\"0\" width=\"200\" height=\"100\" xlink:href=\"%1\"/>"
-             "<![CDATA[")
+             "]]></text><image x=\"0\" y=\"0\" width=\"200\" height=\"100\" "
+             "xlink:href=\"%1\"/><text><![CDATA[")
       .arg(file);
 }
 
@@ -139,7 +140,7 @@ TEST_F(MetafileTextTest, EnhancedMetafileTextNeverBecomesMarkup) {
     QByteArray svg;
     ASSERT_TRUE(metafileToSvg(c.emf, &svg)) << c.name;
     EXPECT_FALSE(svg.contains("<image")) << c.name;
-    EXPECT_TRUE(svg.contains("]]&gt;&lt;image x=")) << svg.toStdString();
+    EXPECT_TRUE(svg.contains("]]&gt;&lt;/text&gt;&lt;image x=")) << svg.toStdString();
     EXPECT_TRUE(svgIsSelfContained(svg)) << c.name;
     EXPECT_EQ(redPixels([&] {
                 QImage img(200, 100, QImage::Format_RGB32);
