@@ -8,6 +8,7 @@
 
 #include <iconv.h>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -205,6 +206,7 @@ constexpr uint32_t kEmrExtCreateFontIndirectW = 82;
 constexpr uint32_t kEmrSelectObject = 37;
 constexpr uint32_t kEmrDeleteObject = 40;
 constexpr uint32_t kEmrEof = 14;
+constexpr uint32_t kEtoGlyphIndex = 0x10;
 constexpr qsizetype kEmrTextHeader = 76;  // up to and including offDx
 constexpr char16_t kBracketStandIn = 0x0B;
 
@@ -281,6 +283,7 @@ bool guardEmf(QByteArrayView d, QByteArray* out) {
   uint8_t charset = 0;
   qsizetype pos = 0;
   bool ended = false;
+  uint32_t dropped = 0;
   while (!ended && d.size() - pos >= 8) {
     const uint32_t type = u32(d, pos);
     const uint32_t size = u32(d, pos + 4);
@@ -288,6 +291,17 @@ bool guardEmf(QByteArrayView d, QByteArray* out) {
     const QByteArrayView rec = d.sliced(pos, static_cast<qsizetype>(size));
     pos += size;
     ended = type == kEmrEof;
+    if (type == kEmrExtTextOutA || type == kEmrExtTextOutW) {
+      if (rec.size() < kEmrTextHeader) return false;
+      // Text given as glyph numbers of a font is left out: the converter
+      // looks such glyphs up through a font configuration of its own that
+      // it shuts down afterwards, pulling it from under every other user of
+      // fontconfig in the program.
+      if ((u32(rec, 52) & kEtoGlyphIndex) != 0) {
+        ++dropped;
+        continue;
+      }
+    }
     switch (type) {
       case kEmrExtTextOutA:
         if (!wideTextRecord(rec, charset, out)) return false;
@@ -351,6 +365,7 @@ bool guardEmf(QByteArrayView d, QByteArray* out) {
   }
   if (out->size() < kEmfHeaderSize) return false;
   putU32(*out, 48, static_cast<uint32_t>(out->size()));
+  putU32(*out, 52, u32(*out, 52) - std::min(dropped, u32(*out, 52)));
   return true;
 }
 

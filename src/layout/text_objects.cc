@@ -44,7 +44,9 @@ void writeFont(LayoutWriter& w, const LayoutFont& f) {
   w.writeProperty("Font.Color");
   w.writeColor(f.color);
   w.writeProperty("Font.Height");
-  w.writeInteger(f.height());
+  // A character taller than any design (a size read at another screen
+  // resolution) is stored at the limit, so that the design reads again.
+  w.writeInteger(std::clamp(f.height(), -kMaxDesignPixels, kMaxDesignPixels));
   if (!f.name.isEmpty()) {
     w.writeProperty("Font.Name");
     w.writeString(f.name);

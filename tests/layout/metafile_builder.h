@@ -82,11 +82,11 @@ inline QByteArray emfRecord(int type, const QByteArray& payload) {
 }
 
 // A text record: Unicode (EXTTEXTOUTW) or, with ansi, the text's bytes in
-// the font's character set (EXTTEXTOUTA); records may stand just before and
-// after it (their count among them).
+// the font's character set (EXTTEXTOUTA), with the text options given;
+// records may stand just before and after it (their count among them).
 inline QByteArray emfWithText(const QString& text, uint8_t charset = 0, const QByteArray& ansi = {},
                               const QByteArray& before = {}, const QByteArray& after = {},
-                              int extraRecords = 0) {
+                              int extraRecords = 0, int options = 0) {
   QByteArray logfont;
   put32(logfont, 1);    // ihFont
   put32(logfont, -60);  // height
@@ -116,8 +116,8 @@ inline QByteArray emfWithText(const QString& text, uint8_t charset = 0, const QB
   put32(out, 10);  // reference point
   put32(out, 20);
   put32(out, chars);
-  put32(out, 76);                              // offString
-  put32(out, 0);                               // options
+  put32(out, 76);  // offString
+  put32(out, options);
   for (int v : {0, 0, -1, -1}) put32(out, v);  // rectangle
   put32(out, 0);                               // offDx
   out += string;

@@ -219,6 +219,19 @@ TEST_F(MetafileTextTest, TheDesignerDrawsAnInjectingMetafileAsText) {
   EXPECT_TRUE(ui.infoTexts().isEmpty());
 }
 
+TEST_F(MetafileTextTest, TextGivenAsGlyphNumbersIsLeftOut) {
+  // ETO_GLYPH_INDEX: the units are glyphs of the font, not characters.
+  for (const QByteArray& emf : {emfWithText(QStringLiteral("\u0024\u0025"), 0, {}, {}, {}, 0, 0x10),
+                                emfWithText({}, 0, "$%", {}, {}, 0, 0x10)}) {
+    QByteArray svg;
+    ASSERT_TRUE(metafileToSvg(emf, &svg));
+    EXPECT_FALSE(svg.contains("<text")) << svg.toStdString();
+  }
+  // Fonts still work for everything else.
+  LayoutPicture text = metafile(emfWithText(QStringLiteral("Hello")));
+  EXPECT_GT(darkPixels(text), 20);
+}
+
 // Text inside a path: the converter writes it into the path's outline,
 // which no SVG reader can read.
 QByteArray emfWithTextInAPath() {
