@@ -58,9 +58,9 @@ std::string baseName(const std::string& path) {
 std::string withExtension(const std::string& path, const std::string& ext) {
   auto slash = path.find_last_of('/');
   auto dot = path.find_last_of('.');
-  std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-                         ? path.substr(0, dot)
-                         : path;
+  std::string stem =
+      (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? path.substr(0, dot)
+                                                                                : path;
   return stem + "." + ext;
 }
 

@@ -28,8 +28,8 @@ std::unique_ptr<Table> openTable(const std::string& path, OpenOptions o = {}) {
   return t;
 }
 
-void addPerson(Table& t, const std::string& name, double amount, bool paid, const std::string& born,
-               const std::string& notes) {
+void addPerson(Table& t, const std::string& name, double amount, bool paid,
+               const std::string& born, const std::string& notes) {
   ASSERT_TRUE(t.append());
   ASSERT_TRUE(t.setText(0, name));
   ASSERT_TRUE(t.setNumber(1, amount));
@@ -59,15 +59,16 @@ TEST(TableFormat, NewFileHasFoxProLayout) {
   const size_t header = 32 + 5 * 32 + 1, rec = 1 + 20 + 8 + 1 + 8 + 10;
   ASSERT_EQ(b.size(), header + 2 * rec + 1);
   EXPECT_EQ(uint8_t(b[0]), 0xF5);
-  EXPECT_EQ(uint8_t(b[4]), 2);  // records
+  EXPECT_EQ(uint8_t(b[4]), 2);                       // records
   EXPECT_EQ(uint8_t(b[8]) | uint8_t(b[9]) << 8, header);
   EXPECT_EQ(uint8_t(b[10]), rec);
-  EXPECT_EQ(uint8_t(b[29]), 0x03);  // Windows-1252
+  EXPECT_EQ(uint8_t(b[29]), 0x03);                   // Windows-1252
   EXPECT_EQ(uint8_t(b[header - 1]), 0x0D);
   EXPECT_EQ(uint8_t(b.back()), 0x1A);
-  EXPECT_EQ(b.substr(header, rec - 10), std::string(" Smith                  12.50T19700304"));
+  EXPECT_EQ(b.substr(header, rec - 10),
+            std::string(" Smith                  12.50T19700304"));
   EXPECT_EQ(b.substr(header + rec + 38, 10), "          ");  // empty memo: no block
-  EXPECT_EQ(b.substr(header + 38, 10), "         8");        // first memo block after the header
+  EXPECT_EQ(b.substr(header + 38, 10), "         8");      // first memo block after the header
 
   // Without a memo field the version is 0x03 and there is no FPT.
   const std::string plain = dir.file("plain.dbf");
@@ -382,8 +383,8 @@ TEST(TableValues, NumbersRoundHalvesAwayFromZero) {
     int width, decimals;
     const char* stored;
   } cases[] = {
-      {2.675, 10, 2, "      2.68"}, {0.125, 6, 2, "  0.13"},  {2.5, 4, 0, "   3"},
-      {-2.5, 4, 0, "  -3"},         {-0.5, 4, 0, "  -1"},     {-0.004, 6, 2, "  0.00"},
+      {2.675, 10, 2, "      2.68"}, {0.125, 6, 2, "  0.13"}, {2.5, 4, 0, "   3"},
+      {-2.5, 4, 0, "  -3"},         {-0.5, 4, 0, "  -1"},   {-0.004, 6, 2, "  0.00"},
       {-0.4, 4, 0, "   0"},         {1234.5, 6, 1, "1234.5"}, {9999999.99, 10, 2, "9999999.99"},
   };
   testing::TestDir dir;
