@@ -144,7 +144,7 @@ def main():
 
     # Another program's table named like the target but for letter case:
     # asked about (so refused without --yes), its memo file kept byte for byte.
-    write_table(os.path.join(work, "OTHER.DBF"), records[:22])
+    write_table(os.path.join(work, "OTHER.DBF"), make_records(random.Random(8), 22))
 
     def others():
         return {n: open(os.path.join(work, n), "rb").read() for n in sorted(os.listdir(work))
