@@ -332,7 +332,13 @@ void PrinterCanvas::applyCalibration() {
 bool PrinterCanvas::startPage(QString* error) {
   bool ok = pdfWriter_ ? pdfWriter_->newPage() : printer_.newPage();
   if (!ok) {
-    *error = QStringLiteral("The printer \"%1\" did not accept a new page.").arg(current_);
+    // A file written in place (a full device) fails as the pages go out.
+    if (pdfFile_ && pdfFile_->error() != QFileDevice::NoError) {
+      *error = QStringLiteral("Unable to write the PDF file \"%1\":\r\n%2")
+                   .arg(QDir::toNativeSeparators(pdfFile_->fileName()), pdfFile_->errorString());
+    } else {
+      *error = QStringLiteral("The printer \"%1\" did not accept a new page.").arg(current_);
+    }
     return false;
   }
   applyCalibration();
