@@ -96,6 +96,7 @@ class LabelSetupScreenTest : public LabelFileTest {
     // The design screen stand-in: records what it was given, takes the
     // answer's description and writes the layout file on save.
     c.hooks.design = [this](LabelDefinition& def, const QString& path, bool isNew, QWidget*) {
+      handedOver = def;
       designCalls << QString("%1 %2 %3")
                          .arg(def.description, QFileInfo(path).fileName(), isNew ? "new" : "old");
       if (designAnswer.isEmpty()) return false;
@@ -151,6 +152,7 @@ class LabelSetupScreenTest : public LabelFileTest {
   platform::FakePrinters printers{{"Laser", "Inkjet"}, "Laser"};
   platform::RecordingHelp help;
   QStringList designCalls;
+  LabelDefinition handedOver;
   QString designAnswer;
   std::vector<Placed> printed;
 };
@@ -218,6 +220,39 @@ TEST_F(LabelSetupScreenTest, NewTakesTheFirstFreeLayoutNumberAndIsStoredOnlyWhen
   click(s.get(), "ModifyButton");
   EXPECT_EQ(designCalls, QStringList{"Holiday labels BIN00002.L old"});
   EXPECT_TRUE(QFile::exists(sysdata + "BIN00002.L"));
+}
+
+// New starts on the stock its template names, measured as the catalogue
+// measures it, so that picking the same template later moves nothing; with
+// no catalogue the built-in values stand, and nothing is said.
+TEST_F(LabelSetupScreenTest, NewTakesTheGeometryOfTheTemplateItNames) {
+  struct Case {
+    bool catalogue;
+    float left, horizPitch, vertPitch;
+    QString art;
+  };
+  for (const Case& c :
+       {Case{true, 0.156f, 2.781f, 1.0f, "AV5160.SVG"}, Case{false, 0.188f, 2.765f, 1.01f, ""}}) {
+    SCOPED_TRACE(c.catalogue);
+    for (const char* f : {"LBLTPL.DBF", "LBLTPL.CDX"}) {
+      QFile::remove(sysdata + f);
+      if (c.catalogue)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QP_SHARE_DIR "/sysdata/") + f, sysdata + f));
+    }
+    ui.clear();
+    auto s = open();
+    click(s.get(), "NewButton");
+    EXPECT_EQ(handedOver.description, "<New Label>");
+    EXPECT_EQ(handedOver.templateDescription, "Avery 5160  Address");
+    EXPECT_FLOAT_EQ(handedOver.leftMargin, c.left);
+    EXPECT_FLOAT_EQ(handedOver.horizPitch, c.horizPitch);
+    EXPECT_FLOAT_EQ(handedOver.vertPitch, c.vertPitch);
+    EXPECT_FLOAT_EQ(handedOver.topMargin, 0.5f);
+    EXPECT_EQ(handedOver.across, 3);
+    EXPECT_EQ(handedOver.down, 10);
+    EXPECT_EQ(handedOver.art, c.art);
+    EXPECT_TRUE(ui.shown.isEmpty());
+  }
 }
 
 TEST_F(LabelSetupScreenTest, CloneCopiesRowAndLayoutAndDeleteRemovesBoth) {
