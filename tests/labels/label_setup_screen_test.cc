@@ -171,6 +171,20 @@ TEST_F(LabelSetupScreenTest, AnEmptyListOffersOnlyNewAndOk) {
   EXPECT_EQ(help.calls, QStringList{"context 1075"});
 }
 
+// The window opens at one size whether it lists designs or none, so that
+// it neither changes width nor moves from one visit to the next.
+TEST_F(LabelSetupScreenTest, TheWindowKeepsItsSizeWithOrWithoutDesigns) {
+  QSize empty;
+  {
+    auto s = open();
+    empty = s->size();
+  }
+  addDefinition("Holiday cards for the whole street", "BIN00001.L");
+  auto s = open();
+  EXPECT_EQ(s->size(), empty);
+  EXPECT_TRUE(s->findChild<QGroupBox*>("WhatToPrint")->isVisible());
+}
+
 TEST_F(LabelSetupScreenTest, PrinterCalibrationOpensOnTheChosenPrinter) {
   addDefinition("Mine", "BIN00001.L");
   auto s = open();
