@@ -269,6 +269,25 @@ TEST_F(LabelSetupScreenTest, NewTakesTheGeometryOfTheTemplateItNames) {
   }
 }
 
+// A damaged layout file is reported with the design it holds and its file,
+// and nothing is cloned from it.
+TEST_F(LabelSetupScreenTest, ADamagedLayoutIsReportedByTheDesignsName) {
+  addDefinition("Holiday", "BIN00001.L");
+  {
+    QFile f(sysdata + "BIN00001.L");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(f.size() / 2));
+  }
+  auto s = open();
+  select(*s, "Holiday");
+  ui.answers = {true};
+  ui.clear();
+  click(s.get(), "CloneButton");
+  EXPECT_EQ(ui.infoTexts(), QStringList{"The design \"Holiday\" (BIN00001.L) cannot be "
+                                        "read:\r\nStream read error"});
+  EXPECT_EQ(listed(*s), QStringList{"Holiday"});
+}
+
 TEST_F(LabelSetupScreenTest, CloneCopiesRowAndLayoutAndDeleteRemovesBoth) {
   const QString longName = QString(50, 'x');
   addDefinition("Mine", "BIN00001.L");
