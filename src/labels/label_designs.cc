@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "data/record_cursor.h"
+#include "labels/label_template_lookup.h"
 #include "layout/design_surface.h"
 #include "platform/ui.h"
 
@@ -33,7 +34,7 @@ bool LabelDesigns::noFreeName(const QString& name) {
 }
 
 bool LabelDesigns::newDesign(QWidget* parent) {
-  LabelDefinition def = newLabelDefinition();
+  LabelDefinition def = newDefinitionOnItsTemplate(files_.folder(), ui_);
   def.description.clear();
   return edit(def, true, parent);
 }
@@ -101,7 +102,7 @@ bool LabelDesigns::clone() {
   }
   // A layout that cannot be read has been reported by the surface; a clone
   // of it would be an empty design.
-  if (!surface_.LoadFromFile(from)) return false;
+  if (!surface_.LoadFromFile(from, def.description)) return false;
   def.binary = files_.nextName();
   if (noFreeName(def.binary)) return false;
   def.description = printing::cloneDescription(def.description, kLabelDescriptionWidth);

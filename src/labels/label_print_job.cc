@@ -131,7 +131,7 @@ LabelJobEnd LabelPrintJob::DoPrint(const LabelPrintRequest& request, bool* preso
   }
   // An unreadable layout has been reported by the surface; printing on
   // would give blank labels.
-  if (!surface_.LoadFromFile(path)) return LabelJobEnd::MissingLayout;
+  if (!surface_.LoadFromFile(path, def.description)) return LabelJobEnd::MissingLayout;
 
   printing::RecordChoice choice(engine_, ui_);
   if (!choice.begin(request.scope, request.fromCurrent)) return LabelJobEnd::ViewRefused;

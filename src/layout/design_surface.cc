@@ -295,8 +295,10 @@ bool TGBasePanel::SaveToFile(const QString& path) {
   return ok;
 }
 
-bool TGBasePanel::LoadFromFile(const QString& path) {
+bool TGBasePanel::LoadFromFile(const QString& path, const QString& designName) {
+  designBeingRead_ = designName;
   const bool ok = TGLabelObjectFiler::ReadSurface(*this, path);
+  designBeingRead_.clear();
   stable_ = snapshot();
   return ok;
 }

@@ -100,7 +100,11 @@ class TGBasePanel : public QWidget, public ObjectHost {
   // --- Operations
   void SetZoom(float factor);
   bool SaveToFile(const QString& path);
-  bool LoadFromFile(const QString& path);
+  // designName: the user's name for the design, which a message about a
+  // file that cannot be read gives with the file's name.
+  bool LoadFromFile(const QString& path, const QString& designName = QString());
+  // While LoadFromFile reads: the design's name it was given.
+  const QString& designBeingRead() const { return designBeingRead_; }
   void ClearObjects();
   virtual void CreateObject(const QRect& rect) {}
   // Names the object "Special" + n, places and shows it; the surface owns it.
@@ -233,6 +237,8 @@ class TGBasePanel : public QWidget, public ObjectHost {
   QRect nudgeRect_;
 
   Snapshot stable_;
+  QString designBeingRead_;
+
   bool stepOpen_ = false;
   std::vector<Snapshot> undo_;
   std::vector<Snapshot> redo_;

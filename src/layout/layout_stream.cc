@@ -799,18 +799,29 @@ bool writeBytes(TGBasePanel& surface, const QString& path, const LayoutWriter& w
   return false;
 }
 
+// A file that cannot be read is named, with the design it holds: the
+// reader's own words alone do not say which of many designs is damaged.
+QString readFailure(const TGBasePanel& surface, const QString& path, const QString& error) {
+  const QString file = QFileInfo(path).fileName();
+  const QString design = surface.designBeingRead().trimmed();
+  const QString which = design.isEmpty()
+                            ? QStringLiteral("The layout file %1").arg(file)
+                            : QStringLiteral("The design \"%1\" (%2)").arg(design, file);
+  return which + QStringLiteral(" cannot be read:\r\n") + error;
+}
+
 bool readPath(TGBasePanel& surface, const QString& path, int offset) {
   QByteArray bytes;
   bool exists = false;
   QString error;
   if (!TGLabelObjectFiler::readFile(path, &bytes, &exists, &error)) {
-    tell(surface, error);
+    tell(surface, offset == 0 ? readFailure(surface, path, error) : error);
     return false;
   }
   if (!exists) return true;
   LayoutReader r(bytes);
   if (readOnto(surface, r, offset)) return true;
-  tell(surface, r.error());
+  tell(surface, offset == 0 ? readFailure(surface, path, r.error()) : r.error());
   return false;
 }
 

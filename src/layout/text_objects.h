@@ -70,7 +70,8 @@ QPoint highlightOffset(THighlightDirection d, int depth);
 bool registerTextObjectClass(const QString& className);
 // All of them.
 void registerTextObjectClasses();
-// Makes the symbol font known to the font system (once).
+// Makes the symbol font known to the font system (once), so that the font
+// dialog offers it; its pictures are drawn through symbol_fonts.h.
 void ensureSymbolFont();
 
 class TGBaseLabel : public TGGraphicControl {
@@ -142,7 +143,10 @@ class TGBaseLabel : public TGGraphicControl {
   void scaleChanged() override { layoutDirty_ = true; }
   // Caption set without the change notification (derived captions).
   void setCaptionQuietly(const QString& text);
-  QFont screenFont() const { return font_.toQFont(scale()); }
+  // The font and text as drawn: a symbol font's codes become their pictures
+  // (symbol_fonts.h).
+  QFont screenFont() const;
+  QString shownCaption() const;
   void propertyChanged();
 
  private:

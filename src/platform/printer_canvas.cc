@@ -225,6 +225,9 @@ bool PrinterCanvas::takePrintChoice(const PrintChoice& choice) {
     return false;
   }
   dialogPdfFile_ = isPdfPrinter() ? choice.pdfFile : QString();
+  // A source the dialog offered is the queue's even when CUPS did not list
+  // it among the media sources (a driver's own tray names).
+  if (!isPdfPrinter() && !choice.bin.isEmpty() && !selectBin(choice.bin)) bin_ = choice.bin;
   setCopies(choice.copies);
   if (choice.pageSize.isValid()) mutableSheet().pageSize = choice.pageSize;
   mutableSheet().orientation = choice.orientation;
@@ -305,8 +308,20 @@ PrintCanvas::Start PrinterCanvas::startQueue(QString* error) {
   printer_.setFullPage(true);
   applyPageToPrinter();
   if (!bin_.isEmpty() && printer_.printEngine()) {
-    printer_.printEngine()->setProperty(kCupsOptions,
-                                        QStringList{QStringLiteral("media-source"), bin_});
+    // The print dialog's options (pairs of name and value) stay; the paper
+    // source is set unless the driver's own tray option already names it.
+    QStringList options = printer_.printEngine()->property(kCupsOptions).toStringList();
+    bool named = false;
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+      if (options[i] == QLatin1String("media-source")) {
+        options[i + 1] = bin_;
+        named = true;
+      } else if (options[i] == QLatin1String("InputSlot")) {
+        named = options[i + 1] == bin_;
+      }
+    }
+    if (!named) options << QStringLiteral("media-source") << bin_;
+    printer_.printEngine()->setProperty(kCupsOptions, options);
   }
   if (!painter_.begin(&printer_)) {
     return fail(QStringLiteral("Unable to print on \"%1\".").arg(current_), error);

@@ -402,6 +402,22 @@ TEST(PrintDialogTest, TheChosenQueueBecomesTheCanvasPrinterWithItsOwnBinsAndPape
   EXPECT_EQ(canvas.binName(), "Manual");
 }
 
+// The paper source picked in the print dialog is the job's, whether the
+// queue lists it among its sources or only its driver knows it.
+TEST(PrintDialogTest, ThePaperSourceChosenInTheDialogIsTakenOver) {
+  for (const QString& picked : {QString("manual"), QString("Envelope feeder")}) {
+    FakePrinters printers = twoQueues("Queue A");
+    ScriptedUi ui;
+    PrinterCanvas canvas(printers, &ui);
+    PrintChoice b = choice("Queue B");
+    b.bin = picked;
+    ui.printChoices << b;
+    ASSERT_TRUE(canvas.showPrintDialog());
+    EXPECT_EQ(canvas.printerName(), "Queue B");
+    EXPECT_EQ(canvas.binName(), picked == "manual" ? QString("Manual") : picked);
+  }
+}
+
 TEST(PrintDialogTest, AQueueChosenWhileThePdfPrinterIsCurrentTakesTheJob) {
   FakePrinters printers = twoQueues(kPdfPrinterName);
   ScriptedUi ui;
