@@ -1,9 +1,11 @@
 #include "platform/rich_text_editor.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFontComboBox>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -105,12 +107,13 @@ void RichTextEditor::buildToolBar() {
   fontBox_->setToolTip(QStringLiteral("Font"));
   fontBox_->setEditable(true);
   toolBar_->addWidget(fontBox_);
+  // A name is taken when picked from the list or typed and entered, never
+  // while it is being typed: each taking hands the focus back to the text.
+  connect(fontBox_, &QComboBox::textActivated, this, &RichTextEditor::applyFontName);
   connect(fontBox_, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
-    if (syncing_) return;
-    QTextCharFormat f;
-    f.setFontFamilies(QStringList{font.family()});
-    mergeFormat(f);
+    if (!fontBox_->lineEdit()->hasFocus()) applyFontName(font.family());
   });
+  fontBox_->lineEdit()->installEventFilter(this);
 
   sizeBox_ = new QComboBox(toolBar_);
   sizeBox_->setToolTip(QStringLiteral("Font Size"));
@@ -121,21 +124,7 @@ void RichTextEditor::buildToolBar() {
   toolBar_->addWidget(sizeBox_);
   // A size picked from the list, or typed and entered (the list does not
   // take sizes it lacks, so Return is watched on the line itself).
-  auto applySize = [this](const QString& text) {
-    if (syncing_) return;
-    bool ok = false;
-    const int size = text.toInt(&ok);
-    if (!ok || size < kMinFontSize || size > kMaxFontSize) {
-      formatChanged(edit_->currentCharFormat());  // back to the size in force
-      return;
-    }
-    QTextCharFormat f;
-    f.setFontPointSize(size);
-    mergeFormat(f);
-  };
-  connect(sizeBox_, &QComboBox::textActivated, this, applySize);
-  connect(sizeBox_->lineEdit(), &QLineEdit::returnPressed, this,
-          [this, applySize] { applySize(sizeBox_->currentText()); });
+  connect(sizeBox_, &QComboBox::textActivated, this, &RichTextEditor::applySize);
 
   auto add = [this](const QString& text, const QString& shortcut = QString()) {
     auto* a = new QAction(text, this);
@@ -202,6 +191,31 @@ void RichTextEditor::buildToolBar() {
   connect(add(QStringLiteral("Copy")), &QAction::triggered, edit_, &QTextEdit::copy);
   connect(add(QStringLiteral("Cut")), &QAction::triggered, edit_, &QTextEdit::cut);
   connect(add(QStringLiteral("Paste")), &QAction::triggered, edit_, &QTextEdit::paste);
+}
+
+void RichTextEditor::applyFontName(const QString& text) {
+  if (syncing_) return;
+  const int index = fontBox_->findText(text.trimmed(), Qt::MatchFixedString);
+  if (index < 0) {
+    formatChanged(edit_->currentCharFormat());  // back to the font in force
+    return;
+  }
+  QTextCharFormat f;
+  f.setFontFamilies(QStringList{fontBox_->itemText(index)});
+  mergeFormat(f);
+}
+
+void RichTextEditor::applySize(const QString& text) {
+  if (syncing_) return;
+  bool ok = false;
+  const int size = text.toInt(&ok);
+  if (!ok || size < kMinFontSize || size > kMaxFontSize) {
+    formatChanged(edit_->currentCharFormat());  // back to the size in force
+    return;
+  }
+  QTextCharFormat f;
+  f.setFontPointSize(size);
+  mergeFormat(f);
 }
 
 void RichTextEditor::mergeFormat(const QTextCharFormat& format) {
@@ -314,19 +328,26 @@ void RichTextEditor::setInsertionFormat(const QTextCharFormat& format) {
 }
 
 bool RichTextEditor::eventFilter(QObject* watched, QEvent* event) {
-  // Enter in a paragraph that starts a page splits it, and the new
-  // paragraph would take the page break along: a second blank page for
-  // every Enter. The break stays with the first half only.
-  // A size below the smallest is not taken: Return puts the size in force
-  // back in the box rather than leaving a size that does not apply.
-  if (watched == sizeBox_->lineEdit() && event->type() == QEvent::KeyPress) {
+  // Return in the font-name or size box takes what was typed (a size below
+  // the smallest puts the size in force back) and goes no further: in a
+  // dialog it would press the dialog's default button.
+  const bool inFontBox = watched == fontBox_->lineEdit();
+  if ((inFontBox || watched == sizeBox_->lineEdit()) && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (enter && !sizeBox_->lineEdit()->hasAcceptableInput()) {
-      formatChanged(edit_->currentCharFormat());
+    const QCompleter* completer = (inFontBox ? fontBox_ : sizeBox_)->completer();
+    const bool completing = completer && completer->popup() && completer->popup()->isVisible();
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !completing) {
+      if (inFontBox) {
+        applyFontName(fontBox_->currentText());
+      } else {
+        applySize(sizeBox_->currentText());
+      }
       return true;
     }
   }
+  // Enter in a paragraph that starts a page splits it, and the new
+  // paragraph would take the page break along: a second blank page for
+  // every Enter. The break stays with the first half only.
   if (watched == edit_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
