@@ -273,9 +273,10 @@ QString TLetterDesign::rtfFolder() const {
 }
 
 void TLetterDesign::SaveasRTF1Click() {
-  const QString path =
-      context_.ui->saveFileName(QStringLiteral("Save as RTF"), rtfFolder(), kRtfFilter);
+  QString path = context_.ui->saveFileName(QStringLiteral("Save as RTF"), rtfFolder(), kRtfFilter);
   if (path.isEmpty()) return;
+  // A name typed without an extension gets the one the filter shows.
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".rtf");
   lastRtfFolder_ = QFileInfo(path).absolutePath();
   QFile file(path);
   const QByteArray rtf = letterRtf();

@@ -1,6 +1,7 @@
 #include "platform/rich_text_editor.h"
 
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QActionGroup>
 #include <QColorDialog>
@@ -10,6 +11,7 @@
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -48,12 +50,35 @@ QIcon colorIcon(const QString& letter, const QColor& color) {
   return QIcon(pixmap);
 }
 
+// The text with its page breaks shown: a dashed line across the page above
+// every paragraph that starts a new page.
+class PageBreakTextEdit : public QTextEdit {
+ public:
+  using QTextEdit::QTextEdit;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QTextEdit::paintEvent(event);
+    QPainter p(viewport());
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1, Qt::DashLine));
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+      if (!(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) continue;
+      const QRectF r = layout->blockBoundingRect(b).translated(-scroll);
+      const int y = qRound(r.top() - b.blockFormat().topMargin()) - 1;
+      if (y < event->rect().top() - 1 || y > event->rect().bottom() + 1) continue;
+      p.drawLine(0, y, viewport()->width(), y);
+    }
+  }
+};
+
 }  // namespace
 
 RichTextEditor::RichTextEditor(QWidget* parent) : QWidget(parent) {
   toolBar_ = new QToolBar(this);
   ruler_ = new RulerWidget(this);
-  edit_ = new QTextEdit(this);
+  edit_ = new PageBreakTextEdit(this);
   edit_->setAcceptRichText(true);
   edit_->setTabChangesFocus(false);  // Tab keys go into the text
   edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

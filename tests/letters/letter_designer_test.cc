@@ -280,6 +280,29 @@ TEST_F(LetterDesignTest, LegalPageSurvivesStoringAndRtfFilesOfTheFileMenu) {
   EXPECT_EQ(ui.infoTexts().size(), 1);
 }
 
+// Save as RTF: a name typed without an extension gets ".rtf"; a name with
+// one is written as typed.
+TEST_F(LetterDesignTest, SaveAsRtfAddsTheExtensionWhenNoneIsTyped) {
+  auto d = designer();
+  d->show();
+  edit(*d)->setPlainText("Dear friend");
+  const struct {
+    QString typed, written;
+  } cases[] = {{"letter", "letter.rtf"}, {"copy.RTF", "copy.RTF"}, {"notes.doc", "notes.doc"}};
+  for (const auto& c : cases) {
+    ui.fileNames = {folder + c.typed};
+    d->menuAction("SaveasRTF1")->trigger();
+    EXPECT_TRUE(QFile::exists(folder + c.written)) << c.typed.toStdString();
+    QTextDocument back;
+    QFile f(folder + c.written);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    platform::PageLayout page;
+    ASSERT_TRUE(loadLetter(f.readAll(), back, &page));
+    EXPECT_EQ(back.toPlainText(), "Dear friend");
+  }
+  EXPECT_FALSE(QFile::exists(folder + "letter"));
+}
+
 TEST_F(LetterDesignTest, SpellCheckNeedsTheMainDictionary) {
   auto without = designer(false);
   EXPECT_FALSE(without->menuAction("mnuSpell")->isEnabled());
