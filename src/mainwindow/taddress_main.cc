@@ -186,7 +186,9 @@ void TAddressMain::buildMenus() {
   addAction(record, "ToClipboard1", "Copy To &Clipboard");
   addAction(record, "mnuClone", "Create a Duplicate &Record (Clone)");
 
-  sortMenu_ = menuBar()->addMenu("&Sort");
+  // Not "&Sort": a menu-bar entry takes its Alt key even while disabled, and
+  // Alt+S is the record's Save while editing.
+  sortMenu_ = menuBar()->addMenu("S&ort");
   sortMenu_->setObjectName("mnuOrder");
   actions_["mnuOrder"] = sortMenu_->menuAction();
   for (const SortOrder& o : sortOrders()) {

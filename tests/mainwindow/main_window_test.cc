@@ -441,15 +441,16 @@ TEST_F(MainWindowTest, EveryAccessKeyIsUniqueInEveryState) {
   addRecord("Adams", "Ann");
   window->filter().values.texts[data::kFilterLast] = "Adams";
   auto* tabs = window->findChild<QTabBar*>("TabSet");
-  // Every caption a user's Alt key reaches now: menu bar entries that are
-  // enabled, and visible buttons, check boxes, tabs and labels of editors.
+  // Every caption a user's Alt key reaches now: menu bar entries (a
+  // disabled one still takes its key), and visible buttons, check boxes,
+  // tabs and labels of editors.
   auto keysInUse = [&] {
     QMap<QChar, QStringList> owners;
     auto note = [&](const QString& caption) {
       if (QChar k = accessKey(caption); !k.isNull()) owners[k] << caption;
     };
     for (QAction* a : window->menuBar()->actions())
-      if (a->isEnabled() && a->isVisible()) note(a->text());
+      if (a->isVisible()) note(a->text());
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
       if (b->isVisible()) note(b->text());
     for (QLabel* l : window->findChildren<QLabel*>())
