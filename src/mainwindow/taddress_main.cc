@@ -328,7 +328,13 @@ void TAddressMain::buildButtons(QWidget* top, QWidget* bottom) {
   addButton(bottom, "EditButton", "&Edit", "Lets you change this record.");
   addButton(bottom, "CancelButton", "&Cancel", "Drops the changes made to this record (Esc).");
   addButton(bottom, "DeleteButton", "&Delete", "Deletes this record.");
-  addButton(bottom, "ClearfilterButton", "Clear Filter", "Shows every record again.");
+  QPushButton* clearFilter =
+      addButton(bottom, "ClearfilterButton", "Clear Filter", "Shows every record again.");
+  // Its place stays kept while it is hidden: the window must not widen the
+  // first time a filter is set, and then stay wide.
+  QSizePolicy keep = clearFilter->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  clearFilter->setSizePolicy(keep);
   static_cast<QHBoxLayout*>(bottom->layout())->addStretch();
 
   for (const char* name : {"LabelsButton", "LettersButton", "Envelopesbutton", "ReportsButton",
