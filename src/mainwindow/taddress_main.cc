@@ -55,6 +55,7 @@ TAddressMain::TAddressMain(const MainWindowServices& services, QWidget* parent)
   data::configureAddressCursor(tableQPW_, &globalTagId_);
   data::configureAddressCursor(tableCreate_, &globalTagId_);
   apollo1_.setDeleted(true);
+  if (services_.help) services_.help->setOwnerWindow(this);
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -934,6 +935,10 @@ void TAddressMain::closeEvent(QCloseEvent* event) {
   }
   data::Settings s = settings();
   data::saveFormPlacement(this, s);
+  // The windows that belong to this one (help) close with it: the program
+  // ends with its main window.
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isWindow() && w->isVisible()) w->close();
   QMainWindow::closeEvent(event);
 }
 
