@@ -74,7 +74,7 @@ class LabelSetupScreenTest : public LabelFileTest {
     ASSERT_TRUE(labelEngine.setOrder(1));
     labelCursor.first();
   }
-  // A stored definition with its layout file (the fixture's surface).
+  // A stored definition with its layout file (the fixture's design).
   void addDefinition(const QString& description, const QString& binary) {
     LabelDefinition def = newLabelDefinition();
     def.description = description;
@@ -100,7 +100,8 @@ class LabelSetupScreenTest : public LabelFileTest {
                          .arg(def.description, QFileInfo(path).fileName(), isNew ? "new" : "old");
       if (designAnswer.isEmpty()) return false;
       def.description = designAnswer;
-      return surface->SaveToFile(path);
+      QString error;
+      return LabelFileTest::design->save(path, &error);
     };
     c.printHooks.printerCanvas = [this]() -> std::unique_ptr<platform::PrintCanvas> {
       return std::make_unique<platform::LoggingCanvas>();
@@ -119,10 +120,10 @@ class LabelSetupScreenTest : public LabelFileTest {
   }
   // The objects of a layout file: class, place and caption of each.
   QStringList design(const QString& path) {
-    layout::TGLabelPanel panel(&ui, folder + "other.tmp");
+    layout::Design read;
     QStringList out;
-    if (!panel.LoadFromFile(path)) return out;
-    for (const auto* o : panel.objectPointers()) {
+    if (!read.load(path, nullptr)) return out;
+    for (const auto* o : read.objectPointers()) {
       const QRect r = o->boundsRect();
       out << QString("%1 %2,%3 %4x%5")
                  .arg(o->className())

@@ -41,8 +41,8 @@ class SurfaceTest : public ::testing::Test {
     registerLayoutClass("TSurfaceBox", [] { return std::make_unique<TSurfaceBox>(); });
     setScreenPixelsPerInch(96);
     ASSERT_TRUE(dir.isValid());
-    surface = std::make_unique<TGLabelPanel>(&ui, dir.filePath("Clipbrd.tmp"));
-    surface->resize(384, 192);  // a 4 x 2 inch label
+    surface = std::make_unique<TGLabelPanel>(design, &ui, dir.filePath("Clipbrd.tmp"));
+    design.setSize({384, 192});  // a 4 x 2 inch label
     surface->setSnapToGrid(false);
     surface->clock = [this] { return ms; };
     surface->LabelChangedEvent = [this] { ++changes; };
@@ -122,6 +122,7 @@ class SurfaceTest : public ::testing::Test {
 
   QTemporaryDir dir;
   platform::ScriptedUi ui;
+  Design design;
   std::unique_ptr<TGLabelPanel> surface;
   QTimer dialogWatch;
   std::function<void(QDialog*)> onDialog;
@@ -445,22 +446,29 @@ TEST_F(SurfaceTest, PullInsideAndRemoveOutside) {
 }
 
 TEST_F(SurfaceTest, SavingAtZoomStoresZoomOneAndLoadingTakesTheZoom) {
-  place({10, 20, 142, 33});
+  TGGraphicControl* o = place({10, 20, 142, 33});
   const QByteArray atOne = saved("one.L");
   surface->SetZoom(1.5f);
   EXPECT_EQ(surface->width(), 576);
-  EXPECT_EQ(surface->objects()[0]->boundsRect(), QRect(15, 30, 213, 50));
+  // Shown at 1.5, kept at 1.
+  surface->select(o);
+  EXPECT_EQ(surface->handle().frame(), QRect(15 - 2, 30 - 2, 213 + 5, 50 + 5));
+  EXPECT_EQ(o->boundsRect(), QRect(10, 20, 142, 33));
   EXPECT_EQ(saved("zoomed.L"), atOne);
-  EXPECT_EQ(surface->objects()[0]->boundsRect(), QRect(15, 30, 213, 50));
+  EXPECT_EQ(o->boundsRect(), QRect(10, 20, 142, 33));
 
   // Another run: a new surface at zoom 1.5 reads the file.
-  TGLabelPanel other(&ui, dir.filePath("Clipbrd2.tmp"));
-  other.resize(384, 192);
+  Design otherDesign;
+  TGLabelPanel other(otherDesign, &ui, dir.filePath("Clipbrd2.tmp"));
+  otherDesign.setSize({384, 192});
   other.SetZoom(1.5f);
   ASSERT_TRUE(other.LoadFromFile(dir.filePath("one.L")));
   ASSERT_EQ(other.objects().size(), 1u);
-  EXPECT_EQ(other.objects()[0]->boundsRect(), QRect(15, 30, 213, 50));
+  EXPECT_EQ(other.objects()[0]->boundsRect(), QRect(10, 20, 142, 33));
+  QImage img(other.size(), QImage::Format_RGB32);
+  other.render(&img);
   EXPECT_EQ(other.objects()[0]->scale(), 1.5f);
+  EXPECT_EQ(other.objects()[0]->displayRect(), QRect(15, 30, 213, 50));
   EXPECT_EQ(other.objects()[0]->name(), "Component0");
 }
 
@@ -480,7 +488,8 @@ TEST_F(SurfaceTest, EveryToolsDesignReloadsToTheSameBytes) {
   release({10, 100});
   ASSERT_EQ(surface->objects().size(), 4u);
   const QByteArray first = saved("design.L");
-  TGLabelPanel other(&ui, dir.filePath("Clipbrd2.tmp"));
+  Design otherDesign;
+  TGLabelPanel other(otherDesign, &ui, dir.filePath("Clipbrd2.tmp"));
   ASSERT_TRUE(other.LoadFromFile(dir.filePath("design.L")));
   ASSERT_EQ(other.objects().size(), 4u);
   other.SaveToFile(dir.filePath("again.L"));
@@ -558,7 +567,7 @@ TEST_F(SurfaceTest, PrintsEveryObjectAtTheOffsetInStackingOrder) {
   second->setCaption("Over");
   surface->PlaceObject(std::move(second), {0, 0, 142, 20});
   platform::LoggingCanvas canvas;
-  surface->PrintObjects(canvas, 0.5, 0.25);
+  design.printObjects(canvas, 0.5, 0.25);
   ASSERT_EQ(canvas.log.size(), 2);
   EXPECT_TRUE(canvas.log[0].contains("at 1.500 0.750 \"Under\"")) << canvas.log[0].toStdString();
   EXPECT_TRUE(canvas.log[1].contains("at 0.500 0.250 \"Over\"")) << canvas.log[1].toStdString();
@@ -573,7 +582,7 @@ TEST_F(SurfaceTest, PrintsIntoAPdfWhereTheDesignPutsTheText) {
   platform::PrinterCanvas canvas(printers, &ui);
   const QString pdf = dir.filePath("label.pdf");
   canvas.setPdfFileName(pdf);
-  canvas.onPrint = [this](platform::PrintCanvas& c) { surface->PrintObjects(c, 1.0, 2.0); };
+  canvas.onPrint = [this](platform::PrintCanvas& c) { design.printObjects(c, 1.0, 2.0); };
   ASSERT_TRUE(canvas.runPrintJob().completed());
   QProcess p;
   p.start("pdftotext", {"-bbox", pdf, "-"});
@@ -596,33 +605,32 @@ namespace layout {
 namespace {
 
 TEST_F(SurfaceTest, AReportFileHoldsThreeBandsAndTheSettings) {
-  TGLabelPanel detail(&ui, dir.filePath("c2.tmp")), footer(&ui, dir.filePath("c3.tmp"));
+  Design detail(DesignKind::Report), footer(DesignKind::Report);
   surface->PlaceObject(std::make_unique<TGPLabel>(), {10, 10, 100, 20});
-  footer.PlaceObject(std::make_unique<TGCounterLabel>(), {5, 5, 100, 20});
+  footer.placeObject(std::make_unique<TGCounterLabel>(), {5, 5, 100, 20});
   const QString path = dir.filePath("BIN00001.R");
-  ASSERT_TRUE(TGLabelObjectFiler::WriteReport(
-      *surface, detail, footer,
-      [](LayoutWriter& w) {
-        w.writeFloat(0.5);
-        w.writeString("Title");
-      },
-      path));
-  TGLabelPanel h2(&ui, dir.filePath("c4.tmp")), d2(&ui, dir.filePath("c5.tmp")),
-      f2(&ui, dir.filePath("c6.tmp"));
+  ASSERT_EQ(TGLabelObjectFiler::WriteReport(
+                {design.objectPointers(), detail.objectPointers(), footer.objectPointers()},
+                [](LayoutWriter& w) {
+                  w.writeFloat(0.5);
+                  w.writeString("Title");
+                },
+                path),
+            QString());
+  std::array<ObjectList, 3> bands;
   double margin = 0;
   QString title;
-  ASSERT_TRUE(TGLabelObjectFiler::ReadReport(
-      h2, d2, f2,
-      [&](LayoutReader& r) {
-        margin = r.readFloat();
-        title = r.readString();
-        return r.ok();
-      },
-      path));
-  EXPECT_EQ(h2.objects().size(), 1u);
-  EXPECT_TRUE(d2.objects().empty());
-  ASSERT_EQ(f2.objects().size(), 1u);
-  EXPECT_EQ(f2.objects()[0]->className(), "TGCounterLabel");
+  ASSERT_EQ(TGLabelObjectFiler::ReadReport(path, {}, &bands,
+                                           [&](LayoutReader& r) {
+                                             margin = r.readFloat();
+                                             title = r.readString();
+                                             return r.ok();
+                                           }),
+            QString());
+  EXPECT_EQ(bands[0].size(), 1u);
+  EXPECT_TRUE(bands[1].empty());
+  ASSERT_EQ(bands[2].size(), 1u);
+  EXPECT_EQ(bands[2][0]->className(), "TGCounterLabel");
   EXPECT_EQ(margin, 0.5);
   EXPECT_EQ(title, "Title");
 }
@@ -634,7 +642,7 @@ namespace layout {
 namespace {
 
 TEST_F(SurfaceTest, PaintsPictureGridShapeAndSelectionSquares) {
-  surface->resize(64, 32);
+  design.setSize({64, 32});
   surface->Shape = TLabelShapeType::lsEllipse;
   QImage art(8, 8, QImage::Format_RGB32);
   art.fill(QColor(255, 255, 0));
