@@ -22,7 +22,16 @@ LayoutChange changeLabelLayout(LabelDefinition& def, const StockWindows& windows
     engine.setOrder(data::systemTableTag(data::SystemTable::kTemplate));
     TSelectLabel select(templates, engine, def, windows.help, parent);
     if (select.exec() != QDialog::Accepted || !select.chosen()) return LayoutChange::kNone;
-    takeTemplate(def, *select.chosen());
+    LabelDefinition taken = def;
+    takeTemplate(taken, *select.chosen());
+    // The catalogue is data the user may have edited; a stock that could
+    // not print is not taken.
+    const QString problem = stockProblem(taken);
+    if (!problem.isEmpty()) {
+      windows.ui->infoBox(problem);
+      return LayoutChange::kNone;
+    }
+    def = taken;
     return LayoutChange::kTemplate;
   }
   TLabelEdit edit(def, *windows.ui, windows.help, parent);

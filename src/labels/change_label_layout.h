@@ -25,7 +25,8 @@ struct StockWindows {
 enum class LayoutChange { kNone, kTemplate, kUserDefined };
 
 // Changes def's stock; kNone (and def untouched) when any window is
-// cancelled or the template table cannot be opened (reported).
+// cancelled, the template table cannot be opened or the chosen template's
+// stock could not print (both reported).
 LayoutChange changeLabelLayout(LabelDefinition& def, const StockWindows& windows,
                                QWidget* parent = nullptr);
 

@@ -77,8 +77,11 @@ int runLabelsCommand(printing::BatchSession& session, const LabelRunAdjustment& 
     }
   }
   const LabelDefinition& def = request.definition;
-  if (cellCount(def) < 1) {
-    session.report(QStringLiteral("The label stock has no labels on its sheet."));
+  // Checked here, before the start cell is weighed against the sheet, as
+  // well as by the run itself.
+  const QString problem = stockProblem(def);
+  if (!problem.isEmpty()) {
+    ui.infoBox(problem);
     return 1;
   }
 

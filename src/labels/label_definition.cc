@@ -2,6 +2,9 @@
 // and the paper codes.
 #include "labels/label_definition.h"
 
+#include <QRegularExpression>
+#include <cmath>
+
 namespace labels {
 
 LabelDefinition newLabelDefinition() {
@@ -33,6 +36,52 @@ QRectF cellRect(const LabelDefinition& def, int index) {
 
 int cellCount(const LabelDefinition& def) {
   return def.across > 0 && def.down > 0 ? def.across * def.down : 0;
+}
+
+namespace {
+
+// Lengths are kept to thousandths of an inch; single-precision sums of them
+// may miss an edge by a little more than nothing.
+constexpr double kEdgeTolerance = 0.0005;
+
+QString inchesText(double v) {
+  return QString::number(std::round(v * 1000.0) / 1000.0, 'f', 3)
+      .remove(QRegularExpression("\\.?0+$"));
+}
+
+}  // namespace
+
+QString stockProblem(const LabelDefinition& def) {
+  // Written as "not greater" so that a value that is no number fails too.
+  if (def.across < 1) return QStringLiteral("Across must be at least 1");
+  if (def.down < 1) return QStringLiteral("Down must be at least 1");
+  if (!(def.labelHeight > 0)) return QStringLiteral("Label Height must be more than 0");
+  if (!(def.labelWidth > 0)) return QStringLiteral("Label Width must be more than 0");
+  if (def.across >= 2 && !(def.horizPitch >= def.labelWidth))
+    return QStringLiteral("Horizontal Pitch must be at least = Label Width");
+  if (def.down >= 2 && !(def.vertPitch >= def.labelHeight))
+    return QStringLiteral("Vertical Pitch must be at least = Label Height");
+  if (!(def.sheetWidth >= 0.3f)) return QStringLiteral("Page Width must be at least .3 inch");
+  if (!(def.sheetDepth >= 0.3f)) return QStringLiteral("Page Height must be at least .3 inches");
+  if (!(def.leftMargin >= 0)) return QStringLiteral("Left Margin must not be negative");
+  if (!(def.topMargin >= 0)) return QStringLiteral("Top Margin must not be negative");
+  const QPointF last = cellOrigin(def, def.across - 1, def.down - 1);
+  const double right = last.x() + double(def.labelWidth);
+  const double bottom = last.y() + double(def.labelHeight);
+  if (!(right <= double(def.sheetWidth) + kEdgeTolerance)) {
+    return QStringLiteral(
+               "The last column of labels ends %1 inches from the left edge, beyond the Page "
+               "Width of %2 inches: Left Margin, Horizontal Pitch, Across or Label Width is too "
+               "large")
+        .arg(inchesText(right), inchesText(def.sheetWidth));
+  }
+  if (!(bottom <= double(def.sheetDepth) + kEdgeTolerance)) {
+    return QStringLiteral(
+               "The last row of labels ends %1 inches from the top edge, beyond the Page Height "
+               "of %2 inches: Top Margin, Vertical Pitch, Down or Label Height is too large")
+        .arg(inchesText(bottom), inchesText(def.sheetDepth));
+  }
+  return QString();
 }
 
 namespace {

@@ -51,6 +51,14 @@ QPointF cellOrigin(const LabelDefinition& def, int index);
 QRectF cellRect(const LabelDefinition& def, int index);
 int cellCount(const LabelDefinition& def);
 
+// Why a stock cannot be printed, in the words of the layout dialog's
+// measurements; empty when it can. Every label must have a size, labels
+// side by side or one above another must not overlap (a single column or
+// row may have any pitch), and every label must lie on the sheet. The
+// designer checks this when a stock is chosen, and a run before it starts,
+// since a hand-edited table can hold anything.
+QString stockProblem(const LabelDefinition& def);
+
 // The record the cursor stands on, as a definition or template (columns a
 // table lacks keep their defaults), and written back into the record being
 // edited or inserted (every LABEL.DBF column but DELETED).

@@ -224,7 +224,9 @@ void TLabelEdit::okClick() {
   if (paper_->currentIndex() >= 0) d.paperSize = paperCodes()[paper_->currentIndex()].code;
   static const char* const kShapes[] = {"RR", "SR", "EL"};
   d.shape = kShapes[std::clamp(shape_->currentIndex(), 0, 2)];
-  const QString problem = ValidLabel(d);
+  // The entry rules first, then what any stock must meet to print.
+  QString problem = ValidLabel(d);
+  if (problem.isEmpty()) problem = stockProblem(d);
   if (!problem.isEmpty()) {
     ui_.infoBox(problem);
     return;

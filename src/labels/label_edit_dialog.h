@@ -24,7 +24,9 @@ inline constexpr int kLabelEditHelpContext = 1050;
 inline constexpr double kMillimetresPerInch = 25.4;
 inline constexpr double kInchesPerMillimetre = 0.039370078740157;
 
-// The first check a stock fails, as the message shown; empty when it passes.
+// The first entry rule a typed stock fails, as the message shown; empty when
+// it passes. Ok then also asks stockProblem, so that every label lies on the
+// sheet.
 QString ValidLabel(const LabelDefinition& def);
 
 class TLabelEdit : public QDialog {

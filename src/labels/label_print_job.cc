@@ -115,6 +115,11 @@ void LabelPrintJob::requestPaper(const LabelDefinition& def, platform::PrintCanv
 LabelJobEnd LabelPrintJob::DoPrint(const LabelPrintRequest& request, bool* presortValid) {
   endLine_.clear();
   const LabelDefinition& def = request.definition;
+  const QString stock = stockProblem(def);
+  if (!stock.isEmpty()) {
+    ui_.infoBox(stock);
+    return LabelJobEnd::StockRefused;
+  }
   if (!request.designBuilt) {
     design_.clear();
     const QString path = request.layoutPath.isEmpty()
@@ -136,10 +141,17 @@ LabelJobEnd LabelPrintJob::DoPrint(const LabelPrintRequest& request, bool* preso
 
   printing::RecordChoice choice(engine_, ui_);
   if (!choice.begin(request.scope, request.fromCurrent)) return LabelJobEnd::ViewRefused;
+  if (choice.refuseWhenEmpty()) return LabelJobEnd::NoRecords;
 
   if (request.presort) {
     if (!*presortValid) *presortValid = hooks_.presort && hooks_.presort();
     if (!*presortValid) return LabelJobEnd::PresortMissing;
+    // Records whose ZIP does not count are left out of a presort; when
+    // none counts, nothing would print.
+    if (!presortHasKeys(presortFilePath(programFolder_))) {
+      ui_.infoBox(printing::kNoRecordsToPrint);
+      return LabelJobEnd::NoRecords;
+    }
     engine_.setExact(false);
     engine_.setOrder(QStringLiteral("ZIP"));
     ui_.infoBox(QStringLiteral(

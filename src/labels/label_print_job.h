@@ -59,8 +59,10 @@ struct LabelPrintHooks {
 enum class LabelJobEnd {
   Completed,       // printed, or previewed (and the preview shown)
   Stopped,         // a preview stopped by the user: the pages made are shown
+  StockRefused,    // the stock could not print (the user was told why)
   MissingLayout,   // the layout file is gone (or unreadable)
   ViewRefused,     // the engine refused the view of the record choice
+  NoRecords,       // the choice, or the presort, holds no record to print
   PresortMissing,  // presort chosen and none completed
   PaperDeclined,   // the sheet could not be confirmed and the user said No
   Aborted,

@@ -1,11 +1,12 @@
 // LabelRun: see label_run.h.
 #include "labels/label_run.h"
 
-#include <QFile>
-
 #include "data/apollo.h"
+#include "labels/presort.h"
 #include "layout/design.h"
 #include "platform/print_canvas.h"
+#include "xbase/codepage.h"
+#include "xbase/table.h"
 
 namespace labels {
 
@@ -39,21 +40,33 @@ void LabelRun::goPastEnd() {
   engine_.go(0);
 }
 
+QString LabelRun::upperKey(const QString& text) const {
+  const xbase::Table* table = engine_.cursor()->table();
+  std::string bytes;
+  if (!table || !table->codePage().encode(text.toStdString(), &bytes)) return text.toUpper();
+  const xbase::CodePage& codePage = table->codePage();
+  for (char& b : bytes) b = char(codePage.upper(uint8_t(b)));
+  return QString::fromStdString(codePage.decode(bytes));
+}
+
 QString LabelRun::zipKey() const {
-  return engine_.cursor()->text(QStringLiteral("ZIP")).left(5);
+  return upperKey(engine_.cursor()->text(QStringLiteral("ZIP")).left(5));
 }
 
 void LabelRun::GetNextSortedZip() {
   while (!lines_.isEmpty()) {
     line_ = lines_.takeFirst();
-    if (line_.contains(QStringLiteral("**"))) {
+    if (isPresortHeader(line_)) {
       // A section header: printed as a separator label, and the walk must
       // not end on it, so it stands on some record.
       engine_.cursor()->first();
       separator_ = true;
       return;
     }
-    if (!line_.isEmpty() && engine_.seek(line_) && zipKey() == line_) return;
+    // The ZIP order holds its keys upper-cased: the line is sought and
+    // compared so, whatever case it was written in.
+    key_ = upperKey(line_);
+    if (!key_.isEmpty() && engine_.seek(key_) && zipKey() == key_) return;
   }
   goPastEnd();
 }
@@ -67,14 +80,7 @@ void LabelRun::PrintLabels(platform::PrintCanvas& canvas) {
   if (g.across < 1 || g.down < 1 || !anyCellSelected(settings_.cells, g)) return;
   data::RecordCursor& cursor = *engine_.cursor();
   if (settings_.presort) {
-    lines_.clear();
-    QFile file(settings_.presortFile);
-    if (file.open(QIODevice::ReadOnly)) {
-      const QString text = QString::fromLatin1(file.readAll());
-      lines_ = text.split(QStringLiteral("\r\n"));
-      // The file ends its last line too; that leaves no line behind it.
-      if (!lines_.isEmpty() && lines_.last().isEmpty()) lines_.removeLast();
-    }
+    lines_ = readPresortFile(settings_.presortFile);
     GetNextSortedZip();
   }
   setDrawingTools(canvas);
@@ -122,7 +128,7 @@ void LabelRun::PrintLabels(platform::PrintCanvas& canvas) {
       if (separator_) {
         separator_ = false;
         GetNextSortedZip();
-      } else if (cursor.eof() || zipKey() != line_) {
+      } else if (cursor.eof() || zipKey() != key_) {
         GetNextSortedZip();
       }
     }

@@ -67,13 +67,17 @@ class LabelRun {
   void setDrawingTools(platform::PrintCanvas& canvas);
   void GetNextSortedZip();
   void goPastEnd();
+  // The current record's ZIP key, and a text, upper-cased as the ZIP
+  // order's keys are.
   QString zipKey() const;
+  QString upperKey(const QString& text) const;
 
   layout::Design& design_;
   data::Apollo& engine_;
   LabelRunSettings settings_;
   QStringList lines_;
-  QString line_;
+  QString line_;  // the presort line printed on a separator label
+  QString key_;   // the key of the package being printed
   bool separator_ = false;
   int labelsPrinted_ = 0;
   int separatorsPrinted_ = 0;

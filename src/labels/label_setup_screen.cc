@@ -290,6 +290,14 @@ void TLabelSetupScreen::printOrPreview(bool preview) {
   if (!designs_->hasRow()) return;
   design_->clear();
   const LabelDefinition def = designs_->read();
+  // A stock that cannot print is refused before its cells are asked for.
+  const QString problem = stockProblem(def);
+  if (!problem.isEmpty()) {
+    context_.services.ui->infoBox(problem);
+    lastEnd_ = LabelJobEnd::StockRefused;
+    endLine_.clear();
+    return;
+  }
   if (DoPageSetup(def)) DoPrint(def, preview);
   ShowSetup();
 }

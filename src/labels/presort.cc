@@ -87,6 +87,29 @@ QString presortFilePath(const QString& programFolder) {
   return programFolder + kPresortFileName;
 }
 
+QStringList readPresortFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  std::string text;
+  xbase::CodePage::windows1252().decode(std::string_view(bytes.constData(), size_t(bytes.size())),
+                                        &text);
+  QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
+  // The file ends its last line too; that leaves no line behind it.
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+bool isPresortHeader(const QString& line) {
+  return line.contains(QStringLiteral("**"));
+}
+
+bool presortHasKeys(const QString& path) {
+  const QStringList lines = readPresortFile(path);
+  return std::any_of(lines.begin(), lines.end(),
+                     [](const QString& l) { return !l.isEmpty() && !isPresortHeader(l); });
+}
+
 bool zipKeyCounts(std::string_view key) {
   if (key.empty() || key[0] < '0' || key[0] > '9') return false;
   // char_traits<char> compares as unsigned char: plain character order.
@@ -225,6 +248,7 @@ bool PresortRun::readRecords(const Hooks& hooks, std::vector<ZipTally>* tally, b
   if (zip >= 0 && table->fields()[size_t(zip)].type == xbase::FieldType::kCharacter)
     zipField = &table->fields()[size_t(zip)];
 
+  const uint8_t* upper = table->codePage().upperTable();
   KeyCounts counts;
   xbase::Status s = table->setOrder(0);
   if (s) s = table->goTop();
@@ -237,7 +261,12 @@ bool PresortRun::readRecords(const Hooks& hooks, std::vector<ZipTally>* tally, b
       const std::string_view record = table->recordBytes();
       std::string_view value = record.substr(zipField->offset, zipField->length);
       while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
-      const std::string_view key = value.substr(0, kKeyLength);
+      const std::string_view raw = value.substr(0, kKeyLength);
+      // Upper-cased as the ZIP order holds it: "292l5" and "292L5" are one
+      // key, and the label run finds its records by it.
+      char folded[kKeyLength];
+      for (size_t i = 0; i < raw.size(); ++i) folded[i] = char(upper[uint8_t(raw[i])]);
+      const std::string_view key(folded, raw.size());
       if (zipKeyCounts(key)) {
         counts.add(packKey(key));
         ++recordsCounted_;

@@ -23,9 +23,17 @@ inline const QString kPresortFileName = QStringLiteral("PRESORT.PSL");
 
 // programFolder ends in "/".
 QString presortFilePath(const QString& programFolder);
+// The lines of a presort file; none when it cannot be read.
+QStringList readPresortFile(const QString& path);
+// A section header, printed as a separator label; any other line is a key.
+bool isPresortHeader(const QString& line);
+// Whether the file names at least one key, so that a walk in its order
+// prints a label.
+bool presortHasKeys(const QString& path);
 
 // A ZIP key is the first five characters of the ZIP field without its
-// trailing blanks (shorter when the field holds less). It counts only
+// trailing blanks (shorter when the field holds less), upper-cased by the
+// address file's code page as the ZIP order's keys are. It counts only
 // when it starts with a digit and lies, in plain character order, between
 // "00000" and "99999-999": ZIP+4 keys count, blank or foreign codes do not,
 // and neither do keys such as "0000" that sort before "00000". The bytes are

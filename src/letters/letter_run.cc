@@ -148,6 +148,7 @@ LetterJobEnd LetterPrintJob::print(const QTextDocument& letter, const platform::
 
   printing::RecordChoice choice(address_, ui_);
   if (!choice.begin(request.scope, request.fromCurrent)) return LetterJobEnd::NotStarted;
+  if (choice.refuseWhenEmpty()) return LetterJobEnd::NoRecords;
   LetterRun run(letter, page, address_, request.copies,
                 request.scope == printing::RecordScope::CurrentRecord);
   const printing::PrintStatusOutcome outcome = hooks_.runStatus(*canvas, run);

@@ -102,7 +102,9 @@ struct LetterPrintHooks {
   std::function<printing::PrintStatusOutcome(platform::PrintCanvas&, LetterRun&)> runStatus;
 };
 
-enum class LetterJobEnd { NotStarted, Completed, Aborted, Failed };
+// NoRecords: the records chosen came to none ("No records to print"); no
+// page was started.
+enum class LetterJobEnd { NotStarted, NoRecords, Completed, Aborted, Failed };
 
 class LetterPrintJob {
  public:

@@ -29,10 +29,18 @@ void toggleTag(TAddressMain& window) {
   // Outside an edit the toggle's own edit and save are not a user's edit for
   // the window to follow; inside one the change belongs to that edit.
   const bool wasEditing = c.state() != xbase::EditState::kBrowse;
+  const bool tagging = c.text("TAG") != window.globalTagId();
   if (!wasEditing) window.setTrackTableEvents(false);
-  const bool toggled = bool(data::toggleTag(c, window.globalTagId()));
+  const xbase::Status s = data::toggleTag(c, window.globalTagId());
   if (!wasEditing) window.setTrackTableEvents(true);
-  if (!toggled) return;
+  if (!s) {
+    // The record is as it was, and so is the box.
+    window.recordView()->tagged()->setChecked(c.logical("Tagged"));
+    window.services().ui->infoBox(
+        QStringLiteral("The record could not be %1: ").arg(tagging ? "tagged" : "untagged") +
+        QString::fromStdString(s.message()));
+    return;
+  }
   // Inside an edit the record view is not reloaded until Save; the box shows
   // the edit buffer's tag meanwhile.
   window.recordView()->tagged()->setChecked(c.logical("Tagged"));

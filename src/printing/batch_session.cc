@@ -172,22 +172,41 @@ PrintServices BatchSession::printServices() {
 }
 
 bool BatchSession::chooseRecords(RecordScope* scope) {
+  // Whichever way the records are chosen, one marked deleted (ISDEL) is
+  // never among them, as in the main window, whose every view leaves them
+  // out; the engine hides records carrying the deletion mark besides.
+  QString view = QStringLiteral("!ISDEL");
   if (args_.records == BatchRecords::kFilter) {
-    if (!engine_.query(args_.filter)) {
-      report(QStringLiteral("The filter \"%1\" is not a valid expression: %2")
-                 .arg(args_.filter, QString::fromStdString(engine_.lastError().message())));
-      return false;
-    }
+    view = QStringLiteral("!ISDEL .AND. (%1)").arg(args_.filter);
     *scope = RecordScope::MatchingFilter;
   } else if (args_.records == BatchRecords::kCurrent) {
     if (args_.currentRecord < 1 || args_.currentRecord > int(cursor_.recordCount())) {
       report(QStringLiteral("The address file has no record %1.").arg(args_.currentRecord));
       return false;
     }
-    cursor_.goTo(uint32_t(args_.currentRecord));
+    view = QStringLiteral("!ISDEL .AND. RECNO()=%1").arg(args_.currentRecord);
     *scope = RecordScope::CurrentRecord;
   } else {
     *scope = RecordScope::AllRecords;
+  }
+  if (!engine_.query(view)) {
+    const QString why = QString::fromStdString(engine_.lastError().message());
+    report(args_.records == BatchRecords::kFilter
+               ? QStringLiteral("The filter \"%1\" is not a valid expression: %2")
+                     .arg(args_.filter, why)
+               : QStringLiteral("The records cannot be chosen: %1").arg(why));
+    return false;
+  }
+  if (engine_.queryRecCount() == 0) {
+    if (args_.records == BatchRecords::kCurrent)
+      report(QStringLiteral("Record %1 is deleted.").arg(args_.currentRecord));
+    ui_.infoBox(kNoRecordsToPrint);
+    return false;
+  }
+  if (args_.records == BatchRecords::kCurrent) {
+    cursor_.goTo(uint32_t(args_.currentRecord));
+  } else {
+    cursor_.first();
   }
   return true;
 }

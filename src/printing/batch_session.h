@@ -81,10 +81,12 @@ class BatchSession {
   PrintServices printServices();
   // Writes a message of the run (not one of the program's windows).
   void report(const QString& text);
-  // Sets the address file up for --all, --filter or --current (the filter
-  // as its view, the cursor on the record) and gives the print run's
-  // record choice. False with the message written for a filter that is no
-  // valid expression or a record the file does not have.
+  // Sets the address file up for --all, --filter or --current (the records
+  // not marked deleted, within the filter, as its view; the cursor on the
+  // record) and gives the print run's record choice. False with the
+  // message written for a filter that is no valid expression, a record the
+  // file does not have, or a choice that holds no record ("No records to
+  // print": the command then writes nothing).
   bool chooseRecords(RecordScope* scope);
 
  private:

@@ -36,6 +36,11 @@ bool RecordChoice::begin(RecordScope scope, bool fromCurrent) {
     restore();
     return false;
   }
+  cursor->first();
+  empty_ = cursor->eof();
+  // An empty view has nothing to start from: no word about the current
+  // record lying outside it.
+  if (empty_) return true;
   if (fromCurrent && recno_ > 0) {
     engine_.go(recno_);
     // The engine goes to a record by number whether the view shows it or
@@ -45,9 +50,13 @@ bool RecordChoice::begin(RecordScope scope, bool fromCurrent) {
       ui_.infoBox(QStringLiteral("Current record is out of range. Starting with first record"));
       cursor->first();
     }
-  } else {
-    cursor->first();
   }
+  return true;
+}
+
+bool RecordChoice::refuseWhenEmpty() {
+  if (!active_ || !empty_) return false;
+  ui_.infoBox(kNoRecordsToPrint);
   return true;
 }
 

@@ -19,6 +19,10 @@ namespace printing {
 
 enum class RecordScope { AllRecords, MatchingFilter, CurrentRecord };
 
+// What a run says when its choice holds no record: it then prints nothing
+// at all, not even a blank page.
+inline const QString kNoRecordsToPrint = QStringLiteral("No records to print");
+
 class RecordChoice {
  public:
   // engine: the address file's, lent for the run.
@@ -36,6 +40,11 @@ class RecordChoice {
   // user is told and the walk starts at the first record). False when the
   // engine refused the view; nothing is changed then.
   bool begin(RecordScope scope, bool fromCurrent);
+  // Whether the view begin() set holds no record at all.
+  bool empty() const { return empty_; }
+  // When the view is empty, tells the user "No records to print" and gives
+  // true: the run stops before it starts a page.
+  bool refuseWhenEmpty();
   // The view expression of a scope; empty for the filter, whose view stays.
   static QString viewFor(RecordScope scope, uint32_t currentRecord);
 
@@ -49,6 +58,7 @@ class RecordChoice {
   data::Apollo& engine_;
   platform::Ui& ui_;
   bool active_ = false;
+  bool empty_ = false;
   uint32_t recno_ = 0;
   QString view_;
   int order_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 #include "data/address_file.h"
 #include "data/stored_date.h"
@@ -32,24 +33,42 @@ qsizetype unfinishedTail(const QByteArray& chunk) {
   return 0;
 }
 
-}  // namespace
+// What a first pass over the whole file finds: its encoding, and whether
+// it holds a NUL byte (no text file does).
+struct FileKind {
+  bool utf8 = false;
+  bool nul = false;
+};
 
-bool csvFileIsUtf8(const QString& path) {
+FileKind fileKind(const QString& path) {
+  FileKind kind;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!file.open(QIODevice::ReadOnly)) return kind;
   QByteArray carry;
+  bool valid = true;
   bool beyondAscii = false;
+  bool bom = false;
   bool first = true;
   while (!file.atEnd()) {
     QByteArray chunk = carry + file.read(kChunk);
     if (chunk.size() == carry.size()) break;
-    if (first && chunk.startsWith(kBom)) return true;
+    if (first && chunk.startsWith(kBom)) bom = true;
     first = false;
+    if (std::memchr(chunk.constData(), '\0', size_t(chunk.size()))) {
+      kind.nul = true;
+      return kind;
+    }
+    if (bom || !valid) {
+      carry.clear();
+      continue;
+    }
     const qsizetype tail = file.atEnd() ? 0 : unfinishedTail(chunk);
     carry = chunk.right(tail);
     chunk.chop(tail);
-    if (!xbase::isValidUtf8(std::string_view(chunk.constData(), size_t(chunk.size()))))
-      return false;
+    if (!xbase::isValidUtf8(std::string_view(chunk.constData(), size_t(chunk.size())))) {
+      valid = false;
+      continue;
+    }
     if (!beyondAscii)
       for (char ch : chunk)
         if (static_cast<unsigned char>(ch) >= 0x80) {
@@ -57,39 +76,54 @@ bool csvFileIsUtf8(const QString& path) {
           break;
         }
   }
-  return beyondAscii && carry.isEmpty();
+  kind.utf8 = bom || (valid && beyondAscii && carry.isEmpty());
+  return kind;
+}
+
+}  // namespace
+
+bool csvFileIsUtf8(const QString& path) {
+  return fileKind(path).utf8;
 }
 
 // --- CsvFileReader
 
 bool CsvFileReader::open(const QString& path) {
-  file_.close();
-  utf8_ = csvFileIsUtf8(path);
-  file_.setFileName(path);
-  buffer_.clear();
-  at_ = 0;
-  atEnd_ = false;
-  if (!file_.open(QIODevice::ReadOnly)) return false;
-  vCards_ = false;
-  cards_.clear();
-  nextCard_ = 0;
-  if (path.endsWith(".vcf", Qt::CaseInsensitive) || looksLikeVCard(file_.peek(64))) {
-    vCards_ = true;
-    if (file_.size() > kMostVCardFileBytes) return false;
-    cards_ = readVCards(file_.readAll());
-    return file_.error() == QFile::NoError;
+  const FileKind kind = fileKind(path);
+  binary_ = kind.nul;
+  if (binary_) {
+    file_.close();
+    return false;
   }
-  if (utf8_) {
-    fill();
-    if (buffer_.startsWith(kBom)) at_ = 3;
-  }
-  return true;
+  return openAs(path, kind.utf8);
 }
 
-bool CsvFileReader::fill() {
-  if (atEnd_) return false;
-  buffer_.remove(0, at_);
+bool CsvFileReader::openAs(const QString& path, bool utf8) {
+  file_.close();
+  utf8_ = utf8;
+  file_.setFileName(path);
+  buffer_.clear();
+  base_ = 0;
   at_ = 0;
+  atEnd_ = false;
+  failedUpTo_ = -1;
+  unclean_ = 0;
+  returned_ = 0;
+  vCardReader_.reset();
+  cardsDone_ = false;
+  vCards_ = false;
+  if (!file_.open(QIODevice::ReadOnly)) return false;
+  if (path.endsWith(".vcf", Qt::CaseInsensitive) || looksLikeVCard(file_.peek(64))) {
+    vCards_ = true;
+    vCardReader_ = std::make_unique<VCardReader>();
+  }
+  readMore();
+  if (buffer_.startsWith(kBom)) at_ = 3;
+  return file_.error() == QFile::NoError;
+}
+
+bool CsvFileReader::readMore() {
+  if (atEnd_) return false;
   const QByteArray more = file_.read(kChunk);
   if (more.isEmpty()) {
     atEnd_ = true;
@@ -99,27 +133,151 @@ bool CsvFileReader::fill() {
   return true;
 }
 
-CsvFileReader::Result CsvFileReader::rawLine(QByteArray* line) {
-  line->clear();
-  if (at_ >= buffer_.size() && !fill())
-    return file_.error() != QFile::NoError ? Result::kError : Result::kEnd;
+void CsvFileReader::compact() {
+  // Only between lines, so that the offsets of a line being read hold.
+  if (at_ < kChunk) return;
+  buffer_.remove(0, at_);
+  base_ += at_;
+  at_ = 0;
+}
+
+// The offset of the line feed ending the line that goes on at from, or the
+// buffer's end when the file ends first; -1 when the line (from lineStart)
+// grows longer than kMostCsvLineBytes.
+qsizetype CsvFileReader::lineEnd(qsizetype from, qsizetype lineStart) {
   for (;;) {
-    const qsizetype nl = buffer_.indexOf('\n', at_);
-    if (nl >= 0) {
-      qsizetype end = nl;
-      if (end > at_ && buffer_[end - 1] == '\r') --end;
-      line->append(buffer_.constData() + at_, end - at_);
-      at_ = nl + 1;
-      return line->size() > kMostCsvLineBytes ? Result::kError : Result::kLine;
+    const char* d = buffer_.constData();
+    if (from < buffer_.size())
+      if (const void* nl = std::memchr(d + from, '\n', size_t(buffer_.size() - from)))
+        return static_cast<const char*>(nl) - d;
+    from = buffer_.size();
+    if (from - lineStart > kMostCsvLineBytes) return -1;
+    if (!readMore()) return from;
+  }
+}
+
+qsizetype CsvFileReader::withoutCr(qsizetype start, qsizetype end) const {
+  return end > start && buffer_[end - 1] == '\r' ? end - 1 : end;
+}
+
+CsvFileReader::Result CsvFileReader::record(qsizetype* begin, qsizetype* end) {
+  compact();
+  if (at_ >= buffer_.size() && !readMore())
+    return file_.error() != QFile::NoError ? Result::kError : Result::kEnd;
+  const qsizetype start = at_;
+  const qsizetype nl = lineEnd(start, start);
+  if (nl < 0 || file_.error() != QFile::NoError) return Result::kError;
+  const qsizetype next = nl < buffer_.size() ? nl + 1 : nl;
+  *begin = start;
+  *end = withoutCr(start, nl);
+  at_ = next;
+  if (!csvLineOpen(QByteArrayView(buffer_.constData() + start, *end - start))) return Result::kLine;
+  // A quoted value goes on past the line end. A stray quote must not take
+  // the lines after it, so the lines are joined only while they still read
+  // as one line; otherwise this line stands alone.
+  qsizetype joinedEnd = 0, failedAt = 0;
+  if (base_ + nl >= failedUpTo_ && nl < buffer_.size()) {
+    if (joinLines(start, nl + 1, &joinedEnd, &failedAt)) {
+      *end = joinedEnd;
+      return file_.error() != QFile::NoError ? Result::kError : Result::kLine;
     }
-    if (buffer_.size() - at_ > kMostCsvLineBytes) return Result::kError;
-    if (!fill()) {
-      if (file_.error() != QFile::NoError) return Result::kError;
-      // The last line has no line end.
-      qsizetype end = buffer_.size();
-      if (end > at_ && buffer_[end - 1] == '\r') --end;
-      line->append(buffer_.constData() + at_, end - at_);
-      at_ = buffer_.size();
+    failedUpTo_ = std::max(failedUpTo_, base_ + failedAt);
+  }
+  at_ = next;
+  ++unclean_;
+  return file_.error() != QFile::NoError ? Result::kError : Result::kLine;
+}
+
+// From the start of the line at from, inside a quoted value that began on
+// an earlier line: true with *end (and at_ past the line end) when the
+// value closes with a comma or the line's end after it and the lines read
+// as one up to a line end outside quotes; false with *failedAt where they
+// stopped doing so.
+bool CsvFileReader::joinLines(qsizetype start, qsizetype from, qsizetype* end,
+                              qsizetype* failedAt) {
+  qsizetype p = from;
+  for (;;) {
+    qsizetype quote = -1;
+    for (;;) {
+      const char* d = buffer_.constData();
+      if (p < buffer_.size())
+        if (const void* q = std::memchr(d + p, '"', size_t(buffer_.size() - p))) {
+          quote = static_cast<const char*>(q) - d;
+          break;
+        }
+      p = buffer_.size();
+      if (p - start > kMostCsvLineBytes || !readMore()) {
+        *failedAt = p;
+        return false;
+      }
+    }
+    if (quote - start > kMostCsvLineBytes) {
+      *failedAt = quote;
+      return false;
+    }
+    while (quote + 2 >= buffer_.size() && readMore()) {
+    }
+    const qsizetype n = buffer_.size();
+    const char after = quote + 1 < n ? buffer_[quote + 1] : '\n';
+    if (quote + 1 < n && after == '"') {  // a doubled quote stands for one
+      p = quote + 2;
+      continue;
+    }
+    if (quote + 1 >= n || after == '\n' ||
+        (after == '\r' && (quote + 2 >= n || buffer_[quote + 2] == '\n'))) {
+      *end = quote + 1;
+      at_ = std::min(n, quote + (after == '\r' ? 3 : 2));
+      return true;
+    }
+    if (after != ',') {
+      *failedAt = quote;
+      return false;
+    }
+    // The rest of the line, from the value after the comma.
+    const qsizetype nl = lineEnd(quote + 2, start);
+    if (nl < 0) {
+      *failedAt = buffer_.size();
+      return false;
+    }
+    const qsizetype stop = withoutCr(quote + 2, nl);
+    if (!csvLineOpen(QByteArrayView(buffer_.constData() + quote + 2, stop - quote - 2))) {
+      *end = stop;
+      at_ = nl < buffer_.size() ? nl + 1 : nl;
+      return true;
+    }
+    if (nl >= buffer_.size()) {
+      *failedAt = nl;
+      return false;
+    }
+    p = nl + 1;
+  }
+}
+
+CsvFileReader::Result CsvFileReader::cardLine(QByteArray* line, bool* cut) {
+  compact();
+  *cut = false;
+  if (at_ >= buffer_.size() && !readMore())
+    return file_.error() != QFile::NoError ? Result::kError : Result::kEnd;
+  const qsizetype start = at_;
+  const qsizetype nl = lineEnd(start, start);
+  if (file_.error() != QFile::NoError) return Result::kError;
+  if (nl >= 0) {
+    const qsizetype stop = withoutCr(start, nl);
+    line->setRawData(buffer_.constData() + start, stop - start);
+    at_ = nl < buffer_.size() ? nl + 1 : nl;
+    return Result::kLine;
+  }
+  // A line too long to keep: its start tells the card reader what it
+  // continues; the rest is passed over.
+  *line = buffer_.mid(start, 64);
+  *cut = true;
+  for (;;) {
+    at_ = buffer_.size();
+    compact();
+    if (!readMore()) return file_.error() != QFile::NoError ? Result::kError : Result::kLine;
+    if (const void* nlAt =
+            std::memchr(buffer_.constData() + at_, '\n', size_t(buffer_.size() - at_))) {
+      at_ = static_cast<const char*>(nlAt) - buffer_.constData() + 1;
       return Result::kLine;
     }
   }
@@ -141,53 +299,49 @@ QString CsvFileReader::decode(const QByteArray& bytes) const {
 }
 
 CsvFileReader::Result CsvFileReader::next(QStringList* values) {
-  values->clear();
+  const Result r = read(values);
+  if (r == Result::kLine) ++returned_;
+  return r;
+}
+
+// The next line; its values are split and decoded only when asked for.
+CsvFileReader::Result CsvFileReader::read(QStringList* values) {
+  if (values) values->clear();
   if (vCards_) {
-    if (nextCard_ >= cards_.size()) return Result::kEnd;
-    *values = cards_[nextCard_++];
-    return Result::kLine;
+    QStringList row;
+    for (;;) {
+      if (vCardReader_->takeRow(values ? values : &row)) return Result::kLine;
+      if (cardsDone_) return Result::kEnd;
+      QByteArray line;
+      bool cut = false;
+      const Result r = cardLine(&line, &cut);
+      if (r == Result::kError) return r;
+      if (r == Result::kEnd) {
+        vCardReader_->finish();
+        cardsDone_ = true;
+      } else {
+        vCardReader_->addLine(line, cut);
+      }
+    }
   }
-  QByteArray line;
-  Result r = rawLine(&line);
-  if (r != Result::kLine) return r;
-  // A quoted value holding a line break goes on in the next line.
-  while (csvLineOpen(line)) {
-    QByteArray more;
-    const Result m = rawLine(&more);
-    if (m == Result::kError) return m;
-    if (m == Result::kEnd) break;
-    line += '\n';
-    line += more;
-    if (line.size() > kMostCsvLineBytes) return Result::kError;
-  }
-  const QList<QByteArray> fields = splitCsvLine(line);
+  qsizetype begin = 0, end = 0;
+  const Result r = record(&begin, &end);
+  if (r != Result::kLine || !values) return r;
+  const QList<QByteArray> fields =
+      splitCsvLine(QByteArray::fromRawData(buffer_.constData() + begin, end - begin));
   values->reserve(fields.size());
   for (const QByteArray& field : fields) values->append(decode(field));
   return Result::kLine;
 }
 
 qint64 CsvFileReader::countLines() {
-  if (vCards_) return cards_.size() - nextCard_;
-  const qint64 filePos = file_.pos();
-  const QByteArray buffer = buffer_;
-  const qsizetype at = at_;
-  const bool atEnd = atEnd_;
-  // Lines as next() reads them, without splitting or decoding them.
+  // A reader of its own reads the file through once more: the lines are
+  // found exactly as next() finds them.
+  CsvFileReader counter;
+  if (!counter.openAs(file_.fileName(), utf8_)) return 0;
   qint64 count = 0;
-  QByteArray line, more;
-  while (rawLine(&line) == Result::kLine) {
-    while (csvLineOpen(line) && rawLine(&more) == Result::kLine) {
-      line += '\n';
-      line += more;
-      if (line.size() > kMostCsvLineBytes) break;
-    }
-    ++count;
-  }
-  file_.seek(filePos);
-  buffer_ = buffer;
-  at_ = at;
-  atEnd_ = atEnd;
-  return count;
+  while (counter.read(nullptr) == Result::kLine) ++count;
+  return std::max<qint64>(0, count - returned_);
 }
 
 // --- Destinations
@@ -228,6 +382,9 @@ bool AsciiImport::sample(const QString& path) {
     QStringList values;
     while (lines.size() < kAsciiSampleLines && reader.next(&values) == CsvFileReader::Result::kLine)
       lines.append(values);
+  } else if (reader.binary()) {
+    ui_.infoBox("This does not look like a text file");
+    return false;
   }
   // A card file of a single card is a whole address; a text file needs two
   // lines.
@@ -305,28 +462,107 @@ QStringList AsciiImport::headerPairs() const {
   return named >= 2 || (named == 1 && fieldCount_ == 1) ? labels : QStringList();
 }
 
+namespace {
+
+// Bytes Windows-1252 gives no character: other programs refuse to read
+// them, so they are never written.
+bool undefinedIn1252(char32_t c) {
+  return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+// True when text holds what a plain attempt to store it would get wrong:
+// characters beyond the basic plane (a cut could part their two halves)
+// and bytes Windows-1252 leaves undefined.
+bool needsReplacing(const QString& text, const xbase::CodePage& codePage) {
+  const bool windows1252 = codePage.id() == 1252;
+  return std::any_of(text.begin(), text.end(), [&](QChar c) {
+    return c.isSurrogate() || (windows1252 && undefinedIn1252(c.unicode()));
+  });
+}
+
+}  // namespace
+
+QString storableText(const QString& text, const xbase::CodePage& codePage, bool* changed) {
+  *changed = false;
+  QString kept;
+  kept.reserve(text.size());
+  std::string bytes;
+  for (qsizetype i = 0; i < text.size();) {
+    // A whole character: one beyond the basic plane is a pair of halves.
+    const QChar ch = text[i];
+    const qsizetype n =
+        ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    const char32_t c = n == 2 ? QChar::surrogateToUcs4(ch, text[i + 1]) : ch.unicode();
+    const QString one = text.mid(i, n);
+    i += n;
+    bool fits = c < 0x80;
+    if (!fits && !ch.isSurrogate() && !(codePage.id() == 1252 && undefinedIn1252(c)))
+      fits = bool(codePage.encode(one.toStdString(), &bytes));
+    if (fits) {
+      kept += one;
+    } else {
+      kept += QChar('?');
+      *changed = true;
+    }
+  }
+  return kept;
+}
+
+QString valueCountLines(const ValueCounts& c) {
+  QString text;
+  auto add = [&](int n, const char* line) {
+    if (n > 0) text += "\n" + QString::number(n) + line;
+  };
+  add(c.cut, " values were longer than their field and were cut.");
+  add(c.badDates, " values were not valid dates and were left empty.");
+  add(c.unstorable,
+      " values held characters this address file cannot store; each such character was "
+      "replaced by \"?\".");
+  add(c.unclean, " lines had a quote that was not closed; each was read as a line of its own.");
+  add(c.skippedCards, " address cards had no name, organisation or address and were left out.");
+  return text;
+}
+
 bool AsciiImport::setValue(const Target& target, const QString& text, Outcome* out) {
   xbase::Table* table = engine_.cursor()->table();
-  QString value = target.date ? data::dateToStored(text) : text;
-  if (!target.memo && value.size() > target.width) {
-    ++out->cut;
-    value.truncate(target.width);
+  QString value = text;
+  if (target.date) {
+    value = data::dateToStored(text);
+    if (value.isEmpty()) {
+      if (!text.trimmed().isEmpty()) ++out->badDates;
+      return true;
+    }
   }
+  bool cut = false;
+  auto fit = [&](QString v) {
+    if (!target.memo && v.size() > target.width) {
+      cut = true;
+      v.truncate(target.width);
+    }
+    return v;
+  };
   auto put = [&](const QString& v) {
     const QByteArray utf8 = v.toUtf8();
     const std::string_view bytes(utf8.constData(), size_t(utf8.size()));
     return target.memo ? table->setMemo(target.index, bytes) : table->setText(target.index, bytes);
   };
-  xbase::Status s = put(value);
-  if (s.code() != xbase::Code::kEncoding) return bool(s);
+  const xbase::CodePage& codePage = table->codePage();
+  if (!needsReplacing(value, codePage)) {
+    const xbase::Status s = put(fit(value));
+    if (s.code() != xbase::Code::kEncoding) {
+      if (s && cut) ++out->cut;
+      return bool(s);
+    }
+  }
   // A character the file's code page has no place for becomes "?" (and
   // the user is told how many values had one) rather than losing the record.
+  bool changed = false;
+  value = storableText(value, codePage, &changed);
   ++out->unstorable;
-  const xbase::CodePage& codePage = table->codePage();
-  QString kept;
-  for (const QChar ch : value)
-    kept += data::firstUnstorable(QString(ch), codePage).isEmpty() ? ch : QChar('?');
-  return bool(put(kept));
+  cut = false;
+  const xbase::Status s = put(fit(value));
+  if (s && cut) ++out->cut;
+  return bool(s);
 }
 
 AsciiImport::Outcome AsciiImport::run(const Progress& progress, const StatusLine& status) {
@@ -397,6 +633,8 @@ AsciiImport::Outcome AsciiImport::run(const Progress& progress, const StatusLine
       }
     }
     if (!table->endBlockAppend() && out.end == End::kComplete) out.end = End::kWriteError;
+    out.unclean = reader.uncleanLines();
+    out.skippedCards = reader.skippedCards();
     // Only what reached the file counts: a block the disk refused is not
     // imported.
     out.imported = int(table->recordCount() - before);
@@ -424,13 +662,7 @@ QString AsciiImport::message(const Outcome& o) {
       text = "Import complete. Imported " + n + " records.";
       break;
   }
-  if (o.cut > 0)
-    text += "\n" + QString::number(o.cut) + " values were longer than their field and were cut.";
-  if (o.unstorable > 0)
-    text += "\n" + QString::number(o.unstorable) +
-            " values held characters this address file cannot store; each such character was "
-            "replaced by \"?\".";
-  return text;
+  return text + valueCountLines({o.cut, o.badDates, o.unstorable, o.unclean, o.skippedCards});
 }
 
 bool AsciiImport::rebuildIndexes(const xbase::ProgressFn& gauge) {

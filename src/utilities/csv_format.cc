@@ -1,5 +1,6 @@
 #include "utilities/csv_format.h"
 
+#include <cstring>
 #include <utility>
 
 namespace utilities {
@@ -59,28 +60,35 @@ QList<QByteArray> splitCsvLine(const QByteArray& line) {
   return values;
 }
 
-bool csvLineOpen(const QByteArray& line) {
-  const qsizetype n = line.size();
-  qsizetype i = 0;
+namespace {
+
+// The first ch in [p, end), or null.
+const char* findIn(const char* p, const char* end, char ch) {
+  return p < end ? static_cast<const char*>(std::memchr(p, ch, size_t(end - p))) : nullptr;
+}
+
+}  // namespace
+
+bool csvLineOpen(QByteArrayView line) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
   for (;;) {
-    if (i < n && line[i] == '"') {
-      ++i;
+    if (p < end && *p == '"') {
+      ++p;
       for (;;) {
-        if (i >= n) return true;
-        if (line[i] == '"') {
-          if (i + 1 < n && line[i + 1] == '"') {
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
+        const char* quote = findIn(p, end, '"');
+        if (!quote) return true;
+        if (quote + 1 < end && quote[1] == '"') {
+          p = quote + 2;
+          continue;
         }
-        ++i;
+        p = quote + 1;
+        break;
       }
     }
-    const qsizetype comma = line.indexOf(',', i);
-    if (comma < 0) return false;
-    i = comma + 1;
+    const char* comma = findIn(p, end, ',');
+    if (!comma) return false;
+    p = comma + 1;
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 
 namespace utilities {
@@ -22,8 +23,8 @@ QByteArray joinCsvLine(const QList<QByteArray>& values);
 // a comma has an empty last value; an empty line is one empty value.
 QList<QByteArray> splitCsvLine(const QByteArray& line);
 
-// True when a quoted value of line is still open at its end: the line goes
-// on in the next line of the file (a value holding a line break).
-bool csvLineOpen(const QByteArray& line);
+// True when a quoted value of line is still open at its end: the line may
+// go on in the next line of the file (a value holding a line break).
+bool csvLineOpen(QByteArrayView line);
 
 }  // namespace utilities

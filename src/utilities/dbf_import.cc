@@ -1,9 +1,11 @@
 #include "utilities/dbf_import.h"
 
 #include <QFile>
+#include <climits>
 
 #include "data/address_file.h"
 #include "data/stored_date.h"
+#include "utilities/ascii_import.h"
 #include "utilities/progress_pacer.h"
 
 namespace utilities {
@@ -57,14 +59,15 @@ xbase::Status sourceText(xbase::Table& source, int field, QString* out) {
 // Walks the source's live records, appending one destination record each
 // through fill; a refused write cancels the half-made record and ends it.
 ImportOutcome importLoop(xbase::Table& source, data::RecordCursor& destination,
-                         const ImportStep& step, const std::function<xbase::Status()>& fill) {
+                         const ImportStep& step,
+                         const std::function<xbase::Status(ImportOutcome*)>& fill) {
   ImportOutcome out;
   source.setShowDeleted(false);
   const uint32_t total = source.recordCount();
   xbase::Status s = source.goTop();
   while (s && !source.eof()) {
     s = destination.append();
-    if (s) s = fill();
+    if (s) s = fill(&out);
     if (s) s = destination.post();
     if (!s) {
       destination.cancel();
@@ -224,6 +227,7 @@ void ImportDestination::finish(const ImportOutcome& outcome,
                                const xbase::ProgressFn& rebuildProgress) {
   cursor_.enableControls();
   const QString n = QString::number(outcome.imported);
+  const QString counts = valueCountLines({outcome.cut, outcome.badDates});
   if (outcome.failed) {
     ui_.infoBox(outcome.unstorableRecord
                     ? QString("Record %1 of the file holds characters this address file cannot "
@@ -232,11 +236,11 @@ void ImportDestination::finish(const ImportOutcome& outcome,
                     : QString("Unknown error while importing."));
     // What got in before the error stays, and the user must not read the
     // usual closing line as a whole import.
-    ui_.infoBox("Import stopped after importing " + n + " records.");
+    ui_.infoBox("Import stopped after importing " + n + " records." + counts);
   } else if (outcome.cancelled) {
-    ui_.infoBox("Import cancelled after importing " + n + " records.");
+    ui_.infoBox("Import cancelled after importing " + n + " records." + counts);
   } else {
-    ui_.infoBox("Import complete. Imported " + n + " records.");
+    ui_.infoBox("Import complete. Imported " + n + " records." + counts);
   }
   engine_.setGaugeHook(rebuildProgress);
   data::AddressFiles files(ui_);
@@ -251,13 +255,18 @@ ImportOutcome importDbf(xbase::Table& source, const DbfPairing& pairing,
   struct Pair {
     int field;
     ImportTarget target;
+    int width;  // of the address field
   };
   QList<Pair> pairs;
+  const xbase::Table* table = destination.table();
   for (int i = 0; i < int(source.fields().size()); ++i) {
     const int t = pairing.mark(i);
-    if (t >= 0 && t < pairing.targets().size()) pairs << Pair{i, pairing.targets()[t]};
+    if (t < 0 || t >= pairing.targets().size()) continue;
+    const ImportTarget& target = pairing.targets()[t];
+    const int index = table ? table->fieldIndex(target.name.toStdString()) : -1;
+    pairs << Pair{i, target, index >= 0 ? int(table->fields()[size_t(index)].length) : INT_MAX};
   }
-  return importLoop(source, destination, step, [&]() -> xbase::Status {
+  return importLoop(source, destination, step, [&](ImportOutcome* out) -> xbase::Status {
     for (const Pair& p : pairs) {
       QString value;
       xbase::Status s = sourceText(source, p.field, &value);
@@ -265,9 +274,19 @@ ImportOutcome importDbf(xbase::Table& source, const DbfPairing& pairing,
       if (value.isEmpty()) continue;
       if (p.target.kind == ImportTarget::Kind::kMemo) {
         s = destination.setMemo(p.target.name, value);
+      } else if (p.target.kind == ImportTarget::Kind::kDate) {
+        // A date field may still hold no date (another program wrote it
+        // carelessly): the stored date holds 8 digits of a real day or nothing.
+        const QString stored = isDate(source.fields()[size_t(p.field)])
+                                   ? (data::storedDateValid(value) ? value : QString())
+                                   : data::dateToStored(value);
+        if (stored.isEmpty()) {
+          if (!value.trimmed().isEmpty()) ++out->badDates;
+          continue;
+        }
+        s = destination.setText(p.target.name, stored);
       } else {
-        if (p.target.kind == ImportTarget::Kind::kDate && !isDate(source.fields()[size_t(p.field)]))
-          value = data::dateToStored(value);
+        if (value.size() > p.width) ++out->cut;
         s = destination.setText(p.target.name, value);
       }
       if (!s) return s;
@@ -307,10 +326,14 @@ ImportOutcome importOlder(xbase::Table& source, OlderVersion version,
     int field;
     QString target;
     bool toStoredDate;
+    int width;  // of the address field
   };
   QList<Copy> copies;
+  const xbase::Table* table = destination.table();
   auto add = [&](const char* from, const char* to, bool date = false) {
-    copies << Copy{source.fieldIndex(from), QString::fromLatin1(to), date};
+    const int index = table ? table->fieldIndex(to) : -1;
+    copies << Copy{source.fieldIndex(from), QString::fromLatin1(to), date,
+                   index >= 0 ? int(table->fields()[size_t(index)].length) : INT_MAX};
   };
   for (const char* name : {"LNAME", "FNAME", "PREFIX", "MIDDLE", "TITLE", "ORG", "STREET", "CITY",
                            "STATE", "ZIP", "COUNTRY", "PHONE", "FAX", "EMAIL"})
@@ -324,13 +347,18 @@ ImportOutcome importOlder(xbase::Table& source, OlderVersion version,
   }
   const int isdel = version == OlderVersion::k2x ? source.fieldIndex("ISDEL") : -1;
   const int memo = source.fieldIndex("MEMO");
-  return importLoop(source, destination, step, [&]() -> xbase::Status {
+  return importLoop(source, destination, step, [&](ImportOutcome* out) -> xbase::Status {
     for (const Copy& c : copies) {
       QString value;
       xbase::Status s = sourceText(source, c.field, &value);
       if (!s) return s;
-      if (c.toStoredDate) value = data::dateToStored(value);
+      if (c.toStoredDate) {
+        const QString stored = data::dateToStored(value);
+        if (stored.isEmpty() && !value.trimmed().isEmpty()) ++out->badDates;
+        value = stored;
+      }
       if (value.isEmpty()) continue;
+      if (value.size() > c.width) ++out->cut;
       s = destination.setText(c.target, value);
       if (!s) return s;
     }

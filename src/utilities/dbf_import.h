@@ -83,6 +83,8 @@ struct ImportOutcome {
   // The source record whose text the address file's code page cannot hold
   // (0 when the failure was another): the user is told which one.
   uint32_t unstorableRecord = 0;
+  int cut = 0;       // values longer than their field
+  int badDates = 0;  // values paired with the date that are no date
 };
 
 // Told the percent done after each record; false asks the loop to stop.
@@ -99,8 +101,8 @@ class ImportDestination {
 
   // Closes and deletes the index file and suspends display updates.
   void begin();
-  // The count report, then the rebuild with its progress; display updates
-  // resume.
+  // The count report (with the values cut or left out), then the rebuild
+  // with its progress; display updates resume.
   void finish(const ImportOutcome& outcome, const xbase::ProgressFn& rebuildProgress);
 
  private:
@@ -111,7 +113,7 @@ class ImportDestination {
 
 // The DBF import's loop: one address record per source record, the paired
 // fields copied; the memo as it is, a date into the address file's stored
-// date form.
+// date form (one that is no date stays empty), a text cut to its field.
 ImportOutcome importDbf(xbase::Table& source, const DbfPairing& pairing,
                         data::RecordCursor& destination, const ImportStep& step);
 

@@ -35,31 +35,6 @@ struct Property {
   QByteArray value;   // raw
 };
 
-// Lines with folding undone: a line starting with a blank or a tab goes
-// on the one before. A quoted-printable value ending in "=" goes on in the
-// next line too (the older version's soft line break).
-QList<QByteArray> unfold(const QByteArray& bytes) {
-  QList<QByteArray> lines;
-  bool softBreak = false;
-  for (QByteArray line : bytes.split('\n')) {
-    if (line.endsWith('\r')) line.chop(1);
-    if (!lines.isEmpty() &&
-        (softBreak || (!line.isEmpty() && (line[0] == ' ' || line[0] == '\t')))) {
-      if (softBreak) {
-        lines.last().chop(1);  // the "="
-        lines.last() += line;
-      } else {
-        lines.last() += line.mid(1);
-      }
-    } else {
-      lines.append(line);
-    }
-    const QByteArray upper = lines.last().toUpper();
-    softBreak = upper.contains("QUOTED-PRINTABLE") && lines.last().endsWith('=');
-  }
-  return lines;
-}
-
 bool parseLine(const QByteArray& line, Property* p) {
   // The colon that ends the name and parameters is the first one outside
   // a quoted parameter value.
@@ -252,27 +227,146 @@ bool looksLikeVCard(const QByteArray& bytes) {
   return bytes.mid(at, 11).toUpper() == "BEGIN:VCARD";
 }
 
-QList<QStringList> readVCards(const QByteArray& bytes) {
-  QList<QStringList> rows;
-  QByteArray body = bytes;
-  if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
+// --- VCardReader
+
+struct VCardReader::State {
+  // The property being unfolded: a line starting with a blank or a tab goes
+  // on the one before, and so does the line after a quoted-printable value
+  // ending in "=" (the older version's soft line break).
+  QByteArray property;
+  bool haveProperty = false;
+  bool tooLong = false;
+  // Where the name and parameters end (the first colon outside a quoted
+  // parameter value), once seen; the search resumes where it stopped so
+  // that a long folded value is looked through once.
+  qsizetype headEnd = -1;
+  qsizetype headScanned = 0;
+  bool headQuoted = false;
+  bool quotedPrintable = false;
+  bool softBreak = false;
+  bool firstLine = true;
+
   bool inCard = false;
   Card card;
-  for (const QByteArray& line : unfold(body)) {
+  QList<QStringList> rows;
+  int skipped = 0;
+
+  void append(QByteArrayView bytes) {
+    if (tooLong) return;
+    if (property.size() + bytes.size() > kMostVCardPropertyBytes) {
+      tooLong = true;
+      property.clear();
+      return;
+    }
+    property.append(bytes);
+    if (headEnd >= 0) return;
+    for (; headScanned < property.size(); ++headScanned) {
+      const char ch = property[headScanned];
+      if (ch == '"') headQuoted = !headQuoted;
+      if (ch == ':' && !headQuoted) {
+        headEnd = headScanned;
+        quotedPrintable = property.left(headEnd).toUpper().contains("QUOTED-PRINTABLE");
+        break;
+      }
+    }
+  }
+
+  void startProperty(QByteArrayView line, bool cut) {
+    property.clear();
+    haveProperty = true;
+    tooLong = cut;
+    headEnd = -1;
+    headScanned = 0;
+    headQuoted = false;
+    quotedPrintable = false;
+    append(line);
+  }
+
+  void endProperty() {
+    if (!haveProperty) return;
+    haveProperty = false;
     Property p;
-    if (!parseLine(line, &p)) continue;
+    if (tooLong || !parseLine(property, &p)) return;
     if (p.name == "BEGIN" && p.value.trimmed().toUpper() == "VCARD") {
-      if (inCard) rows.append(card.finish());
+      if (inCard) endCard();
       card = Card();
       inCard = true;
     } else if (p.name == "END" && p.value.trimmed().toUpper() == "VCARD") {
-      if (inCard) rows.append(card.finish());
+      if (inCard) endCard();
       inCard = false;
     } else if (inCard) {
       card.add(p);
     }
   }
-  if (inCard) rows.append(card.finish());
+
+  void endCard() {
+    QStringList row = card.finish();
+    card = Card();
+    for (const Column c :
+         {kFamily, kGiven, kOrg, kStreet, kStreet2, kCity, kRegion, kCode, kCountry})
+      if (!row[c].isEmpty()) {
+        rows.append(std::move(row));
+        return;
+      }
+    ++skipped;
+  }
+};
+
+VCardReader::VCardReader() : state_(std::make_unique<State>()) {}
+VCardReader::~VCardReader() = default;
+
+void VCardReader::addLine(QByteArrayView line, bool cut) {
+  State& s = *state_;
+  if (s.firstLine && line.startsWith("\xEF\xBB\xBF")) line = line.sliced(3);
+  s.firstLine = false;
+  const bool folded = !line.isEmpty() && (line[0] == ' ' || line[0] == '\t');
+  if (s.haveProperty && (s.softBreak || folded)) {
+    if (cut) s.tooLong = true;
+    if (s.softBreak) {
+      if (!s.tooLong) s.property.chop(1);  // the "="
+      s.append(line);
+    } else {
+      s.append(line.sliced(1));
+    }
+  } else {
+    s.endProperty();
+    s.startProperty(line, cut);
+  }
+  s.softBreak = s.quotedPrintable && (s.tooLong ? line.endsWith('=') : s.property.endsWith('='));
+}
+
+void VCardReader::finish() {
+  State& s = *state_;
+  s.endProperty();
+  if (s.inCard) s.endCard();
+  s.inCard = false;
+}
+
+bool VCardReader::takeRow(QStringList* row) {
+  if (state_->rows.isEmpty()) return false;
+  *row = state_->rows.takeFirst();
+  return true;
+}
+
+int VCardReader::skipped() const {
+  return state_->skipped;
+}
+
+QList<QStringList> readVCards(const QByteArray& bytes) {
+  VCardReader reader;
+  qsizetype at = 0;
+  while (at < bytes.size()) {
+    qsizetype end = bytes.indexOf('\n', at);
+    if (end < 0) end = bytes.size();
+    QByteArrayView line(bytes.constData() + at, end - at);
+    if (line.endsWith('\r')) line.chop(1);
+    reader.addLine(line);
+    at = end + 1;
+  }
+  reader.finish();
+  QList<QStringList> rows;
+  QStringList row;
+  while (reader.takeRow(&row)) rows.append(row);
   return rows;
 }
 

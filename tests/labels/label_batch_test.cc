@@ -3,6 +3,8 @@
 // its exit code, its messages and the PDF it writes.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "data/apollo.h"
 #include "data/program_folder.h"
 #include "data/record_cursor.h"
+#include "data/system_tables.h"
 #include "labels/label_definition.h"
 #include "labels/pdf_words.h"
 #include "platform/scripted_ui.h"
@@ -66,9 +69,145 @@ class LabelBatchTest : public ::testing::Test {
     return -1;
   }
 
+  // The program folder as a first run sets it up, with an address file
+  // ZIPS.DBF in its DATA folder: one record per row, named by its last
+  // name, with its ZIP, ISDEL set for the names in deleted.
+  void makeAddressFile(const QList<QPair<QString, QString>>& rows,
+                       const QStringList& deleted = {}) {
+    ASSERT_EQ(batch({"labels", "--file", "NOSUCH.DBF"}).exitCode, 1);  // sets the folder up
+    platform::ScriptedUi ui;
+    data::RecordCursor cursor;
+    data::Apollo engine(&cursor);
+    data::AddressFiles files(ui);
+    const QString path = data::findFileNoCase(home.path(), "DATA") + "/ZIPS.DBF";
+    bool valid = false;
+    ASSERT_TRUE(files.createAddressFile(path, cursor, engine, {}));
+    ASSERT_TRUE(files.openQpwFile(path, cursor, engine, &valid));
+    for (const auto& [last, zip] : rows) {
+      ASSERT_TRUE(cursor.append());
+      ASSERT_TRUE(cursor.setText("LNAME", last));
+      ASSERT_TRUE(cursor.setText("ZIP", zip));
+      ASSERT_TRUE(cursor.setLogical("ISDEL", deleted.contains(last)));
+      ASSERT_TRUE(cursor.post());
+    }
+  }
+  BatchRun labelsOf(const QString& file, const QStringList& extra) {
+    return batch(
+        QStringList{"labels", "--file", file, "--template", "Avery 5160  Address", "--pdf", pdf} +
+        extra);
+  }
+  // How often each word of the PDF that is one of names was printed.
+  QMap<QString, int> printedNames(const QStringList& names) {
+    QMap<QString, int> out;
+    for (const PdfWord& w : pdfWords(pdf))
+      if (names.contains(w.text)) ++out[w.text];
+    return out;
+  }
+
   QTemporaryDir home;
   QString pdf = home.filePath("out.pdf");
 };
+
+TEST_F(LabelBatchTest, PresortPrintsEveryRecordWhateverTheCaseOfItsZip) {
+  makeAddressFile({{"Ames", "292l5"},
+                   {"Byrd", "834l9"},
+                   {"Cole", "87l74"},
+                   {"Dunn", "970l5"},
+                   {"Eads", "29215"},
+                   {"Ford", "292L5-0001"},
+                   {"Gray", ""}});  // no ZIP: no presort place
+  const BatchRun run = labelsOf("ZIPS.DBF", {"--all", "--presort"});
+  ASSERT_EQ(run.exitCode, 0) << run.messages.toStdString();
+  EXPECT_TRUE(run.messages.contains("Label Print Completed!"));
+  const QStringList names = {"Ames", "Byrd", "Cole", "Dunn", "Eads", "Ford", "Gray"};
+  QMap<QString, int> once;
+  for (const QString& n : names.mid(0, 6)) once[n] = 1;
+  EXPECT_EQ(printedNames(names), once);
+}
+
+TEST_F(LabelBatchTest, NoCommandChoosesADeletedRecord) {
+  makeAddressFile({{"Ames", "10001"}, {"Byrd", "10002"}, {"Cole", "10003"}, {"Dunn", "10004"}},
+                  {"Byrd", "Dunn"});
+  const QStringList names = {"Ames", "Byrd", "Cole", "Dunn"};
+  const struct {
+    QStringList args;
+    QMap<QString, int> printed;
+  } cases[] = {
+      {{"--all"}, {{"Ames", 1}, {"Cole", 1}}},
+      {{"--filter", "RECNO() < 3"}, {{"Ames", 1}}},
+      {{"--current", "3"}, {{"Cole", 1}}},
+  };
+  for (const auto& c : cases) {
+    QFile::remove(pdf);
+    const BatchRun run = labelsOf("ZIPS.DBF", c.args);
+    ASSERT_EQ(run.exitCode, 0) << c.args.join(' ').toStdString() << run.messages.toStdString();
+    EXPECT_EQ(printedNames(names), c.printed) << c.args.join(' ').toStdString();
+  }
+}
+
+TEST_F(LabelBatchTest, NothingToPrintSaysSoAndWritesNoFile) {
+  makeAddressFile({{"Ames", "10001"}, {"Byrd", "10002"}, {"Cole", "K1A 0B1"}}, {"Byrd"});
+  const QStringList cases[] = {
+      {"--filter", "LNAME = \"Z\""},                  // matches nothing
+      {"--filter", "LNAME = \"Byrd\""},               // matches a deleted record only
+      {"--current", "2"},                             // a deleted record
+      {"--presort", "--filter", "LNAME = \"Cole\""},  // no ZIP that counts
+  };
+  for (const QStringList& args : cases) {
+    const BatchRun run = labelsOf("ZIPS.DBF", args);
+    EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+    EXPECT_TRUE(run.messages.contains("No records to print"))
+        << args.join(' ').toStdString() << ": " << run.messages.toStdString();
+    EXPECT_FALSE(run.messages.contains("Completed")) << args.join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(pdf)) << args.join(' ').toStdString();
+  }
+}
+
+TEST_F(LabelBatchTest, AStockThatCannotPrintIsRefused) {
+  ASSERT_EQ(batch({"labels", "--file", "NOSUCH.DBF"}).exitCode, 1);  // sets the folder up
+  // The catalogue row of the template, edited as a user might edit the table.
+  auto setStock = [this](const QMap<QString, QString>& values) {
+    platform::ScriptedUi ui;
+    data::RecordCursor cursor;
+    data::Apollo engine(&cursor);
+    ASSERT_TRUE(
+        data::SystemTables(home.filePath("sysdata/"), ui).openTemplateTable(cursor, engine));
+    for (cursor.first(); !cursor.eof(); cursor.next()) {
+      if (cursor.text("DESCRIPT") != "Avery 5160  Address") continue;
+      ASSERT_TRUE(cursor.edit());
+      for (auto it = values.begin(); it != values.end(); ++it)
+        ASSERT_TRUE(cursor.setText(it.key(), it.value()));
+      ASSERT_TRUE(cursor.post());
+    }
+  };
+  const QMap<QString, QString> avery5160 = {{"LBLHEIGHT", "1.000"},  {"LBLWIDTH", "2.625"},
+                                            {"HORIZPITCH", "2.781"}, {"VERTPITCH", "1.000"},
+                                            {"NBRACROSS", "3"},      {"NBRDOWN", "10"},
+                                            {"TOPMARG", "0.500"}};
+  const struct {
+    QMap<QString, QString> values;
+    QString message;
+  } cases[] = {
+      {{{"LBLHEIGHT", "0"}}, "Label Height must be more than 0"},
+      {{{"LBLWIDTH", "0"}}, "Label Width must be more than 0"},
+      {{{"HORIZPITCH", "0"}}, "Horizontal Pitch must be at least = Label Width"},
+      {{{"VERTPITCH", "0"}}, "Vertical Pitch must be at least = Label Height"},
+      {{{"NBRACROSS", "99"}, {"NBRDOWN", "99"}, {"TOPMARG", "99.999"}},
+       "The last column of labels ends 275.319 inches from the left edge, beyond the Page Width "
+       "of 8.5 inches"},
+  };
+  for (const auto& c : cases) {
+    QMap<QString, QString> values = avery5160;
+    values.insert(c.values);
+    setStock(values);
+    const BatchRun run = labels({"--all"});
+    EXPECT_EQ(run.exitCode, 1) << c.message.toStdString();
+    EXPECT_TRUE(run.messages.contains(c.message)) << run.messages.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf)) << c.message.toStdString();
+  }
+  setStock(avery5160);
+  EXPECT_EQ(labels({"--all"}).exitCode, 0);
+}
 
 TEST_F(LabelBatchTest, PrintsTheSampleOntoSheetsOfItsTemplate) {
   const BatchRun run = labels({"--all"});

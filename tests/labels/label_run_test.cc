@@ -1,8 +1,9 @@
 // The label walk on the test canvas: cleared cells on every sheet, copies
 // across a row and onto the next sheet, presort order with separator
-// labels, the stop of a preview in its status window; and the print run
-// around it: the paper asked of the printer and its check, the layout file
-// check, and a job that fails.
+// labels (found whatever the case of the ZIP), the stop of a preview in its
+// status window; and the print run around it: the paper asked of the
+// printer and its check, the layout file check, a stock that cannot print,
+// a choice that holds no record, and a job that fails.
 #include "labels/label_run.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,12 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 #include "labels/label_fixture.h"
 #include "labels/label_print_job.h"
 #include "labels/label_printer.h"
+#include "labels/presort.h"
 #include "platform/recording_canvas.h"
 
 namespace labels {
@@ -158,6 +161,26 @@ TEST_F(LabelRunTest, PresortPrintsAPackageSeparatorBeforeEachPackageAndOnlyListe
   EXPECT_EQ(op.font.points, 8);
 }
 
+TEST_F(LabelRunTest, PresortFindsTheRecordsOfAKeyWhateverTheCaseOfTheirZip) {
+  // The ZIP order holds its keys upper-cased: "292l5" and "292L5" are one
+  // key, found by a line in either case.
+  makeFile({"292l5", "83419", "292L5", "834l9"});
+  QFile psl(folder + "PRESORT.PSL");
+  ASSERT_TRUE(psl.open(QIODevice::WriteOnly));
+  psl.write("** ADC BOISE ID 836\r\n834L9\r\n** ADC COLUMBIA SC 290\r\n292l5\r\n");
+  psl.close();
+  ASSERT_TRUE(engine.setOrder("ZIP"));
+  engine.setExact(false);
+  LabelRunSettings s;
+  s.geometry = newLabelDefinition();
+  s.presort = true;
+  s.presortFile = folder + "PRESORT.PSL";
+  QStringList texts;
+  for (const Placed& p : walk(s)) texts << p.text;
+  EXPECT_EQ(texts,
+            (QStringList{"** ADC BOISE ID 836", "R04", "** ADC COLUMBIA SC 290", "R01", "R03"}));
+}
+
 TEST_F(LabelRunTest, AStoppedPreviewKeepsItsPagesAndSaysWhereItStopped) {
   makeFile(200);
   LabelRunSettings s;
@@ -267,7 +290,9 @@ class LabelPrintJobTest : public LabelFileTest {
     };
     h.presort = [this] {
       ++presorts;
-      return presortCompletes;
+      if (!realPresort) return presortCompletes;
+      PresortRun presort(cursor, folder, ui);
+      return presort.doTheSort({}) == PresortRun::Outcome::kCompleted;
     };
     return h;
   }
@@ -302,6 +327,7 @@ class LabelPrintJobTest : public LabelFileTest {
   bool presort = false;
   bool presortValid = false;
   bool presortCompletes = true;
+  bool realPresort = false;  // the presort itself rather than its answer
   int presorts = 0;
 };
 
@@ -381,6 +407,71 @@ TEST_F(LabelPrintJobTest, AMissingLayoutFileStopsTheRunBeforeAnythingChanges) {
     EXPECT_EQ(printer, nullptr);
     EXPECT_EQ(cursor.recNo(), 3u);
   }
+}
+
+TEST_F(LabelPrintJobTest, AStockThatCannotPrintIsRefusedBeforeAnythingStarts) {
+  makeFile(3);
+  saveLayout();
+  cursor.goTo(2);
+  struct Case {
+    const char* what;
+    std::function<void(LabelDefinition&)> change;
+    QString message;
+  } cases[] = {
+      {"LBLHEIGHT 0", [](LabelDefinition& d) { d.labelHeight = 0; },
+       "Label Height must be more than 0"},
+      {"LBLWIDTH 0", [](LabelDefinition& d) { d.labelWidth = 0; },
+       "Label Width must be more than 0"},
+      {"HORIZPITCH 0", [](LabelDefinition& d) { d.horizPitch = 0; },
+       "Horizontal Pitch must be at least = Label Width"},
+      {"VERTPITCH 0", [](LabelDefinition& d) { d.vertPitch = 0; },
+       "Vertical Pitch must be at least = Label Height"},
+      {"99 x 99 below the sheet",
+       [](LabelDefinition& d) {
+         d.across = 99, d.down = 99, d.topMargin = 99.999f;
+         d.leftMargin = 0, d.horizPitch = d.labelWidth = 0.05f;
+       },
+       "The last row of labels ends 199.979 inches from the top edge, beyond the Page Height of "
+       "11 inches: Top Margin, Vertical Pitch, Down or Label Height is too large"},
+  };
+  for (const Case& c : cases) {
+    LabelDefinition def = stored();
+    c.change(def);
+    ui.clear();
+    printer = nullptr;
+    EXPECT_EQ(run(def, false), LabelJobEnd::StockRefused) << c.what;
+    EXPECT_EQ(ui.infoTexts(), QStringList{c.message}) << c.what;
+    EXPECT_EQ(printer, nullptr) << c.what;  // no job, no page
+    EXPECT_EQ(cursor.recNo(), 2u);
+    EXPECT_EQ(engine.dbFilter(), "");
+    EXPECT_FALSE(design->Printing);
+  }
+}
+
+TEST_F(LabelPrintJobTest, AnEmptyChoiceOrPresortSaysSoAndStartsNoJob) {
+  // No ZIP here counts for a presort.
+  makeFile({"", "K1A 0B1", " 34012"});
+  saveLayout();
+  cursor.goTo(3);
+  ASSERT_TRUE(engine.query("LNAME = \"Z\""));  // a filter that matches nothing
+  EXPECT_EQ(run(stored(), false, printing::RecordScope::MatchingFilter), LabelJobEnd::NoRecords);
+  EXPECT_EQ(ui.infoTexts(), QStringList{"No records to print"});
+  EXPECT_EQ(printer, nullptr);
+  EXPECT_EQ(engine.dbFilter(), "LNAME = \"Z\"");
+
+  ASSERT_TRUE(engine.query(""));
+  cursor.goTo(3);
+  ui.clear();
+  presort = true;
+  realPresort = true;
+  EXPECT_EQ(run(stored(), true), LabelJobEnd::NoRecords);
+  EXPECT_EQ(presorts, 1);
+  EXPECT_EQ(ui.infoTexts(), QStringList{"No records to print"});
+  EXPECT_EQ(printer, nullptr);
+  EXPECT_EQ(previews, 0);
+  EXPECT_EQ(cursor.recNo(), 3u);
+  EXPECT_EQ(engine.indexOrd(), 0);
+  EXPECT_EQ(engine.dbFilter(), "");
 }
 
 TEST_F(LabelPrintJobTest, AFailedJobSaysSoAndOpensNoPreview) {

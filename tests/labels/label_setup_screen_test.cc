@@ -22,6 +22,7 @@
 #include "labels/label_cells_dialog.h"
 #include "labels/label_fixture.h"
 #include "labels/label_printer.h"
+#include "labels/presort.h"
 #include "platform/fake_printers.h"
 #include "platform/preview_form.h"
 #include "platform/recording_help.h"
@@ -75,10 +76,12 @@ class LabelSetupScreenTest : public LabelFileTest {
     labelCursor.first();
   }
   // A stored definition with its layout file (the fixture's design).
-  void addDefinition(const QString& description, const QString& binary) {
+  void addDefinition(const QString& description, const QString& binary,
+                     const std::function<void(LabelDefinition&)>& change = {}) {
     LabelDefinition def = newLabelDefinition();
     def.description = description;
     def.binary = binary;
+    if (change) change(def);
     ASSERT_TRUE(labelCursor.append());
     ASSERT_TRUE(writeLabelDefinition(labelCursor, def));
     ASSERT_TRUE(labelCursor.post());
@@ -103,7 +106,13 @@ class LabelSetupScreenTest : public LabelFileTest {
       QString error;
       return LabelFileTest::design->save(path, &error);
     };
+    c.hooks.presort = [this](QWidget*) {
+      // The presort itself, without its window.
+      PresortRun run(cursor, folder, ui);
+      return run.doTheSort({}) == PresortRun::Outcome::kCompleted;
+    };
     c.printHooks.printerCanvas = [this]() -> std::unique_ptr<platform::PrintCanvas> {
+      ++canvases;
       return std::make_unique<platform::LoggingCanvas>();
     };
     c.printHooks.runStatus = [this](platform::PrintCanvas& canvas, LabelRun& run, bool preview) {
@@ -154,6 +163,7 @@ class LabelSetupScreenTest : public LabelFileTest {
   QStringList designCalls;
   QString designAnswer;
   std::vector<Placed> printed;
+  int canvases = 0;  // print jobs begun
 };
 
 TEST_F(LabelSetupScreenTest, AnEmptyListOffersOnlyNewAndOk) {
@@ -332,6 +342,69 @@ TEST_F(LabelSetupScreenTest, PrintAsksForTheCellsAndPrintsOnThem) {
     click(d, "CancelButton");
   });
   click(s.get(), "PrintButton");
+  EXPECT_TRUE(printed.empty());
+}
+
+TEST_F(LabelSetupScreenTest, AStockThatCannotPrintIsRefusedBeforeTheCellsAreAsked) {
+  addDefinition("Stacked", "BIN00001.L", [](LabelDefinition& d) { d.vertPitch = 0; });
+  addDefinition("Off the sheet", "BIN00002.L",
+                [](LabelDefinition& d) { d.across = 99, d.down = 99, d.topMargin = 99.999f; });
+  auto s = open();
+  click(s.get(), "rbQAll");
+  // No window may open: the cell selection would wait for a click.
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      ADD_FAILURE() << "a window opened: " << d->windowTitle().toStdString();
+      d->reject();
+    }
+  });
+  guard.start(0);
+  const struct {
+    const char* design;
+    const char* button;
+    QString message;
+  } cases[] = {
+      {"Stacked", "PrintButton", "Vertical Pitch must be at least = Label Height"},
+      {"Off the sheet", "PreviewButton",
+       "The last column of labels ends 273.783 inches from the left edge, beyond the Page Width "
+       "of 8.5 inches: Left Margin, Horizontal Pitch, Across or Label Width is too large"},
+  };
+  for (const auto& c : cases) {
+    select(*s, c.design);
+    ui.clear();
+    click(s.get(), c.button);
+    EXPECT_EQ(ui.infoTexts(), QStringList{c.message}) << c.design;
+    EXPECT_EQ(s->lastEnd(), LabelJobEnd::StockRefused) << c.design;
+  }
+  guard.stop();
+  EXPECT_EQ(canvases, 0);
+  EXPECT_TRUE(printed.empty());
+}
+
+TEST_F(LabelSetupScreenTest, AnEmptyChoiceSaysSoAndPrintsNothing) {
+  addDefinition("Mine", "BIN00001.L");
+  auto s = open();
+  // The filter of the main window matches nothing.
+  ASSERT_TRUE(engine.query("LNAME = \"Z\""));
+  whenModal([](QWidget* w) { click(w, "OkButton"); });
+  click(s.get(), "PrintButton");
+  EXPECT_EQ(ui.infoTexts(), QStringList{"No records to print"});
+  EXPECT_EQ(s->lastEnd(), LabelJobEnd::NoRecords);
+  EXPECT_EQ(s->lastEndLine(), "");
+  EXPECT_EQ(canvases, 0);
+
+  // All records in presort order, when no ZIP counts for the presort.
+  ASSERT_TRUE(engine.query(""));
+  makeFile({"", "K1A 0B1"});
+  click(s.get(), "rbQAll");
+  click(s.get(), "cbPresort");
+  ui.clear();
+  whenModal([](QWidget* w) { click(w, "OkButton"); });
+  click(s.get(), "PrintButton");
+  EXPECT_EQ(ui.infoTexts(), QStringList{"No records to print"});
+  EXPECT_EQ(s->lastEnd(), LabelJobEnd::NoRecords);
+  EXPECT_EQ(canvases, 0);
   EXPECT_TRUE(printed.empty());
 }
 

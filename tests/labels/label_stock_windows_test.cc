@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <cmath>
+#include <functional>
 
 #include "data/apollo.h"
 #include "data/record_cursor.h"
@@ -114,6 +116,71 @@ TEST(LabelStockChecks, FirstFailureInOrder) {
   }
 }
 
+TEST(LabelStockChecks, EveryLabelHasASizeAndLiesOnTheSheet) {
+  const QString offRight =
+      "The last column of labels ends %1 inches from the left edge, beyond the Page Width of %2 "
+      "inches: Left Margin, Horizontal Pitch, Across or Label Width is too large";
+  const QString offBottom =
+      "The last row of labels ends %1 inches from the top edge, beyond the Page Height of %2 "
+      "inches: Top Margin, Vertical Pitch, Down or Label Height is too large";
+  struct Case {
+    const char* what;
+    std::function<void(LabelDefinition&)> change;
+    QString message;
+  } cases[] = {
+      {"Avery 5160 as it comes", [](LabelDefinition&) {}, ""},
+      {"no height", [](LabelDefinition& d) { d.labelHeight = 0; },
+       "Label Height must be more than 0"},
+      {"no width", [](LabelDefinition& d) { d.labelWidth = 0; }, "Label Width must be more than 0"},
+      {"no number", [](LabelDefinition& d) { d.labelWidth = std::nanf(""); },
+       "Label Width must be more than 0"},
+      {"columns on one another", [](LabelDefinition& d) { d.horizPitch = 0; },
+       "Horizontal Pitch must be at least = Label Width"},
+      {"rows on one another", [](LabelDefinition& d) { d.vertPitch = 0; },
+       "Vertical Pitch must be at least = Label Height"},
+      {"one column, any pitch", [](LabelDefinition& d) { d.across = 1, d.horizPitch = 0; }, ""},
+      {"no columns", [](LabelDefinition& d) { d.across = 0; }, "Across must be at least 1"},
+      {"no rows", [](LabelDefinition& d) { d.down = -1; }, "Down must be at least 1"},
+      {"no sheet", [](LabelDefinition& d) { d.sheetWidth = 0; },
+       "Page Width must be at least .3 inch"},
+      {"left of the sheet", [](LabelDefinition& d) { d.leftMargin = -0.1f; },
+       "Left Margin must not be negative"},
+      {"above the sheet", [](LabelDefinition& d) { d.topMargin = -0.1f; },
+       "Top Margin must not be negative"},
+      {"99 x 99 from the sheet's foot",
+       [](LabelDefinition& d) { d.across = 99, d.down = 99, d.topMargin = 99.999f; },
+       offRight.arg("273.783", "8.5")},
+      {"30 rows on letter", [](LabelDefinition& d) { d.down = 30; }, offBottom.arg("30.79", "11")},
+      {"a gap past the edge", [](LabelDefinition& d) { d.midExtraX = 0.2; },
+       offRight.arg("8.543", "8.5")},
+      {"labels to the very edges",
+       [](LabelDefinition& d) {
+         d.across = 2, d.down = 2, d.leftMargin = 0, d.topMargin = 0;
+         d.labelWidth = d.horizPitch = 4.25f;
+         d.labelHeight = d.vertPitch = 5.5f;
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    LabelDefinition d = newLabelDefinition();
+    c.change(d);
+    EXPECT_EQ(stockProblem(d), c.message) << c.what;
+  }
+
+  // Every stock of the shipped catalogue prints.
+  platform::ScriptedUi ui;
+  data::RecordCursor templates;
+  data::Apollo engine(&templates);
+  ASSERT_TRUE(
+      data::SystemTables(QP_SHARE_DIR "/sysdata/", ui).openTemplateTable(templates, engine));
+  int checked = 0;
+  for (templates.first(); !templates.eof(); templates.next(), ++checked) {
+    const LabelDefinition t = readLabelDefinition(templates);
+    EXPECT_EQ(stockProblem(t), "") << t.description.toStdString();
+  }
+  EXPECT_GT(checked, 300);
+}
+
 class LabelEditTest : public ::testing::Test {
  protected:
   // Types text into a length box as a user would.
@@ -178,6 +245,10 @@ TEST_F(LabelEditTest, PaperCodeStaysUnlessAnEntryIsPicked) {
   for (const Case& c : cases) {
     LabelDefinition def = newLabelDefinition();
     def.paperSize = c.code;
+    // A stock that fits every paper picked: A4 is narrower than letter, and
+    // a landscape sheet is shorter.
+    def.across = 2;
+    def.down = 7;
     if (c.code == "A4L") {
       def.sheetWidth = 11.69f;
       def.sheetDepth = 8.27f;
@@ -200,6 +271,9 @@ TEST_F(LabelEditTest, PaperCodeStaysUnlessAnEntryIsPicked) {
 TEST_F(LabelEditTest, LeavingWidthOrHeightRaisesThePitch) {
   LabelDefinition def = newLabelDefinition();
   def.shape = "XX";
+  // As many labels as fit on the sheet at the larger size.
+  def.across = 2;
+  def.down = 8;
   TLabelEdit d(def, ui, &help);
   open(d);
   EXPECT_EQ(d.findChild<QComboBox*>("ShapeCombo")->currentText(), "Round");
@@ -232,6 +306,24 @@ TEST_F(LabelEditTest, AFailedCheckKeepsTheWindowOpenAndHelpOpensItsPage) {
   EXPECT_EQ(d.QDialog::result(), QDialog::Accepted);
   EXPECT_FLOAT_EQ(d.result().horizPitch, 1.0f);
   EXPECT_EQ(d.result().across, 1);
+}
+
+TEST_F(LabelEditTest, LabelsOffTheSheetKeepTheWindowOpen) {
+  TLabelEdit d(newLabelDefinition(), ui, &help);
+  open(d);
+  d.findChild<QSpinBox*>("DownEdit")->setValue(30);
+  clickButton(d, "OkButton");
+  EXPECT_EQ(ui.infoTexts(),
+            QStringList{"The last row of labels ends 30.79 inches from the top edge, beyond the "
+                        "Page Height of 11 inches: Top Margin, Vertical Pitch, Down or Label "
+                        "Height is too large"});
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_NE(d.QDialog::result(), QDialog::Accepted);
+  type(d, "VertPitchEdit", "0.34");
+  type(d, "LabelHeightEdit", "0.3");
+  clickButton(d, "OkButton");
+  ASSERT_EQ(d.QDialog::result(), QDialog::Accepted);
+  EXPECT_EQ(d.result().down, 30);
 }
 
 class SelectLabelTest : public SysdataTest {
@@ -413,6 +505,31 @@ TEST_F(ChangeLayoutTest, TemplateManualAndCancelled) {
   EXPECT_TRUE(def.templateDescription.isEmpty() && def.art.isEmpty() && def.printer.isEmpty());
   EXPECT_FLOAT_EQ(def.labelWidth, 4.0f);
   EXPECT_TRUE(steps.done());
+
+  // A catalogue row edited so that its labels lie on one another is not taken.
+  {
+    data::RecordCursor templates;
+    data::Apollo engine(&templates);
+    ASSERT_TRUE(data::SystemTables(sysdata, ui).openTemplateTable(templates, engine));
+    for (templates.first(); !templates.eof(); templates.next()) {
+      if (templates.text("DESCRIPT") != "Avery 5163  Shipping") continue;
+      ASSERT_TRUE(templates.edit());
+      ASSERT_TRUE(templates.setText("VERTPITCH", "0"));
+      ASSERT_TRUE(templates.post());
+    }
+  }
+  steps.add("Label Layout", [](QDialog& d) { clickButton(d, "OkButton"); });
+  steps.add("Select Label Template", [](QDialog& d) {
+    auto* list = d.findChild<QListWidget*>("TemplateList");
+    list->setCurrentItem(list->findItems("Avery 5163  Shipping", Qt::MatchExactly).value(0));
+    clickButton(d, "OkButton");
+  });
+  const LabelDefinition kept = def;
+  EXPECT_EQ(run(def), LayoutChange::kNone);
+  EXPECT_EQ(def, kept);
+  EXPECT_EQ(ui.infoTexts(), QStringList{"Vertical Pitch must be at least = Label Height"});
+  EXPECT_TRUE(steps.done());
+  ui.clear();
 
   // Without the catalogue the template path stops with the table's message.
   QFile::remove(sysdata + "/LBLTPL.DBF");

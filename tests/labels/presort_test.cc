@@ -194,6 +194,18 @@ TEST(PresortRun, WritesTheFileFromTheViewsKeys) {
   EXPECT_EQ(f.engine.indexOrd(), f.engine.tagArea("LNAME"));
 }
 
+TEST(PresortRun, KeysAreUpperCasedAsTheZipOrderHoldsThem) {
+  TestDir dir;
+  AddressFile f(dir, {"292l5", "834l9", "292L5-1234", "K1a 0b1"});
+  PresortRun run(f.cursor, folderOf(dir), f.ui);
+  EXPECT_EQ(run.doTheSort({}), PresortRun::Outcome::kCompleted);
+  // One key for both spellings of 292L5, so its records print once.
+  EXPECT_EQ(fileLines(folderOf(dir) + "PRESORT.PSL"),
+            QStringList({"** ADC BOISE ID 836", "834L9", "** ADC COLUMBIA SC 290", "292L5"}));
+  EXPECT_EQ(run.recordsCounted(), 3);
+  EXPECT_TRUE(presortHasKeys(folderOf(dir) + "PRESORT.PSL"));
+}
+
 TEST(PresortRun, ShowsEveryHundredthRecordAndStopsWhenAsked) {
   TestDir dir;
   QStringList zips;

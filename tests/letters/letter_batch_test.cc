@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -126,6 +127,52 @@ TEST_F(LetterBatchTest, RefusalsSayWhy) {
     EXPECT_EQ(r.exitCode, 1) << c.message.toStdString();
     EXPECT_TRUE(r.messages.contains(c.message)) << r.messages.toStdString();
   }
+}
+
+TEST_F(LetterBatchTest, DeletedRecordsAreNeverChosenAndNothingToPrintWritesNoFile) {
+  // Record 2 carries ISDEL alone (as an older file may), record 3 is deleted
+  // as the program deletes: the mark and ISDEL.
+  QString first;
+  {
+    platform::ScriptedUi ui;
+    data::RecordCursor cursor;
+    data::Apollo engine(&cursor);
+    bool valid = false;
+    ASSERT_TRUE(data::AddressFiles(ui).openQpwFile(
+        data::findFileNoCase(home.path(), "DATA/SAMPLE.DBF"), cursor, engine, &valid));
+    ASSERT_TRUE(valid);
+    cursor.goTo(1);
+    first = cursor.text("LNAME");
+    cursor.goTo(2);
+    ASSERT_TRUE(cursor.edit());
+    ASSERT_TRUE(cursor.setLogical("ISDEL", true));
+    ASSERT_TRUE(cursor.post());
+    cursor.goTo(3);
+    ASSERT_TRUE(cursor.edit());
+    ASSERT_TRUE(cursor.deleteRecord());
+    ASSERT_TRUE(cursor.setLogical("ISDEL", true));
+    ASSERT_TRUE(cursor.post());
+  }
+  const QStringList empty[] = {
+      {"--current", "2"},
+      {"--current", "3"},
+      {"--filter", "RECNO() = 2 .OR. RECNO() = 3"},
+      {"--filter", "LNAME = \"Nobody Here\""},
+  };
+  for (const QStringList& args : empty) {
+    const BatchRun r = letters(args);
+    EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.messages.contains("No records to print"))
+        << args.join(' ').toStdString() << ": " << r.messages.toStdString();
+    EXPECT_FALSE(r.messages.contains("Letter Print Completed!")) << args.join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(pdf)) << args.join(' ').toStdString();
+  }
+
+  const BatchRun r = letters({"--filter", "RECNO() <= 3"});
+  ASSERT_EQ(r.exitCode, 0) << r.messages.toStdString();
+  const QString info = run("pdfinfo", {pdf});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+  EXPECT_EQ(run("pdftotext", {pdf, "-"}).simplified(), "Dear " + first + ", hello.");
 }
 
 }  // namespace

@@ -58,6 +58,46 @@ TEST_F(AsciiImportMenuTest, ImportsIntoTheOpenFileAndShowsItAgain) {
   EXPECT_EQ(c.text("CITY"), "Rome, IT");
 }
 
+// A file with a stray quote and an emoji imports whole, and the closing
+// message says what did not go in as it was.
+TEST_F(AsciiImportMenuTest, StrayQuotesAndEmojiImportEveryLine) {
+  startWindow(wireDialogs);
+  data::RecordCursor& c = window->tableQPW();
+  const uint32_t before = c.recordCount();
+  const QString csv = home + "odd.csv";
+  {
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "Last Name,City\n\"Zzstray,Oslo\nZzemoji,emoji \xf0\x9f\x98\x80 here\n"
+        "Zzplain,plain\nZzlast,\"Rome");
+  }
+  ui.fileNames = {csv};
+  ui.answers = {true};  // the first line names the fields
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->findChild<QPushButton*>("SelectButton"), Qt::LeftButton);
+    ran = true;
+    QTest::mouseClick(d->findChild<QPushButton*>("ImportButton"), Qt::LeftButton);
+  });
+  window->trigger("mnuImportASCII");
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(ui.lastText(),
+            "Import complete. Imported 4 records.\n"
+            "1 values held characters this address file cannot store; each such character was "
+            "replaced by \"?\".\n"
+            "2 lines had a quote that was not closed; each was read as a line of its own.");
+  ASSERT_TRUE(c.isOpen());
+  EXPECT_EQ(c.recordCount(), before + 4);
+  EXPECT_TRUE(data::checkValidIndex(window->apollo1()));
+  c.goTo(before + 2);
+  EXPECT_EQ(c.text("CITY"), "emoji ? here");
+  c.goTo(before + 4);
+  EXPECT_EQ(c.text("CITY"), "Rome");
+}
+
 TEST_F(AsciiImportMenuTest, CancelledDialogLeavesTheFileAsItWas) {
   startWindow(wireDialogs);
   data::RecordCursor& c = window->tableQPW();

@@ -135,6 +135,36 @@ TEST_F(TagsTest, PressOnTheTaggedBoxTagsAndUntags) {
   EXPECT_EQ(taggedNames(), QStringList{"Adams"});
 }
 
+TEST_F(TagsTest, AToggleTheFileRefusesSaysWhyAndChangesNothing) {
+  start({"Adams", "Baker"});
+  data::RecordCursor& c = window->tableQPW();
+  QCheckBox* box = window->recordView()->tagged();
+  pressTagged();  // Adams is tagged
+  ASSERT_TRUE(box->isChecked());
+  const QByteArray before = fileBytes();
+  c.beforePost = [] { return false; };
+  const struct {
+    const char* what;
+    QString message;
+    bool checked;
+  } cases[] = {
+      {"untag Adams", "The record could not be untagged: post refused", true},
+      {"tag Baker", "The record could not be tagged: post refused", false},
+  };
+  for (const auto& k : cases) {
+    if (k.what == std::string("tag Baker")) window->recordNextClick();
+    ui.clear();
+    pressTagged();
+    EXPECT_EQ(ui.infoTexts(), QStringList{k.message}) << k.what;
+    EXPECT_EQ(box->isChecked(), k.checked) << k.what;
+    EXPECT_EQ(c.state(), xbase::EditState::kBrowse) << k.what;
+    EXPECT_TRUE(window->trackTableEvents()) << k.what;
+    EXPECT_EQ(fileBytes(), before) << k.what;
+  }
+  c.beforePost = nullptr;
+  EXPECT_EQ(taggedNames(), QStringList{"Adams"});
+}
+
 TEST_F(TagsTest, UntaggingTheLastTaggedRecordClearsATaggedOnlyFilter) {
   start({"Adams", "Baker", "Clark"});
   pressTagged();  // Adams

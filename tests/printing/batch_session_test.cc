@@ -7,8 +7,10 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "data/address_file.h"
 #include "data/program_folder.h"
 #include "platform/fake_printers.h"
+#include "platform/scripted_ui.h"
 #include "printing/batch_session.h"
 
 namespace printing {
@@ -131,6 +133,81 @@ TEST_F(BatchSessionTest, RefusesAFileWithoutATrustedIndexUnlessToldToRebuild) {
   EXPECT_TRUE(QFile::exists(cdx));
   EXPECT_FALSE(session({"labels", "--file", "NOSUCH.DBF"}).openAddressFile());
   EXPECT_TRUE(text.contains("does not exist"));
+}
+
+TEST_F(BatchSessionTest, EveryChoiceLeavesDeletedRecordsOutAndAnEmptyOneIsRefused) {
+  {
+    BatchSession s = session({"labels", "--file", "SAMPLE.DBF"});
+    ASSERT_TRUE(s.setUpProgramFolder());
+  }
+  // Record 2 carries ISDEL alone, record 3 the deletion mark as well.
+  uint32_t records = 0;
+  {
+    platform::ScriptedUi ui;
+    data::RecordCursor cursor;
+    data::Apollo engine(&cursor);
+    bool valid = false;
+    ASSERT_TRUE(data::AddressFiles(ui).openQpwFile(
+        data::findFileNoCase(home.path(), "DATA/SAMPLE.DBF"), cursor, engine, &valid));
+    records = cursor.recordCount();
+    ASSERT_GT(records, 3u);
+    cursor.goTo(2);
+    ASSERT_TRUE(cursor.edit());
+    ASSERT_TRUE(cursor.setLogical("ISDEL", true));
+    ASSERT_TRUE(cursor.post());
+    cursor.goTo(3);
+    ASSERT_TRUE(cursor.edit());
+    ASSERT_TRUE(cursor.deleteRecord());
+    ASSERT_TRUE(cursor.setLogical("ISDEL", true));
+    ASSERT_TRUE(cursor.post());
+  }
+  const struct {
+    QStringList choice;
+    bool chosen;
+    RecordScope scope;
+    uint32_t count;   // records in the view
+    uint32_t first;   // where the cursor stands
+    QString message;  // the last line written
+  } cases[] = {
+      {{}, true, RecordScope::AllRecords, records - 2, 1, ""},
+      {{"--all"}, true, RecordScope::AllRecords, records - 2, 1, ""},
+      {{"--filter", "RECNO() <= 4"}, true, RecordScope::MatchingFilter, 2, 1, ""},
+      {{"--filter", "RECNO() = 2"}, false, {}, 0, 0, "No records to print"},
+      {{"--current", "4"}, true, RecordScope::CurrentRecord, 1, 4, ""},
+      {{"--current", "2"}, false, {}, 0, 0, "No records to print"},
+      {{"--current", "3"}, false, {}, 0, 0, "No records to print"},
+      {{"--current", QString::number(records + 1)},
+       false,
+       {},
+       0,
+       0,
+       QString("The address file has no record %1.").arg(records + 1)},
+      {{"--filter", "LNAME ="},
+       false,
+       {},
+       0,
+       0,
+       "The filter \"LNAME =\" is not a valid expression"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = c.choice.join(' ').toStdString();
+    text.clear();
+    BatchSession s = session(QStringList{"labels", "--file", "SAMPLE.DBF"} + c.choice);
+    ASSERT_TRUE(s.openAddressFile()) << text.toStdString();
+    RecordScope scope = RecordScope::AllRecords;
+    EXPECT_EQ(s.chooseRecords(&scope), c.chosen) << what;
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    if (c.chosen) {
+      EXPECT_EQ(scope, c.scope) << what;
+      EXPECT_EQ(s.engine().queryRecCount(), c.count) << what;
+      EXPECT_EQ(s.cursor().recNo(), c.first) << what;
+      EXPECT_FALSE(s.engine().evalLogical("ISDEL")) << what;
+      EXPECT_TRUE(lines.isEmpty()) << what << ": " << text.toStdString();
+    } else {
+      ASSERT_FALSE(lines.isEmpty()) << what;
+      EXPECT_TRUE(lines.last().startsWith(c.message)) << what << ": " << text.toStdString();
+    }
+  }
 }
 
 TEST_F(BatchSessionTest, OutputIsOnePrinterOrOnePdf) {

@@ -94,5 +94,26 @@ TEST_F(RecordChoiceTest, EachChoiceWalksItsRecordsAndEverythingIsPutBack) {
   }
 }
 
+TEST_F(RecordChoiceTest, AnEmptyViewIsRefusedWithoutAWordAboutTheCurrentRecord) {
+  ASSERT_TRUE(engine.query("LNAME = \"z\""));
+  cursor.goTo(2);
+  {
+    RecordChoice choice(engine, ui);
+    ASSERT_TRUE(choice.begin(RecordScope::MatchingFilter, true));
+    EXPECT_TRUE(choice.empty());
+    EXPECT_TRUE(choice.refuseWhenEmpty());
+    EXPECT_EQ(ui.infoTexts(), QStringList{"No records to print"});
+  }
+  EXPECT_EQ(engine.dbFilter(), "LNAME = \"z\"");
+  EXPECT_EQ(cursor.recNo(), 2u);
+
+  ui.clear();
+  RecordChoice choice(engine, ui);
+  ASSERT_TRUE(choice.begin(RecordScope::AllRecords, false));
+  EXPECT_FALSE(choice.empty());
+  EXPECT_FALSE(choice.refuseWhenEmpty());
+  EXPECT_TRUE(ui.infoTexts().isEmpty());
+}
+
 }  // namespace
 }  // namespace printing

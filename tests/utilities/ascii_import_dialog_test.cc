@@ -197,6 +197,88 @@ TEST_F(AsciiImportDialogTest, AHeaderLineIsOfferedAndNoKeepsItAsARecord) {
   }
 }
 
+// Files that used to go wrong, imported through the window with their
+// first line of field names accepted: the closing message tells what did
+// not go in as it was.
+TEST_F(AsciiImportDialogTest, TheClosingMessageTellsWhatDidNotGoInAsItWas) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* field;
+    QStringList values;
+    QString message;
+  };
+  const Case cases[] = {
+      {"stray quotes at the start, in the middle and at the end",
+       "Last Name,City\n\"Ann,Oslo\nBo,Rome\nCy,\"Paris\nDi,\"Bern",
+       "CITY",
+       {"", "Rome", "Paris", "Bern"},
+       "Import complete. Imported 4 records.\n"
+       "3 lines had a quote that was not closed; each was read as a line of its own."},
+      {"a character beyond the basic plane",
+       "Last Name,City\nA,emoji \xf0\x9f\x98\x80 here\nB,plain\nC,\xc5\x81\xc3\xb3\x64\xc5\xba\n",
+       "CITY",
+       {"emoji ? here", "plain",
+        "?\xc3\xb3"
+        "d?"},
+       "Import complete. Imported 3 records.\n"
+       "2 values held characters this address file cannot store; each such character was "
+       "replaced by \"?\"."},
+      {"a byte Windows-1252 leaves undefined",
+       "Last Name,City\nA,a\x9d"
+       "b\nB,caf\xe9\n",
+       "CITY",
+       {"a?b", "caf\xc3\xa9"},
+       "Import complete. Imported 2 records.\n"
+       "1 values held characters this address file cannot store; each such character was "
+       "replaced by \"?\"."},
+      {"dates that are none",
+       "Last Name,Actual Date\nA,20010229\nB,20240131\n",
+       "DATE",
+       {"", "20240131"},
+       "Import complete. Imported 2 records.\n"
+       "1 values were not valid dates and were left empty."},
+      {"a memo over two lines",
+       "Last Name,MEMO\r\nA,\"one\r\ntwo\"\r\nB,x\r\n",
+       "MEMO",
+       {"one\r\ntwo", "x"},
+       "Import complete. Imported 2 records."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeFile("ADD0001.DBF");
+    ui.clear();
+    TAsciiImport d(engine, ui, &help);
+    show(d);
+    ui.fileNames = {writeFile(c.bytes)};
+    ui.answers = {true};
+    click(d, "SelectButton");
+    ASSERT_TRUE(enabled(d, "ImportButton"));
+    click(d, "ImportButton");
+    EXPECT_EQ(ui.lastText(), c.message);
+    QStringList values;
+    for (uint32_t r = 5; r <= cursor.recordCount(); ++r) {
+      cursor.goTo(r);
+      values << (QByteArray(c.field) == "MEMO" ? cursor.memo(c.field) : cursor.text(c.field));
+    }
+    EXPECT_EQ(values, c.values);
+    EXPECT_TRUE(data::checkValidIndex(engine));
+  }
+}
+
+TEST_F(AsciiImportDialogTest, AProgramChosenAsTheFileIsRefused) {
+  TAsciiImport d(engine, ui, &help);
+  show(d);
+  QByteArray program("MZ\x90\0\x03\0\0\0\x04\0\0\0\xff\xff\0\0\n", 17);
+  for (int i = 0; i < 30; ++i) program += QByteArray("\x0b\x01\n\0\x1f", 5);
+  ui.fileNames = {writeFile(program, "setup.exe")};
+  click(d, "SelectButton");
+  EXPECT_EQ(ui.infoTexts(), QStringList{"This does not look like a text file"});
+  EXPECT_FALSE(enabled(d, "MatchButton"));
+  EXPECT_FALSE(enabled(d, "ImportButton"));
+  EXPECT_EQ(cursor.recordCount(), 4u);
+}
+
 TEST_F(AsciiImportDialogTest, CancelDuringTheImportStopsAndStillRebuilds) {
   QByteArray file;
   for (int i = 0; i < 3000; ++i) file += "N" + QByteArray::number(i) + ",x\n";

@@ -191,6 +191,28 @@ TEST_F(DbfImportDialogsTest, CancelStopsTheImportButNotTheRebuild) {
   EXPECT_GT(engine.tagArea("NOTISDEL"), 0);
 }
 
+TEST_F(DbfImportDialogsTest, TheClosingMessageCountsCutValuesAndDatesThatAreNone) {
+  writeSource("wide.dbf", {{"LNAME", 'C', 60}, {"DATE", 'C', 10}},
+              {{QString(45, 'W'), "20010229"}, {"Short", "20240131"}, {"Bo", ""}});
+  TDBFImport d(engine, ui, &help);
+  show(d);
+  ui.fileNames = {sourcePath("wide.dbf")};
+  click(d, "SelectButton");
+  QTimer::singleShot(0, [] {
+    auto* m = qobject_cast<TDBFMatch*>(QApplication::activeModalWidget());
+    ASSERT_NE(m, nullptr);
+    click(*m, "OkButton");
+  });
+  click(d, "MatchButton");
+  ASSERT_TRUE(enabled(d, "ImportButton"));
+  click(d, "ImportButton");
+  EXPECT_EQ(ui.infoTexts(), QStringList{"Import complete. Imported 3 records.\n"
+                                        "1 values were longer than their field and were cut.\n"
+                                        "1 values were not valid dates and were left empty."});
+  EXPECT_EQ(newValues("LNAME"), (QStringList{QString(30, 'W'), "Short", "Bo"}));
+  EXPECT_EQ(newValues("DATE"), (QStringList{"", "20240131", ""}));
+}
+
 TEST_F(DbfImportDialogsTest, OlderVersionWindowChecksTheVersionAndImports) {
   makeOlder1x("one.dbf", {{"Old", "One", "", "", "", ""}});
   makeOlder2x("two.dbf", {{"Kept", "F", "", "", ""}, {"Gone", "T", "", "", "memo"}});

@@ -126,6 +126,32 @@ TEST_F(DbfImportTest, TextIntoTheDateIsConvertedAndLongValuesAreCut) {
   EXPECT_EQ(newValues("USER1"), (QStringList{"12.50", "", "-3.00"}));
 }
 
+TEST_F(DbfImportTest, CutValuesAndDatesThatAreNoneAreCounted) {
+  data::Clock::setShortDateFormatForTests("MM/dd/yyyy");
+  auto source = makeSource("t.dbf", {{"DATE", 'C', 12}, {"MIDDLE", 'C', 5}},
+                           {{"02/29/2001", "ABC"}, {"20010229", "Q"}, {"", ""}});
+  DbfPairing p(source->fields(), importTargets(cursor));
+  ASSERT_EQ(p.accept(p.startRows()), 2);
+  const ImportOutcome out = importAll(*source, p);
+  EXPECT_EQ(out.imported, 3);
+  EXPECT_EQ(out.cut, 1);
+  EXPECT_EQ(out.badDates, 2);
+  EXPECT_EQ(newValues("DATE"), (QStringList{"", "", ""}));
+
+  // A 1.x file's dates are converted; one that is none is counted too.
+  makeFile("ADD0001.DBF");
+  auto v1 = makeOlder1x("old1.dbf", {{"Smith", "Ann", "", "02/30/1999", "", ""}});
+  const ImportOutcome older = importOlder(*v1, OlderVersion::k1x, cursor, nullptr);
+  EXPECT_EQ(older.imported, 1);
+  EXPECT_EQ(older.cut, 0);
+  EXPECT_EQ(older.badDates, 1);
+  ImportDestination d(cursor, engine, ui);
+  d.begin();
+  d.finish(older, nullptr);
+  EXPECT_EQ(ui.infoTexts(), QStringList{"Import complete. Imported 1 records.\n"
+                                        "1 values were not valid dates and were left empty."});
+}
+
 TEST_F(DbfImportTest, DeletedSourceRecordsStayOutAndAStopKeepsWhatWasImported) {
   QList<QStringList> records;
   for (int i = 1; i <= 6; ++i) records << QStringList{QString("N%1").arg(i)};
