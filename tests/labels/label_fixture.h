@@ -1,6 +1,6 @@
 // What the label tests share: a program folder with sysdata, an address
 // file of named records (LNAME "R01", "R02", ... with the ZIP codes a test
-// gives), a label surface connected to it holding one "Last Name" field at
+// gives), a label design connected to it holding one "Last Name" field at
 // the label's corner, and the labels a canvas received, read back.
 #pragma once
 
