@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "data/address_file.h"
@@ -302,6 +304,33 @@ TEST_F(DesignScreenTest, ZoomReadOutAndNoChangeKeepSaveHidden) {
   EXPECT_EQ(child<QLabel>(*s, "LeftLabel")->text(), "Left: 0.08");  // 8 / 96
   EXPECT_EQ(child<QLabel>(*s, "TopLabel")->text(), "Top: 0.19");    // 18 / 96
   EXPECT_FALSE(saveShown(*s));
+}
+
+TEST_F(DesignScreenTest, ARightClickOnTheSurfaceShowsItsMenuAlone) {
+  auto s = open(newLabelDefinition(), false);
+  layout::TGLabelPanel& panel = *s->LabelPanel();
+  // Every menu that shows is noted and closed (the window's own would run
+  // modally).
+  QStringList shown;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&shown] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* m = qobject_cast<QMenu*>(w);
+      if (!m || !m->isVisible()) continue;
+      shown << (m->actions().isEmpty() ? QString() : m->actions()[0]->text());
+      m->close();
+    }
+  });
+  watch.start(5);
+  const QPoint at(200, 60);  // the label's background
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), panel.mapToGlobal(QPointF(at)),
+                    Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(&panel, &press);
+  // What the window system sends along with a right-button press.
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, at, panel.mapToGlobal(at));
+  QApplication::sendEvent(&panel, &menu);
+  QTest::qWait(50);
+  EXPECT_EQ(shown, QStringList({"Undo"}));  // the surface menu's first item
 }
 
 TEST_F(DesignScreenTest, PageKeysScrollTheDesignExceptInTheDescription) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include "layout/design_surface.h"
+#include "layout/multiline_objects.h"
 #include "layout/text_objects.h"
 #include "platform/logging_canvas.h"
 #include "platform/printer_canvas.h"
@@ -544,6 +546,127 @@ TEST_F(SurfaceTest, UndoAndRedoStepByUserAction) {
   EXPECT_FALSE(surface->canUndo());
   surface->redo();
   EXPECT_EQ(surface->objects().size(), 1u);
+}
+
+// A design a user might leave: boxes of several sizes, text, a counter, a
+// multi-line text and a figure, each drawn once (text objects size
+// themselves to their text when first drawn).
+class ZoomTest : public SurfaceTest {
+ protected:
+  void SetUp() override {
+    SurfaceTest::SetUp();
+    box = place({40, 40, 50, 30});
+    place({150, 100, 25, 25});
+    place({300, 10, 33, 21});
+    auto text = std::make_unique<TGPLabel>();
+    text->setCaption("Name");
+    surface->PlaceObject(std::move(text), {10, 120, 120, 22});
+    surface->PlaceObject(std::make_unique<TGCounterLabel>(), {200, 150, 90, 20});
+    auto lines = std::make_unique<TGMultiLineLabel>();
+    lines->setItems({"First line", "Second line"});
+    surface->PlaceObject(std::move(lines), {220, 40, 140, 40});
+    place({5, 170, 7, 9});
+    place({355, 160, 27, 31});
+    drawn();
+    QCoreApplication::processEvents();
+    before = saved("before.L");
+  }
+  void drawn() {
+    QImage img(surface->size(), QImage::Format_RGB32);
+    surface->render(&img);
+  }
+  void zoom(float z) {
+    surface->SetZoom(z);
+    drawn();
+  }
+  // A point of the design where the surface shows it.
+  QPoint at(int x, int y) const {
+    return QPoint(qRound(x * surface->zoom()), qRound(y * surface->zoom()));
+  }
+
+  TGGraphicControl* box = nullptr;
+  QByteArray before;
+};
+
+TEST_F(ZoomTest, ZoomingOutAndBackInLeavesTheDesignAsItWas) {
+  for (float z : {0.5f, 0.6f, 1.4f, 1.5f}) {
+    zoom(z);
+    EXPECT_EQ(saved("zoomed.L").toHex(' '), before.toHex(' ')) << z;
+    zoom(1.0f);
+    EXPECT_EQ(saved("back.L").toHex(' '), before.toHex(' ')) << z;
+  }
+  // The designer's steps, one tenth at a time, down to 50 % and up to 150 %.
+  float z = 1.0f;
+  for (int i = 0; i < 5; ++i) zoom(z -= 0.1f);
+  for (int i = 0; i < 10; ++i) zoom(z += 0.1f);
+  EXPECT_EQ(saved("stepped.L").toHex(' '), before.toHex(' '));
+  EXPECT_EQ(box->boundsRect(), QRect(40, 40, 50, 30));
+}
+
+TEST_F(ZoomTest, UndoAndRedoAtAnyZoomPutBackTheDesignsOwnNumbers) {
+  const struct {
+    float moveAt, undoAt;
+  } cases[] = {{1.5f, 1.0f}, {1.0f, 1.5f}, {0.5f, 1.4f}, {1.4f, 0.5f}, {0.6f, 0.6f}};
+  for (const auto& c : cases) {
+    zoom(c.moveAt);
+    // Click the box, move it 30 and 15 screen pixels, then pull its
+    // bottom-right corner 12 and 9 pixels further.
+    press(at(65, 55));
+    release(at(65, 55));
+    ASSERT_EQ(surface->handle().selection(), std::vector<TGGraphicControl*>({box})) << c.moveAt;
+    drag(at(65, 55), at(65, 55) + QPoint(30, 15));
+    const double z = c.moveAt;
+    EXPECT_EQ(box->boundsRect().topLeft(), QPoint(40 + qRound(30 / z), 40 + qRound(15 / z)));
+    const QRect f = surface->handle().frame();
+    const QPoint corner = f.bottomRight();
+    ASSERT_EQ(surface->handle().zoneAt(corner), 4);
+    drag(corner, corner + QPoint(12, 9));
+    EXPECT_EQ(box->boundsRect().size(), QSize(50 + qRound(12 / z), 30 + qRound(9 / z)));
+    const QByteArray moved = saved("moved.L");
+    zoom(c.undoAt);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(saved("undone.L").toHex(' '), before.toHex(' ')) << c.moveAt << " " << c.undoAt;
+    key(Qt::Key_Y, Qt::ControlModifier);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(saved("redone.L").toHex(' '), moved.toHex(' ')) << c.moveAt << " " << c.undoAt;
+    zoom(1.0f);
+    EXPECT_EQ(saved("redone1.L").toHex(' '), moved.toHex(' '));
+    surface->undo();
+    surface->undo();
+    EXPECT_EQ(saved("again.L").toHex(' '), before.toHex(' '));
+    box = surface->objects()[0].get();
+    surface->clearSelection();
+  }
+}
+
+TEST_F(SurfaceTest, PlacingAnObjectWithItsDialogIsOneUndoStep) {
+  onDialog = [](QDialog* d) {
+    if (!d->isVisible()) return;  // the "Text" dialog took its text already
+    if (d->windowTitle() == "Multi-line Text Editor") {
+      d->findChild<QPlainTextEdit*>("Lines")->setPlainText("One\nTwo");
+    }
+    if (auto* ok = d->findChild<QPushButton*>("OkButton")) ok->click();
+  };
+  const struct {
+    TLPanelState tool;
+    const char* dialog;
+  } cases[] = {{TLPanelState::psLabel, "Text"},
+               {TLPanelState::psMultiLineLabel, "Multi-line Text Editor"},
+               {TLPanelState::psSymbolLabel, "Symbol Selector"}};
+  texts << "Hello";
+  for (const auto& c : cases) {
+    dialogsSeen.clear();
+    surface->setPanelState(c.tool);
+    press({10, 10});
+    release({10, 10});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogsSeen, QStringList({c.dialog}));
+    ASSERT_EQ(surface->objects().size(), 1u) << c.dialog;
+    surface->undo();
+    EXPECT_TRUE(surface->objects().empty()) << c.dialog;
+    EXPECT_FALSE(surface->canUndo()) << c.dialog;
+  }
 }
 
 TEST_F(SurfaceTest, FontCommandAppliesToTheSelection) {
