@@ -1,7 +1,18 @@
 #include "data/ini_file.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "xbase/codepage.h"
 
@@ -9,153 +20,348 @@ namespace data {
 
 namespace {
 
-// One line of the file as it stands on disk. Lines that a change does not
-// concern are written back from these bytes, so they come out exactly as
-// they went in.
-struct Line {
-  QByteArray text;  // without its line end
-  QByteArray eol;   // "\r\n", "\n", "\r", or "" for a last line without one
+std::atomic<std::uint64_t> g_diskReads{0};
+
+// A settings file is a few kilobytes; one this large is no settings file,
+// and refusing it keeps every offset below in 32 bits.
+constexpr qint64 kLargestFile = qint64(1) << 30;
+
+// The coarsest step of modification times among the file systems a settings
+// file may live on.
+constexpr time_t kTimeStepSeconds = 1;
+
+// Windows-1252 gives every byte one character of the Basic Multilingual
+// Plane, so text decodes a byte at a time and positions in the decoded text
+// are positions in the bytes.
+struct ByteTable {
+  std::array<QChar, 256> chars;
+  std::array<bool, 256> blank;  // what QString::trimmed takes off
+
+  ByteTable() {
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      std::string utf8;
+      xbase::CodePage::windows1252().decode(std::string_view(&c, 1), &utf8);
+      const QString s = QString::fromStdString(utf8);
+      chars[b] = s.size() == 1 ? s[0] : QChar(QChar::ReplacementCharacter);
+      blank[b] = chars[b].isSpace();
+    }
+  }
 };
 
-enum class Kind { kOther, kSection, kKey };
+const ByteTable& byteTable() {
+  static const ByteTable table;
+  return table;
+}
 
-struct Parsed {
+QString decode(const char* p, qsizetype n) {
+  const ByteTable& t = byteTable();
+  QString s(n, Qt::Uninitialized);
+  QChar* out = s.data();
+  for (qsizetype i = 0; i < n; ++i) out[i] = t.chars[static_cast<uchar>(p[i])];
+  return s;
+}
+
+QString fold(const QString& name) {
+  return name.toCaseFolded();
+}
+
+enum class Kind : quint8 { kOther, kSection, kKey };
+
+// What a line holds, as offsets into the line's bytes: the name of a section
+// or key and a key's value, each without the blanks around it.
+struct LineParts {
   Kind kind = Kind::kOther;
-  QString name;   // section or key name
-  QString value;  // key lines: the value without surrounding blanks
+  int nameAt = 0;
+  int nameLength = 0;
+  int valueAt = 0;
+  int valueLength = 0;
   int equals = -1;
 };
 
-QString decode(const QByteArray& bytes) {
-  std::string utf8;
-  xbase::CodePage::windows1252().decode(std::string_view(bytes.constData(), bytes.size()), &utf8);
-  return QString::fromStdString(utf8);
-}
-
-Parsed parseLine(const QByteArray& bytes) {
-  Parsed p;
-  // Windows-1252 is one byte per character, so positions in the decoded
-  // text are positions in the bytes.
-  const QString s = decode(bytes);
-  const QString t = s.trimmed();
-  if (t.isEmpty()) return p;
-  const QChar first = t.front();
-  if (first == QLatin1Char('[')) {
-    const qsizetype close = t.indexOf(QLatin1Char(']'));
-    p.kind = Kind::kSection;
-    p.name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
-    return p;
+LineParts partsOf(const char* p, int n) {
+  const ByteTable& t = byteTable();
+  auto blank = [&](int i) { return t.blank[static_cast<uchar>(p[i])]; };
+  LineParts parts;
+  int a = 0;
+  int b = n;
+  while (a < b && blank(a)) ++a;
+  while (b > a && blank(b - 1)) --b;
+  if (a == b) return parts;
+  auto trimmedRange = [&](int from, int to, int* at, int* length) {
+    while (from < to && blank(from)) ++from;
+    while (to > from && blank(to - 1)) --to;
+    *at = from;
+    *length = to - from;
+  };
+  if (p[a] == '[') {
+    int close = a + 1;
+    while (close < b && p[close] != ']') ++close;
+    parts.kind = Kind::kSection;
+    trimmedRange(a + 1, close, &parts.nameAt, &parts.nameLength);
+    return parts;
   }
-  if (first == QLatin1Char(';') || first == QLatin1Char('#')) return p;
-  const qsizetype eq = s.indexOf(QLatin1Char('='));
-  if (eq < 0) return p;
-  p.name = s.left(eq).trimmed();
-  if (p.name.isEmpty()) return p;
-  p.kind = Kind::kKey;
-  p.value = s.mid(eq + 1).trimmed();
-  p.equals = static_cast<int>(eq);
-  return p;
-}
-
-bool sameName(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool isBlank(const Line& line) {
-  return line.text.trimmed().isEmpty();
+  if (p[a] == ';' || p[a] == '#') return parts;
+  int eq = a;
+  while (eq < n && p[eq] != '=') ++eq;
+  if (eq >= n) return parts;
+  trimmedRange(0, eq, &parts.nameAt, &parts.nameLength);
+  if (parts.nameLength == 0) return parts;
+  parts.kind = Kind::kKey;
+  parts.equals = eq;
+  trimmedRange(eq + 1, n, &parts.valueAt, &parts.valueLength);
+  return parts;
 }
 
 // Editors that save text as UTF-8 often put this mark before the first line.
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
-class Document {
+// The file as read from disk, with an index of its sections and keys, so that
+// a lookup costs the same whatever the size of the file. It never changes
+// once made: a write makes a new one from the bytes it wrote.
+class Snapshot {
  public:
-  QList<Line> lines;
-  QByteArray eol = "\n";  // for new lines: the first line end the file uses
-  // A byte-order mark the file starts with: not in the first line (it
-  // would hide a section header there), but written back as it was.
-  QByteArray mark;
+  struct Line {
+    int start = 0;   // in bytes
+    int length = 0;  // without the line end
+    quint8 eolLength = 0;
+    LineParts parts;
+    int section = -1;  // index in sections of the section the line is in
+  };
+  struct Section {
+    QString name;  // as first spelled
+    int header = 0;
+    // Where a new key goes: after the last key line of the section's first
+    // block, so that comments and blank lines before the next section stay
+    // with it.
+    int insertAt = 0;
+    std::vector<int> keys;         // the first line of each key, file order
+    QHash<QString, int> keyLines;  // folded key name -> line
+  };
 
-  void parse(const QByteArray& bytes) {
-    lines.clear();
-    mark = bytes.startsWith(kUtf8Mark) ? kUtf8Mark : QByteArray();
+  QByteArray bytes;
+  int bodyStart = 0;      // after a byte-order mark, written back as it was
+  QByteArray eol = "\n";  // for new lines: the first line end the file uses
+  std::vector<Line> lines;
+  std::vector<Section> sections;
+  QHash<QString, int> sectionIndex;  // folded section name -> index
+
+  explicit Snapshot(QByteArray data = QByteArray()) : bytes(std::move(data)) { index(); }
+
+  QByteArray text(int line) const {
+    const Line& l = lines[size_t(line)];
+    return bytes.mid(l.start, l.length);
+  }
+  QByteArray lineEnd(int line) const {
+    const Line& l = lines[size_t(line)];
+    return bytes.mid(l.start + l.length, l.eolLength);
+  }
+  QString name(const Line& l) const {
+    return decode(bytes.constData() + l.start + l.parts.nameAt, l.parts.nameLength);
+  }
+  QString value(const Line& l) const {
+    return decode(bytes.constData() + l.start + l.parts.valueAt, l.parts.valueLength);
+  }
+  const Section* section(const QString& name) const {
+    const int at = sectionIndex.value(fold(name), -1);
+    return at < 0 ? nullptr : &sections[size_t(at)];
+  }
+  int findKey(const QString& sectionName, const QString& key) const {
+    const Section* s = section(sectionName);
+    return s ? s->keyLines.value(fold(key), -1) : -1;
+  }
+
+ private:
+  void index() {
+    const char* p = bytes.constData();
+    const int n = static_cast<int>(bytes.size());
+    bodyStart = bytes.startsWith(kUtf8Mark) ? static_cast<int>(kUtf8Mark.size()) : 0;
     bool eolSeen = false;
-    qsizetype start = mark.size();
-    const qsizetype n = bytes.size();
-    for (qsizetype i = start; i < n; ++i) {
-      const char c = bytes[i];
-      if (c != '\n' && c != '\r') continue;
-      qsizetype end = i + 1;
-      if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') end = i + 2;
-      Line line{bytes.mid(start, i - start), bytes.mid(i, end - i)};
-      if (!eolSeen) {
-        eol = line.eol;
+    int current = -1;
+    bool firstBlock = false;
+    for (int i = bodyStart; i < n;) {
+      int e = i;
+      while (e < n && p[e] != '\n' && p[e] != '\r') ++e;
+      quint8 eolLength = 0;
+      if (e < n) eolLength = (p[e] == '\r' && e + 1 < n && p[e + 1] == '\n') ? 2 : 1;
+      if (eolLength && !eolSeen) {
+        eol = QByteArray(p + e, eolLength);
         eolSeen = true;
       }
-      lines.append(line);
-      start = end;
-      i = end - 1;
+      Line line;
+      line.start = i;
+      line.length = e - i;
+      line.eolLength = eolLength;
+      line.parts = partsOf(p + i, e - i);
+      const int at = static_cast<int>(lines.size());
+      if (line.parts.kind == Kind::kSection) {
+        const QString spelled = name(line);
+        const QString folded = fold(spelled);
+        current = sectionIndex.value(folded, -1);
+        firstBlock = current < 0;
+        if (firstBlock) {
+          current = static_cast<int>(sections.size());
+          sectionIndex.insert(folded, current);
+          Section s;
+          s.name = spelled;
+          s.header = at;
+          s.insertAt = at + 1;
+          sections.push_back(std::move(s));
+        }
+      } else if (line.parts.kind == Kind::kKey && current >= 0) {
+        Section& s = sections[size_t(current)];
+        if (firstBlock) s.insertAt = at + 1;
+        const QString folded = fold(name(line));
+        if (!s.keyLines.contains(folded)) {
+          s.keyLines.insert(folded, at);
+          s.keys.push_back(at);
+        }
+      }
+      line.section = current;
+      lines.push_back(line);
+      i = e + eolLength;
     }
-    if (start < n) lines.append(Line{bytes.mid(start), QByteArray()});
   }
-
-  QByteArray bytes() const {
-    QByteArray out = mark;
-    for (const Line& line : lines) out += line.text + line.eol;
-    return out;
-  }
-
-  // Calls f(index, parsed) for every key line of the section, in order.
-  template <typename F>
-  void forEachKey(const QString& section, F f) const {
-    bool inSection = false;
-    for (int i = 0; i < lines.size(); ++i) {
-      const Parsed p = parseLine(lines[i].text);
-      if (p.kind == Kind::kSection)
-        inSection = sameName(p.name, section);
-      else if (inSection && p.kind == Kind::kKey)
-        if (!f(i, p)) return;
-    }
-  }
-
-  int findKey(const QString& section, const QString& key, Parsed* found = nullptr) const {
-    int at = -1;
-    forEachKey(section, [&](int i, const Parsed& p) {
-      if (!sameName(p.name, key)) return true;
-      at = i;
-      if (found) *found = p;
-      return false;
-    });
-    return at;
-  }
-
-  int findSection(const QString& section) const {
-    for (int i = 0; i < lines.size(); ++i) {
-      const Parsed p = parseLine(lines[i].text);
-      if (p.kind == Kind::kSection && sameName(p.name, section)) return i;
-    }
-    return -1;
-  }
-
-  // Where a new key of the section at header goes: after its last key line,
-  // so that comments and blank lines before the next section stay with it.
-  int insertionPoint(int header) const {
-    int last = header;
-    for (int i = header + 1; i < lines.size(); ++i) {
-      const Parsed p = parseLine(lines[i].text);
-      if (p.kind == Kind::kSection) break;
-      if (p.kind == Kind::kKey) last = i;
-    }
-    return last + 1;
-  }
-
-  void insert(int at, const QByteArray& text) {
-    if (at > 0 && lines[at - 1].eol.isEmpty()) lines[at - 1].eol = eol;
-    lines.insert(at, Line{text, eol});
-  }
-
-  void append(const QByteArray& text) { insert(static_cast<int>(lines.size()), text); }
 };
+
+using SnapshotPtr = std::shared_ptr<const Snapshot>;
+
+// What tells a file on disk from the one that was read: a rewrite in place
+// changes the size or the modification time, a rename over it the inode.
+struct Stamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  time_t seconds = 0;
+  long nanoseconds = 0;
+  bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const struct stat& st) {
+  return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+// The files read lately, newest first. The program has one settings file;
+// a few more entries serve tests and tools that use several.
+class SnapshotCache {
+ public:
+  SnapshotPtr find(const QString& path, const Stamp& stamp) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].path != path) continue;
+      if (!(entries_[i].stamp == stamp) || entries_[i].racy) return nullptr;
+      std::rotate(entries_.begin(), entries_.begin() + long(i), entries_.begin() + long(i) + 1);
+      return entries_.front().snapshot;
+    }
+    return nullptr;
+  }
+  // racy: the file was read so soon after it was changed that a rewrite of
+  // the same size could still come with the same modification time.
+  void put(const QString& path, const Stamp& stamp, SnapshotPtr snapshot, bool racy) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    forgetLocked(path);
+    entries_.insert(entries_.begin(), Entry{path, stamp, std::move(snapshot), racy});
+    if (entries_.size() > kEntries) entries_.pop_back();
+  }
+  void forget(const QString& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    forgetLocked(path);
+  }
+
+ private:
+  static constexpr size_t kEntries = 8;
+  struct Entry {
+    QString path;
+    Stamp stamp;
+    SnapshotPtr snapshot;
+    bool racy = false;
+  };
+  void forgetLocked(const QString& path) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.path == path; });
+  }
+  std::mutex mutex_;
+  std::vector<Entry> entries_;
+};
+
+SnapshotCache& cache() {
+  static SnapshotCache c;
+  return c;
+}
+
+const SnapshotPtr& emptySnapshot() {
+  static const SnapshotPtr empty = std::make_shared<const Snapshot>();
+  return empty;
+}
+
+QString tooLarge() {
+  return QStringLiteral("the file is larger than 1 GB");
+}
+
+// The file as it stands on disk; a missing file is an empty one. Null only
+// when a file that exists cannot be read, so that a write never replaces a
+// file it could not see.
+SnapshotPtr load(const QString& path, QString* error) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0) {
+    cache().forget(path);
+    return emptySnapshot();
+  }
+  if (SnapshotPtr cached = cache().find(path, stampOf(st))) return cached;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = file.errorString();
+    return nullptr;
+  }
+  // The stamp of what is read, taken before the reading: a change made while
+  // it goes on shows in the next look at the file.
+  struct stat opened {};
+  if (::fstat(file.handle(), &opened) != 0) opened = st;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (opened.st_size > kLargestFile) {
+    if (error) *error = tooLarge();
+    return nullptr;
+  }
+  QByteArray bytes = file.readAll();
+  ++g_diskReads;
+  if (bytes.size() > kLargestFile) {
+    if (error) *error = tooLarge();
+    return nullptr;
+  }
+  auto snapshot = std::make_shared<const Snapshot>(std::move(bytes));
+  // File times tick in steps (a few milliseconds, a whole second on some
+  // file systems): a file changed within the last steps is read again at the
+  // next lookup, until its time lies safely in the past.
+  const bool racy = now.tv_sec - opened.st_mtim.tv_sec < kTimeStepSeconds + 1;
+  cache().put(path, stampOf(opened), snapshot, racy);
+  return snapshot;
+}
+
+// Writes bytes over the file and keeps them as what the file holds.
+bool save(const QString& path, QByteArray bytes, QString* error) {
+  if (bytes.size() > kLargestFile) {
+    *error = tooLarge();
+    return false;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    *error = file.errorString();
+    return false;
+  }
+  if (file.write(bytes) != bytes.size() || !file.commit()) {
+    *error = file.errorString();
+    file.cancelWriting();
+    return false;
+  }
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    cache().forget(path);
+    return true;
+  }
+  cache().put(path, stampOf(st), std::make_shared<const Snapshot>(std::move(bytes)), false);
+  return true;
+}
 
 bool encode(const QString& text, QByteArray* out, QString* error) {
   std::string bytes;
@@ -172,72 +378,71 @@ bool hasLineBreak(const QString& s) {
   return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
 }
 
-// Reads the whole file; a missing file is an empty one. False only when a
-// file that exists cannot be read, so that a write never replaces a file it
-// could not see.
-bool load(const QString& path, Document* doc, QString* error) {
-  QFile file(path);
-  if (!file.exists()) return true;
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = file.errorString();
-    return false;
+// The file without the lines drop picks, every other byte as it was.
+template <typename Drop>
+QByteArray without(const Snapshot& doc, Drop drop, bool* changed) {
+  QByteArray out = doc.bytes.left(doc.bodyStart);
+  out.reserve(doc.bytes.size());
+  *changed = false;
+  for (size_t i = 0; i < doc.lines.size(); ++i) {
+    const Snapshot::Line& line = doc.lines[i];
+    if (drop(line)) {
+      *changed = true;
+      continue;
+    }
+    out.append(doc.bytes.constData() + line.start, line.length + line.eolLength);
   }
-  doc->parse(file.readAll());
-  return true;
+  return out;
 }
 
-bool save(const QString& path, const Document& doc, QString* error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    *error = file.errorString();
-    return false;
-  }
-  const QByteArray bytes = doc.bytes();
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    *error = file.errorString();
-    file.cancelWriting();
-    return false;
-  }
-  return true;
+QString readError(const QString& path, const QString& why) {
+  return QStringLiteral("Unable to read the settings file ") + path + QStringLiteral(": ") + why;
+}
+
+QString writeError(const QString& path, const QString& why) {
+  return QStringLiteral("Unable to write the settings file ") + path + QStringLiteral(": ") + why;
 }
 
 }  // namespace
 
+std::uint64_t IniFile::diskReads() {
+  return g_diskReads.load();
+}
+
 bool IniFile::read(const QString& section, const QString& key, QString* value) const {
-  Document doc;
-  if (!load(path_, &doc, nullptr)) return false;
-  Parsed p;
-  if (doc.findKey(section, key, &p) < 0) return false;
-  *value = p.value;
+  const SnapshotPtr doc = load(path_, nullptr);
+  if (!doc) return false;
+  const int at = doc->findKey(section, key);
+  if (at < 0) return false;
+  *value = doc->value(doc->lines[size_t(at)]);
   return true;
 }
 
 QList<IniFile::KeyValue> IniFile::readSection(const QString& section) const {
   QList<KeyValue> out;
-  Document doc;
-  if (!load(path_, &doc, nullptr)) return out;
-  doc.forEachKey(section, [&](int, const Parsed& p) {
-    for (const KeyValue& kv : out)
-      if (sameName(kv.first, p.name)) return true;
-    out.append({p.name, p.value});
-    return true;
-  });
+  const SnapshotPtr doc = load(path_, nullptr);
+  if (!doc) return out;
+  const Snapshot::Section* s = doc->section(section);
+  if (!s) return out;
+  out.reserve(qsizetype(s->keys.size()));
+  for (int at : s->keys) {
+    const Snapshot::Line& line = doc->lines[size_t(at)];
+    out.append({doc->name(line), doc->value(line)});
+  }
   return out;
 }
 
 QStringList IniFile::sectionNames() const {
   QStringList out;
-  Document doc;
-  if (!load(path_, &doc, nullptr)) return out;
-  for (const Line& line : doc.lines) {
-    const Parsed p = parseLine(line.text);
-    if (p.kind == Kind::kSection && !out.contains(p.name, Qt::CaseInsensitive)) out.append(p.name);
-  }
+  const SnapshotPtr doc = load(path_, nullptr);
+  if (!doc) return out;
+  for (const Snapshot::Section& s : doc->sections) out.append(s.name);
   return out;
 }
 
 bool IniFile::hasSection(const QString& section) const {
-  return sectionNames().contains(section, Qt::CaseInsensitive);
+  const SnapshotPtr doc = load(path_, nullptr);
+  return doc && doc->section(section) != nullptr;
 }
 
 bool IniFile::write(const QString& section, const QString& key, const QString& value) {
@@ -259,7 +464,12 @@ bool IniFile::write(const QString& section, const QList<KeyValue>& values) {
     error_ = where + why;
     return false;
   }
-  QList<QPair<QString, QByteArray>> encoded;
+  struct Encoded {
+    QString folded;   // the key, to find it
+    QByteArray line;  // key=value
+    QByteArray value;
+  };
+  QList<Encoded> encoded;
   for (const KeyValue& kv : values) {
     const QString key = kv.first.trimmed();
     if (key.isEmpty() || key.contains(QLatin1Char('=')) || hasLineBreak(key) ||
@@ -277,42 +487,67 @@ bool IniFile::write(const QString& section, const QList<KeyValue>& values) {
       error_ = where + why;
       return false;
     }
-    encoded.append({key, keyBytes + '=' + valueBytes});
+    encoded.append({fold(key), keyBytes + '=' + valueBytes, valueBytes});
   }
 
-  Document doc;
-  if (!load(path_, &doc, &why)) {
+  const SnapshotPtr doc = load(path_, &why);
+  if (!doc) {
     error_ = where + why;
     return false;
   }
-  bool changed = false;
-  for (int k = 0; k < values.size(); ++k) {
-    const QString& key = encoded[k].first;
-    Parsed p;
-    const int at = doc.findKey(name, key, &p);
-    if (at >= 0) {
-      if (p.value == values[k].second) continue;
-      // Keep the key as the file spells it, and the spacing around the "=".
-      const QByteArray& old = doc.lines[at].text;
-      qsizetype keep = p.equals + 1;
-      while (keep < old.size() && (old[keep] == ' ' || old[keep] == '\t')) ++keep;
-      const int valueAt = static_cast<int>(encoded[k].second.indexOf('=')) + 1;
-      doc.lines[at].text = old.left(keep) + encoded[k].second.mid(valueAt);
-      changed = true;
+  const Snapshot::Section* target = doc->section(name);
+  // Lines of the file given a new value, and the key lines the section
+  // gains, in the order of values.
+  QHash<int, QByteArray> replaced;
+  QList<QByteArray> added;
+  QHash<QString, int> addedAt;
+  for (int k = 0; k < encoded.size(); ++k) {
+    QByteArray* text = nullptr;
+    QByteArray existing;
+    int line = -1;
+    if (const auto a = addedAt.constFind(encoded[k].folded); a != addedAt.constEnd()) {
+      text = &added[*a];
+    } else if (target && (line = target->keyLines.value(encoded[k].folded, -1)) >= 0) {
+      const auto r = replaced.constFind(line);
+      existing = r != replaced.constEnd() ? *r : doc->text(line);
+      text = &existing;
+    } else {
+      addedAt.insert(encoded[k].folded, int(added.size()));
+      added.append(encoded[k].line);
       continue;
     }
-    const int header = doc.findSection(name);
-    if (header >= 0) {
-      doc.insert(doc.insertionPoint(header), encoded[k].second);
-    } else {
-      if (!doc.lines.isEmpty() && !isBlank(doc.lines.last())) doc.append(QByteArray());
-      doc.append('[' + sectionBytes + ']');
-      doc.append(encoded[k].second);
-    }
-    changed = true;
+    const LineParts parts = partsOf(text->constData(), int(text->size()));
+    if (decode(text->constData() + parts.valueAt, parts.valueLength) == values[k].second) continue;
+    // Keep the key as the file spells it, and the spacing around the "=".
+    qsizetype keep = parts.equals + 1;
+    while (keep < text->size() && (text->at(keep) == ' ' || text->at(keep) == '\t')) ++keep;
+    *text = text->left(keep) + encoded[k].value;
+    if (line >= 0) replaced.insert(line, existing);
   }
-  if (!changed) return true;
-  if (!save(path_, doc, &why)) {
+  if (replaced.isEmpty() && added.isEmpty()) return true;
+
+  const int lineCount = int(doc->lines.size());
+  const int insertAt = target ? target->insertAt : lineCount;
+  QByteArray out = doc->bytes.left(doc->bodyStart);
+  out.reserve(doc->bytes.size() + 64 * added.size() + 64);
+  auto addLines = [&] {
+    if (!target) {
+      if (lineCount > 0 && !doc->text(lineCount - 1).trimmed().isEmpty()) out += doc->eol;
+      out += '[' + sectionBytes + ']' + doc->eol;
+    }
+    for (const QByteArray& text : added) out += text + doc->eol;
+  };
+  for (int i = 0; i < lineCount; ++i) {
+    if (i == insertAt && !added.isEmpty()) addLines();
+    const auto r = replaced.constFind(i);
+    out += r != replaced.constEnd() ? *r : doc->text(i);
+    QByteArray end = doc->lineEnd(i);
+    // A last line without a line end gets one when lines follow it.
+    if (end.isEmpty() && insertAt == lineCount && !added.isEmpty()) end = doc->eol;
+    out += end;
+  }
+  if (insertAt == lineCount && !added.isEmpty()) addLines();
+  if (!save(path_, std::move(out), &why)) {
     error_ = where + why;
     return false;
   }
@@ -321,19 +556,26 @@ bool IniFile::write(const QString& section, const QList<KeyValue>& values) {
 
 bool IniFile::removeKey(const QString& section, const QString& key) {
   error_.clear();
-  Document doc;
   QString why;
-  if (!load(path_, &doc, &why)) {
-    error_ =
-        QStringLiteral("Unable to read the settings file ") + path_ + QStringLiteral(": ") + why;
+  const SnapshotPtr doc = load(path_, &why);
+  if (!doc) {
+    error_ = readError(path_, why);
     return false;
   }
+  const int at = doc->sectionIndex.value(fold(section), -1);
+  if (at < 0) return true;
+  const QString folded = fold(key);
   bool changed = false;
-  for (int at; (at = doc.findKey(section, key)) >= 0; changed = true) doc.lines.removeAt(at);
+  QByteArray out = without(
+      *doc,
+      [&](const Snapshot::Line& line) {
+        return line.section == at && line.parts.kind == Kind::kKey &&
+               fold(doc->name(line)) == folded;
+      },
+      &changed);
   if (!changed) return true;
-  if (!save(path_, doc, &why)) {
-    error_ =
-        QStringLiteral("Unable to write the settings file ") + path_ + QStringLiteral(": ") + why;
+  if (!save(path_, std::move(out), &why)) {
+    error_ = writeError(path_, why);
     return false;
   }
   return true;
@@ -341,29 +583,20 @@ bool IniFile::removeKey(const QString& section, const QString& key) {
 
 bool IniFile::removeSection(const QString& section) {
   error_.clear();
-  Document doc;
   QString why;
-  if (!load(path_, &doc, &why)) {
-    error_ =
-        QStringLiteral("Unable to read the settings file ") + path_ + QStringLiteral(": ") + why;
+  const SnapshotPtr doc = load(path_, &why);
+  if (!doc) {
+    error_ = readError(path_, why);
     return false;
   }
+  const int at = doc->sectionIndex.value(fold(section), -1);
+  if (at < 0) return true;
   bool changed = false;
-  bool inSection = false;
-  for (int i = 0; i < doc.lines.size();) {
-    const Parsed p = parseLine(doc.lines[i].text);
-    if (p.kind == Kind::kSection) inSection = sameName(p.name, section);
-    if (inSection) {
-      doc.lines.removeAt(i);
-      changed = true;
-    } else {
-      ++i;
-    }
-  }
+  QByteArray out = without(
+      *doc, [&](const Snapshot::Line& line) { return line.section == at; }, &changed);
   if (!changed) return true;
-  if (!save(path_, doc, &why)) {
-    error_ =
-        QStringLiteral("Unable to write the settings file ") + path_ + QStringLiteral(": ") + why;
+  if (!save(path_, std::move(out), &why)) {
+    error_ = writeError(path_, why);
     return false;
   }
   return true;

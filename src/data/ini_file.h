@@ -1,16 +1,23 @@
 // The settings file: an INI text file of [sections] and key=value lines in
-// Windows-1252. Section and key names match without regard to case. The file
-// is read on every call and written on every change (nothing is held in
-// memory between calls). A change touches only the line it concerns: every
-// other section, key, comment, blank line and line ending stays byte for
-// byte as it was. Writes go through a temporary file renamed over the old
-// one, so a crash leaves either the old file or the new one.
+// Windows-1252. Section and key names match without regard to case. A change
+// touches only the line it concerns: every other section, key, comment,
+// blank line and line ending stays byte for byte as it was. Writes go
+// through a temporary file renamed over the old one, so a crash leaves
+// either the old file or the new one.
+//
+// Every window asks for its own values, many of them at start-up, so the
+// file is read and indexed once and kept; it is read again only when its
+// size, modification time or inode say it changed on disk, or when it had
+// changed within a second or two of being read (a rewrite in the same tick of
+// the file system's clock keeps the time). The program's own writes put what
+// they wrote in its place, so no read follows them.
 #pragma once
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace data {
 
@@ -42,6 +49,10 @@ class IniFile {
 
   // Why the last write failed; empty after a success.
   const QString& error() const { return error_; }
+
+  // How many times this process has read a settings file from disk: what
+  // tells a test that lookups are answered from memory.
+  static std::uint64_t diskReads();
 
  private:
   QString path_;

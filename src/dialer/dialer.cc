@@ -29,19 +29,25 @@ TDialer::Result TDialer::dial() {
     ui_.infoBox("Unable to dial number");
     return Result::kDialFailed;
   }
-  ModemLine line;
+  ModemLine line(markerFolder);
   if (!line.open(devices_[comPort])) {
     ui_.infoBox("Unable to open " + portName(comPort));
     return Result::kOpenFailed;
   }
-  if (!line.write(dialCommand(numberToDial, method))) {
-    ui_.infoBox("Unable to dial number");
-    return Result::kDialFailed;
+  switch (line.write(dialCommand(numberToDial, method), writeTimeoutMs, cancelRequested)) {
+    case ModemLine::WriteResult::kWritten:
+      break;
+    case ModemLine::WriteResult::kCancelled:
+      return Result::kCancelled;
+    case ModemLine::WriteResult::kFailed:
+    case ModemLine::WriteResult::kTimedOut:
+      ui_.infoBox("Unable to dial number");
+      return Result::kDialFailed;
   }
   ui_.infoBox("Pick up phone");
   // The call is with the handset by now, so a hang-up that does not get
   // through has nothing left to spoil and is not worth a message.
-  line.write(kHangUp);
+  line.write(kHangUp, writeTimeoutMs, cancelRequested);
   return Result::kDialled;
 }
 

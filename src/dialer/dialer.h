@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include "dialer/dialing_settings.h"
+#include "dialer/modem_line.h"
 
 namespace platform {
 class Ui;
@@ -30,7 +32,11 @@ inline const QByteArray kHangUp = QByteArrayLiteral("ATH\r\n");
 
 class TDialer {
  public:
-  enum class Result { kDialled, kDeclined, kOpenFailed, kDialFailed };
+  enum class Result { kDialled, kDeclined, kOpenFailed, kDialFailed, kCancelled };
+
+  // How long the line may hold a command back before the dial is given up.
+  // A modem takes a dial command in well under a second even at 300 baud.
+  static constexpr int kWriteTimeoutMs = 5000;
 
   // devices: the device file of each port.
   TDialer(platform::Ui& ui, const PortDevices& devices) : ui_(ui), devices_(devices) {}
@@ -40,10 +46,16 @@ class TDialer {
   bool confirm = false;
   TMethod method = dmTone;
   QString numberToDial;
+  int writeTimeoutMs = kWriteTimeoutMs;
+  // Asked while the line holds a command back; true ends the dial without a
+  // message (the user asked for it).
+  std::function<bool()> cancelRequested;
+  // Where the line notes the port it holds (ModemLine).
+  QString markerFolder = ModemLine::defaultMarkerFolder();
 
   // Opens the port, sends the dial command, tells the user to pick up the
   // phone, hangs the modem up and closes the port. Failures are told to
-  // the user.
+  // the user; a line that takes no bytes within the time limit is one.
   Result dial();
 
  private:

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -99,7 +100,7 @@ TQPDialer::TQPDialer(const data::Settings& settings, platform::Ui& ui, platform:
   mouseHelp_->setText("?");
   mouseHelp_->setToolTip("What's this?");
   mouseHelp_->setWhatsThis("Click here, then on any control, to read what it does.");
-  auto* dial = new QPushButton("Dial", this);
+  auto* dial = dialButton_ = new QPushButton("Dial", this);
   dial->setObjectName("Dialbutton");
   dial->setDefault(true);
   dial->setWhatsThis("Dials the prefix and the number, then asks you to pick up the phone.");
@@ -181,6 +182,8 @@ bool TQPDialer::savePreferences() {
 }
 
 void TQPDialer::dialButtonClick() {
+  // Events run during a dial: no second dial may start inside it.
+  if (dialling_) return;
   helpButton_->hide();
   mouseHelp_->hide();
   // A settings file that cannot be written costs the choices of this
@@ -192,7 +195,21 @@ void TQPDialer::dialButtonClick() {
   dialer.method = TMethod(s.method);
   dialer.comPort = TComPort(s.port);
   dialer.confirm = false;
+  dialer.cancelRequested = [this] {
+    QCoreApplication::processEvents();
+    return cancelDial_;
+  };
+  dialling_ = true;
+  cancelDial_ = false;
+  dialButton_->setEnabled(false);
   dialer.dial();
+  dialButton_->setEnabled(true);
+  dialling_ = false;
+}
+
+void TQPDialer::reject() {
+  cancelDial_ = true;
+  QDialog::reject();
 }
 
 // The device labels, and the device list for the chosen port: every

@@ -38,11 +38,16 @@ class TQPDialer : public QDialog {
   void setNumber(const QString& number);
   QString number() const;
 
-  // Saves the settings and dials prefix + number on the chosen port.
+  // Saves the settings and dials prefix + number on the chosen port. While
+  // the line holds the command back, window events go on, so Cancel (or
+  // Esc) can end the dial along with the window.
   void dialButtonClick();
   void loadPreferences();
   // False when the settings file could not be written (the user is told).
   bool savePreferences();
+
+ public slots:
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -58,6 +63,8 @@ class TQPDialer : public QDialog {
   QStringList systemDevices_;
   PortDevices devices_ = DialingSettings::defaultDevices();
   bool firstActivation_ = true;
+  bool dialling_ = false;
+  bool cancelDial_ = false;
 
   QLineEdit* number_ = nullptr;
   QLineEdit* prefix_ = nullptr;
@@ -66,6 +73,7 @@ class TQPDialer : public QDialog {
   QLabel* deviceLabels_[kPortCount] = {};
   QComboBox* device_ = nullptr;
   QButtonGroup* toneOrPulse_ = nullptr;
+  QPushButton* dialButton_ = nullptr;
   QPushButton* helpButton_ = nullptr;
   QToolButton* mouseHelp_ = nullptr;
 };

@@ -211,9 +211,9 @@ void TGPostNetBarCode::writeProperties(LayoutWriter& w) const {
 
 bool TGPostNetBarCode::readProperty(const QByteArray& path, LayoutReader& r) {
   if (path == "ZipCodeField") {
-    zipCodeField_ = r.readString();
+    zipCodeField_ = r.readString(kMaxNameLength);
   } else if (path == "AddressField") {
-    addressField_ = r.readString();
+    addressField_ = r.readString(kMaxNameLength);
   } else if (path == "BarCodeType") {
     barCodeType_ = readEnum(r, kPostNetTypeNames, barCodeType_);
   } else {

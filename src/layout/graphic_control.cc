@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <algorithm>
+#include <limits>
 
 #include "layout/layout_stream.h"
 
@@ -132,7 +133,11 @@ void TGGraphicControl::menuOpening() {
 
 void TGGraphicControl::writeProperties(LayoutWriter& w) const {
   const double z = w.zoom();
-  auto geometry = [z](int v) { return z == 1.0 ? v : qRound(v / z); };
+  // An object grown past what a design holds (a very long caption fitted to
+  // its text) is stored at the limit, so that the design reads again.
+  auto geometry = [z](int v) {
+    return std::clamp(z == 1.0 ? v : qRound(v / z), -kMaxDesignPixels, kMaxDesignPixels);
+  };
   if (tag_ != 0) {
     w.writeProperty("Tag");
     w.writeInteger(tag_);
@@ -165,13 +170,14 @@ bool TGGraphicControl::readProperty(const QByteArray& path, LayoutReader& r) {
   if (path == "Tag") {
     tag_ = r.readInteger();
   } else if (path == "Left") {
-    left_ = r.readInteger();
+    left_ = r.readInteger(-kMaxDesignPixels, kMaxDesignPixels);
   } else if (path == "Top") {
-    top_ = r.readInteger();
+    top_ = r.readInteger(-kMaxDesignPixels, kMaxDesignPixels);
   } else if (path == "Width") {
-    width_ = std::max(1, r.readInteger());
+    // Nothing is narrower than a pixel, as after any change of bounds.
+    width_ = std::max(1, r.readInteger(std::numeric_limits<int32_t>::min(), kMaxDesignPixels));
   } else if (path == "Height") {
-    height_ = std::max(1, r.readInteger());
+    height_ = std::max(1, r.readInteger(std::numeric_limits<int32_t>::min(), kMaxDesignPixels));
   } else if (path == "Cursor") {
     if (r.ok() && r.peekTag() == ValueTag::Ident) {
       const QString name = r.readIdent();

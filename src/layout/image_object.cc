@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "layout/layout_stream.h"
+#include "layout/metafile_pictures.h"
 #include "platform/print_canvas.h"
 #include "platform/ui.h"
 
@@ -122,7 +123,8 @@ bool TGImage::readProperty(const QByteArray& path, LayoutReader& r) {
     stretch_ = r.readBoolean();
     if (stretch_) autoSize_ = false;
   } else if (path == "Picture.Data") {
-    const QByteArray block = r.readBinary();
+    // The class name, the length and the picture's bytes.
+    const QByteArray block = r.readBinary(1 + 255 + 4 + kMaxPictureBytes);
     if (!r.ok()) return true;
     // A picture that does not decode stops the read like any other bad
     // value, before a converter could draw half of it.

@@ -72,15 +72,30 @@ DecodedPtr decode(const StoredPicture& stored) {
     if (!metafileToSvg(stored.data, &d->svg)) return nullptr;
     d->inches = metafileInches(stored.data);
     d->clips = svgNeedsClipping(d->svg);
+    // SVG that its renderer cannot read would draw nothing without a word:
+    // such a picture is refused like a damaged one.
+    if (d->clips) {
+      if (!svgDrawsWithRsvg(d->svg)) return nullptr;
+    } else {
+      d->renderer = std::make_unique<QSvgRenderer>(d->svg);
+      if (!d->renderer->isValid()) return nullptr;
+    }
     if (!d->inches.isValid() || d->inches.isEmpty()) {
       // No header says: the converter's size, in points.
       QSvgRenderer svg(d->svg);
       if (!svg.isValid() || svg.defaultSize().isEmpty()) return nullptr;
       d->inches = QSizeF(svg.defaultSize()) / 72.0;
     }
+    // A picture larger than any design could show (the object would take
+    // its size).
+    const double most = static_cast<double>(kMaxDesignPixels) / screenPixelsPerInch();
+    if (!(d->inches.width() <= most && d->inches.height() <= most)) return nullptr;
   } else {
     return nullptr;
   }
+  if (d->kind != LayoutPicture::Kind::Metafile &&
+      (d->image.width() > kMaxDesignPixels || d->image.height() > kMaxDesignPixels))
+    return nullptr;
   return d;
 }
 
@@ -139,8 +154,10 @@ bool photoToBitmap(const QByteArray& bytes, QSizeF targetInches, QByteArray* bmp
   const int dotsPerMeter = static_cast<int>(std::lround(kImportDpi / 0.0254));
   flat.setDotsPerMeterX(dotsPerMeter);
   flat.setDotsPerMeterY(dotsPerMeter);
+  // The bytes of the photo are in *bmp when it is the stored data; a buffer
+  // opened for writing keeps what lies beyond what it writes.
   QBuffer out(bmp);
-  out.open(QIODevice::WriteOnly);
+  out.open(QIODevice::WriteOnly | QIODevice::Truncate);
   QImageWriter writer(&out, "bmp");
   return writer.write(flat.convertToFormat(QImage::Format_RGB888));
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -322,6 +323,12 @@ int32_t LayoutReader::readInteger() {
   }
 }
 
+int32_t LayoutReader::readInteger(int32_t lowest, int32_t highest) {
+  const int32_t v = readInteger();
+  if (ok() && (v < lowest || v > highest)) fail(invalidValue());
+  return v;
+}
+
 double LayoutReader::readFloat() {
   if (ok() && peekTag() == ValueTag::Extended) {
     readTag();
@@ -332,16 +339,27 @@ double LayoutReader::readFloat() {
   return readInteger();
 }
 
-QString LayoutReader::readString() {
+QString LayoutReader::readString(qsizetype maxLength) {
   switch (readTag()) {
-    case ValueTag::String:
-      return readShortText();
+    case ValueTag::String: {
+      const qsizetype n = readByte();
+      if (ok() && n > maxLength) {
+        fail(invalidValue());
+        return {};
+      }
+      return readText(n);
+    }
     case ValueTag::LString: {
       uint8_t b[4];
       if (!readRaw(b, 4)) return {};
       const uint32_t n = le32(b);
       if (n > static_cast<uint64_t>(remaining())) {
         fail(QString::fromLatin1(kStreamReadError));
+        return {};
+      }
+      // One byte is one character in Windows-1252.
+      if (n > static_cast<uint64_t>(maxLength)) {
+        fail(invalidValue());
         return {};
       }
       return readText(static_cast<qsizetype>(n));
@@ -383,12 +401,16 @@ QStringList LayoutReader::readSet() {
   while (ok()) {
     const QString m = readShortText();
     if (m.isEmpty()) break;
+    if (members.size() >= kMaxSetMembers) {
+      fail(invalidValue());
+      return {};
+    }
     members << m;
   }
   return members;
 }
 
-QByteArray LayoutReader::readBinary() {
+QByteArray LayoutReader::readBinary(qsizetype maxBytes) {
   if (readTag() != ValueTag::Binary) {
     if (ok()) fail(invalidValue());
     return {};
@@ -398,6 +420,10 @@ QByteArray LayoutReader::readBinary() {
   const uint32_t n = le32(b);
   if (n > static_cast<uint64_t>(remaining())) {
     fail(QString::fromLatin1(kStreamReadError));
+    return {};
+  }
+  if (n > static_cast<uint64_t>(maxBytes)) {
+    fail(invalidValue());
     return {};
   }
   QByteArray out(data_.data() + pos_, static_cast<qsizetype>(n));
@@ -415,32 +441,46 @@ TColor LayoutReader::readColor() {
   return readInteger();
 }
 
-QStringList LayoutReader::readStringList() {
+QStringList LayoutReader::readStringList(qsizetype maxLines, qsizetype maxCharacters) {
   QStringList lines;
   if (readTag() != ValueTag::List) {
     if (ok()) fail(invalidValue());
     return lines;
   }
+  qsizetype characters = 0;
   while (ok() && !atEndOfList()) {
     if (!ok()) break;
-    lines << readString();
+    if (lines.size() >= maxLines) {
+      fail(invalidValue());
+      return {};
+    }
+    lines << readString(std::min<qsizetype>(kMaxTextLength, maxCharacters - characters));
+    characters += lines.back().size();
   }
   return lines;
 }
 
 bool LayoutReader::readValue(TaggedValue* out) {
-  return readValueAt(out, 0);
+  int budget = kMaxPlainValues;
+  return readValueAt(out, 0, &budget);
 }
 
 bool LayoutReader::skipValue() {
   TaggedValue ignored;
-  return readValueAt(&ignored, 0);
+  int budget = kMaxPlainValues;
+  return readValueAt(&ignored, 0, &budget);
 }
 
-bool LayoutReader::readValueAt(TaggedValue* out, int depth) {
+bool LayoutReader::readValueAt(TaggedValue* out, int depth, int* budget) {
   if (!ok()) return false;
   const ValueTag tag = peekTag();
   if (!ok()) return false;
+  // Every value counts, so that lists of lists cannot multiply what a few
+  // bytes cost in memory.
+  if (--*budget < 0) {
+    fail(invalidValue());
+    return false;
+  }
   out->tag = tag;
   switch (tag) {
     case ValueTag::End:
@@ -462,7 +502,7 @@ bool LayoutReader::readValueAt(TaggedValue* out, int depth) {
       return ok();
     case ValueTag::String:
     case ValueTag::LString:
-      out->text = readString();
+      out->text = readString(std::numeric_limits<qsizetype>::max());
       return ok();
     case ValueTag::Ident:
       out->text = readIdent();
@@ -489,11 +529,11 @@ bool LayoutReader::readValueAt(TaggedValue* out, int depth) {
     if (!ok()) return false;
     if (tag == ValueTag::List) {
       out->items.emplace_back();
-      if (!readValueAt(&out->items.back(), depth + 1)) return false;
+      if (!readValueAt(&out->items.back(), depth + 1, budget)) return false;
       continue;
     }
     // A collection item: a list of property entries.
-    if (readTag() != ValueTag::List) {
+    if (readTag() != ValueTag::List || --*budget < 0) {
       if (ok()) fail(invalidValue());
       return false;
     }
@@ -505,7 +545,7 @@ bool LayoutReader::readValueAt(TaggedValue* out, int depth) {
       path.tag = ValueTag::Ident;
       path.text = readShortText();
       TaggedValue value;
-      if (!readValueAt(&value, depth + 2)) return false;
+      if (!readValueAt(&value, depth + 2, budget)) return false;
       item.items.push_back(std::move(path));
       item.items.push_back(std::move(value));
     }
@@ -683,8 +723,13 @@ bool TGLabelObjectFiler::readDesignList(LayoutReader& r, const ReadOptions& opti
     return false;
   }
   int nextName = 0;
+  int count = 0;
   while (!r.atEndOfList()) {
     if (!r.ok()) return false;
+    if (++count > kMaxDesignObjects) {
+      r.fail(invalidValue());
+      return false;
+    }
     if (!readRecord(r, options, &nextName, out)) return false;
   }
   return r.ok();

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,37 @@ extern const char kInvalidStreamFormat[];   // "Invalid stream format"
 extern const char kClassNotFound[];         // "Class %s not found"
 extern const char kPropertyDoesNotExist[];  // "Property does not exist"
 extern const char kStreamReadError[];       // "Stream read error"
+
+// --- What a design may hold --------------------------------------------------
+//
+// Every count, size and length a stream gives is held to what a design can
+// show; beyond it the read stops with "Invalid property value", so that a
+// small file cannot make a label cost seconds or gigabytes.
+
+// Positions and sizes in pixels at zoom 1.0 (341 inches at 96 an inch), and
+// so also the largest picture, 3D offset and character height.
+constexpr int kMaxDesignPixels = 32767;
+// Characters of one line of text: what a one-line edit box holds.
+constexpr int kMaxTextLength = 32767;
+// Digits a counter pads its number to.
+constexpr int kMaxCounterDigits = 255;
+// A caption: a counter's holds the texts around its number.
+constexpr int kMaxCaptionLength = 2 * kMaxTextLength + kMaxCounterDigits + 1;
+// Characters of a name: a field, a field's label, a font.
+constexpr int kMaxNameLength = 255;
+// Lines of a multi-line object, and characters in all of them.
+constexpr int kMaxLines = 1000;
+constexpr int kMaxLinesText = 65535;
+// Labels a counter prints with one number.
+constexpr int kMaxRepeatEach = 1000000;
+// Width of a pen in pixels.
+constexpr int kMaxPenWidth = 1000;
+// Objects in one design list: the names objects are given run to 1000.
+constexpr int kMaxDesignObjects = 1000;
+// Members of a set (an enumeration has no more), and values in one list of
+// plain values with all its nested lists.
+constexpr int kMaxSetMembers = 256;
+constexpr int kMaxPlainValues = 65536;
 
 enum class ValueTag : uint8_t {
   End = 0,
@@ -132,15 +164,24 @@ class LayoutReader {
 
   // Typed values; a value of another kind fails with "Invalid property value".
   int32_t readInteger();
+  // The same, and a value outside lowest..highest is an invalid value.
+  int32_t readInteger(int32_t lowest, int32_t highest);
   double readFloat();  // an extended value, or any integer
-  QString readString();
+  // Texts longer than maxLength characters are invalid values.
+  QString readString(qsizetype maxLength = kMaxTextLength);
   QString readIdent();
   bool readBoolean();
-  QStringList readSet();
-  QByteArray readBinary();
-  TColor readColor();            // identifier or integer
-  QStringList readStringList();  // tag 1, strings, tag 0
-  // Any value, lists and collections nested at most kMaxDepth deep.
+  QStringList readSet();  // at most kMaxSetMembers members
+  // Blocks longer than maxBytes are invalid values.
+  QByteArray readBinary(qsizetype maxBytes = std::numeric_limits<qsizetype>::max());
+  TColor readColor();  // identifier or integer
+  // Tag 1, strings, tag 0: at most maxLines lines of at most kMaxTextLength
+  // characters, maxCharacters in all.
+  QStringList readStringList(qsizetype maxLines = kMaxLines,
+                             qsizetype maxCharacters = kMaxLinesText);
+  // Any value, lists and collections nested at most kMaxDepth deep and
+  // holding at most kMaxPlainValues values, strings of any length the data
+  // holds.
   bool readValue(TaggedValue* out);
   // Skips one value of any kind.
   bool skipValue();
@@ -148,7 +189,7 @@ class LayoutReader {
   static constexpr int kMaxDepth = 32;
 
  private:
-  bool readValueAt(TaggedValue* out, int depth);
+  bool readValueAt(TaggedValue* out, int depth, int* budget);
   bool need(qsizetype n);
   QString readText(qsizetype n);
 

@@ -73,10 +73,8 @@ bool LayoutPen::read(const QByteArray& path, LayoutReader& r) {
   } else if (path == "Pen.Style") {
     style = readEnum(r, kPenStyleNames, style);
   } else if (path == "Pen.Width") {
-    const int v = r.readInteger();
     // A pen wider than any label is a damaged design, not a drawing.
-    if (r.ok() && (v < 0 || v > 1000)) r.fail(QString::fromLatin1(kInvalidPropertyValue));
-    width = v;
+    width = r.readInteger(0, kMaxPenWidth);
   } else {
     return false;
   }
@@ -514,7 +512,8 @@ bool TGLabelShapes::readProperty(const QByteArray& path, LayoutReader& r) {
     transparent_ = r.readBoolean();
     brush_.style = transparent_ ? TBrushStyle::bsClear : TBrushStyle::bsSolid;
   } else if (path == "RoundPerc") {
-    roundPerc_ = r.readInteger();
+    // Corners beyond the whole side draw no rounder.
+    roundPerc_ = r.readInteger(0, 100);
   } else if (path == "Shape") {
     shape_ = readEnum(r, kShapeTypeNames, shape_);
   } else {

@@ -43,7 +43,9 @@ void writeFont(LayoutWriter& w, const LayoutFont& f) {
   w.writeProperty("Font.Color");
   w.writeColor(f.color);
   w.writeProperty("Font.Height");
-  w.writeInteger(f.height());
+  // A character taller than any design (a size read at another screen
+  // resolution) is stored at the limit, so that the design reads again.
+  w.writeInteger(std::clamp(f.height(), -kMaxDesignPixels, kMaxDesignPixels));
   if (!f.name.isEmpty()) {
     w.writeProperty("Font.Name");
     w.writeString(f.name);
@@ -62,10 +64,10 @@ bool readFont(const QByteArray& path, LayoutReader& r, LayoutFont* f) {
   if (path == "Font.Color") {
     f->color = r.readColor();
   } else if (path == "Font.Height") {
-    f->setHeight(r.readInteger());
+    f->setHeight(r.readInteger(-kMaxDesignPixels, kMaxDesignPixels));
   } else if (path == "Font.Name") {
     // A font always has a name, and an empty one is never written.
-    const QString name = r.readString();
+    const QString name = r.readString(kMaxNameLength);
     if (!name.isEmpty()) f->name = name;
   } else if (path == "Font.Pitch") {
     f->pitch = readEnum(r, kPitchNames, FontPitch::fpDefault);
@@ -146,9 +148,9 @@ void writeDataField(LayoutWriter& w, const QString& name, const QString& descrip
 
 bool readDataField(const QByteArray& path, LayoutReader& r, QString* name, QString* descript) {
   if (path == "DataFieldName") {
-    *name = r.readString();
+    *name = r.readString(kMaxNameLength);
   } else if (path == "DataFieldDescript") {
-    *descript = r.readString();
+    *descript = r.readString(kMaxNameLength);
   } else {
     return false;
   }
@@ -605,9 +607,9 @@ bool TGBaseLabel::readProperty(const QByteArray& path, LayoutReader& r) {
   if (path == "Alignment") {
     alignment_ = readEnum(r, kAlignmentNames, alignment_);
   } else if (path == "DepthHighlight") {
-    depthHighlight_ = r.readInteger();
+    depthHighlight_ = r.readInteger(-kMaxDesignPixels, kMaxDesignPixels);
   } else if (path == "DepthShadow") {
-    depthShadow_ = r.readInteger();
+    depthShadow_ = r.readInteger(-kMaxDesignPixels, kMaxDesignPixels);
   } else if (path == "DirectionHighlight") {
     directionHighlight_ = readEnum(r, kHighlightNames, directionHighlight_);
   } else if (path == "DirectionShadow") {
@@ -621,7 +623,7 @@ bool TGBaseLabel::readProperty(const QByteArray& path, LayoutReader& r) {
     if (r.ok()) setAngle(a);
   } else if (path == "Caption") {
     // Where an empty caption is never written, reading one is reading none.
-    const QString text = r.readString();
+    const QString text = r.readString(kMaxCaptionLength);
     if (!text.isEmpty() || writesEmptyCaption()) caption_ = text;
   } else if (path.startsWith("Font.")) {
     return readFont(path, r, &font_);
@@ -718,7 +720,7 @@ bool TGPDLabel::readProperty(const QByteArray& path, LayoutReader& r) {
   if (readDataField(path, r, &dataFieldName_, &dataFieldDescript_)) {
     return true;
   } else if (path == "LengthOfText") {
-    lengthOfText_ = r.readInteger();
+    lengthOfText_ = r.readInteger(0, kMaxTextLength);
   } else {
     return TGBaseLabel::readProperty(path, r);
   }
@@ -755,7 +757,8 @@ void TGCounterLabel::resetCounter() {
 void TGCounterLabel::advanceCounter() {
   ++count_;
   if (count_ == repeatEach_) {
-    ++current_;
+    // Past the largest number the counter goes on from the smallest.
+    current_ = static_cast<int>(static_cast<unsigned>(current_) + 1u);
     count_ = 0;
     setCaptionQuietly(counterText());
     repaint();
@@ -812,9 +815,9 @@ bool TGCounterLabel::readProperty(const QByteArray& path, LayoutReader& r) {
     current_ = startingNumber_;
     count_ = 0;
   } else if (path == "RepeatEach") {
-    repeatEach_ = r.readInteger();
+    repeatEach_ = r.readInteger(0, kMaxRepeatEach);
   } else if (path == "LeadingZeros") {
-    leadingZeros_ = r.readInteger();
+    leadingZeros_ = r.readInteger(0, kMaxCounterDigits);
   } else {
     return TGBaseLabel::readProperty(path, r);
   }

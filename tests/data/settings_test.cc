@@ -1,10 +1,14 @@
 // The settings file: INI rules, typed reads and writes, the tag identifier
-// and the new-file widths.
+// and the new-file widths; the file read once for any number of lookups and
+// again only when it changed on disk.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "data/clock.h"
 #include "data/ini_file.h"
@@ -41,6 +45,123 @@ TEST_F(SettingsTest, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
   EXPECT_FALSE(QFile::exists(path()));
   ASSERT_TRUE(s.writeBool("Misc", "GettingStarted", true));
   EXPECT_EQ(bytes(), "[Misc]\nGettingStarted=1\n");
+}
+
+void setModified(const QString& file, time_t seconds) {
+  const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+}
+
+struct stat statOf(const QString& file) {
+  struct stat st {};
+  EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+  return st;
+}
+
+// Every window makes its own Settings and asks for its own values; the file
+// is read from disk once for all of them.
+TEST_F(SettingsTest, ManyLookupsReadTheFileOnce) {
+  put("[Misc]\nGettingStarted=1\nGlobalTagId=ABC\n[Letter]\nDefaultFontSize=12\n");
+  setModified(path(), 1000000000);
+  const std::uint64_t before = IniFile::diskReads();
+  for (int i = 0; i < 100; ++i) {
+    Settings s(path());
+    EXPECT_TRUE(s.readBool("Misc", "GettingStarted", false));
+    EXPECT_EQ(s.readString("misc", "globaltagid"), "ABC");
+    EXPECT_EQ(s.readInt("Letter", "DefaultFontSize", 0), 12);
+    EXPECT_FALSE(s.hasKey("Letter", "DefaultFontName"));
+    EXPECT_EQ(s.readSection("Misc").size(), 2);
+    EXPECT_EQ(s.ini().sectionNames(), (QStringList{"Misc", "Letter"}));
+  }
+  EXPECT_EQ(IniFile::diskReads() - before, 1u);
+
+  // The program's own writes leave nothing to read again, for this object
+  // or any other.
+  Settings writer(path());
+  ASSERT_TRUE(writer.writeString("Misc", "GlobalTagId", "XYZ"));
+  ASSERT_TRUE(writer.writeValues("Dialing", {{"Port", "2"}, {"Method", "1"}}));
+  ASSERT_TRUE(writer.removeKey("Misc", "GettingStarted"));
+  for (int i = 0; i < 10; ++i) {
+    Settings s(path());
+    EXPECT_EQ(s.readString("Misc", "GlobalTagId"), "XYZ");
+    EXPECT_EQ(s.readInt("Dialing", "Port", 0), 2);
+    EXPECT_FALSE(s.hasKey("Misc", "GettingStarted"));
+  }
+  EXPECT_EQ(IniFile::diskReads() - before, 1u);
+  EXPECT_EQ(bytes(),
+            "[Misc]\nGlobalTagId=XYZ\n[Letter]\nDefaultFontSize=12\n\n[Dialing]\nPort=2\n"
+            "Method=1\n");
+}
+
+// A change made on disk by anyone else is seen at the next lookup, and read
+// once.
+TEST_F(SettingsTest, AChangeOnDiskIsSeen) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* now;  // GlobalTagId after the change
+    bool justWritten = false;
+  };
+  const Case cases[] = {
+      {"rewritten in place, longer",
+       [this] {
+         const time_t was = statOf(path()).st_mtim.tv_sec;
+         put("[Misc]\nGlobalTagId=LONGER12\n");
+         setModified(path(), was);
+       },
+       "LONGER12"},
+      {"rewritten in place, same size, later time",
+       [this] {
+         const time_t was = statOf(path()).st_mtim.tv_sec;
+         put("[Misc]\nGlobalTagId=CHANGED\n");
+         setModified(path(), was + 5);
+       },
+       "CHANGED"},
+      {"replaced by a file of the same size and time",
+       [this] {
+         const struct stat was = statOf(path());
+         const QString other = dir_.filePath("other.ini");
+         QFile f(other);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write("[Misc]\nGlobalTagId=CHANGED\n");
+         f.close();
+         const timespec times[2] = {was.st_atim, was.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0), 0);
+         ASSERT_EQ(
+             ::rename(QFile::encodeName(other).constData(), QFile::encodeName(path()).constData()),
+             0);
+       },
+       "CHANGED"},
+      {"removed", [this] { ASSERT_TRUE(QFile::remove(path())); }, "none"},
+      // Written just now and read at once, then rewritten in place within
+      // the same tick of the file times: size, time and inode all stay.
+      {"rewritten in the tick it was read in",
+       [this] {
+         const struct stat was = statOf(path());
+         put("[Misc]\nGlobalTagId=CHANGED\n");
+         const timespec times[2] = {was.st_atim, was.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path()).constData(), times, 0), 0);
+         ASSERT_EQ(statOf(path()).st_size, was.st_size);
+         ASSERT_EQ(statOf(path()).st_ino, was.st_ino);
+       },
+       "CHANGED", /*justWritten=*/true},
+  };
+  time_t when = 1000000000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A time of its own for each case's file, so that the state the case
+    // before left is no stand-in for it.
+    when += 1000;
+    put("[Misc]\nGlobalTagId=BEFORE0\n");
+    if (!c.justWritten) setModified(path(), when);
+    EXPECT_EQ(Settings(path()).readString("Misc", "GlobalTagId"), "BEFORE0");
+    const std::uint64_t before = IniFile::diskReads();
+    c.change();
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(Settings(path()).readString("Misc", "GlobalTagId", "none"), c.now);
+    // A file that changed a moment ago is read again until its time is past.
+    if (!c.justWritten) EXPECT_EQ(IniFile::diskReads() - before, QFile::exists(path()) ? 1u : 0u);
+  }
 }
 
 TEST_F(SettingsTest, NumbersLogicalsAndValuesThatAreNoNumber) {

@@ -1,9 +1,13 @@
 // "Dial Phone Number" driven as a user drives it, with a pseudo-terminal as
 // the modem on COM 1 or COM 2: what it shows from [Dialing], what Dial sends
-// and keeps for the next time, choosing a port's device, and the keys.
+// and keeps for the next time, choosing a port's device, the keys, and
+// Cancel while the line holds a dial back.
 #include "dialer/dialer_dialog.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 
 #include <QComboBox>
 #include <QFile>
@@ -14,8 +18,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include "dialer/line_watchdog.h"
 #include "dialer/modem_test_ui.h"
 #include "platform/help.h"
 #include "platform/recording_help.h"
@@ -224,6 +230,29 @@ TEST_F(DialerDialogTest, SettingsOutOfRangeReadAsDefaults) {
     EXPECT_TRUE(radio(*d, c.method)->isChecked());
     EXPECT_EQ(d->findChild<QLabel*>("Device3Label")->text(), "/dev/ttyS2");
   }
+}
+
+// A line whose flow control holds the dial back keeps the window alive:
+// Cancel ends the dial and the window, quietly, and frees the port.
+TEST_F(DialerDialogTest, CancelEndsADialTheLineHoldsBack) {
+  ASSERT_TRUE(modem.ok());
+  writeSettings("[Dialing]\r\nDevice1=" + QByteArray(modem.device().c_str()) + "\r\n");
+  auto d = open("555-1234");
+  ASSERT_EQ(tcflow(modem.slave(), TCOOFF), 0);
+  LineWatchdog watchdog([this] { tcflow(modem.slave(), TCOON); });
+  QTimer::singleShot(0, d.get(), [&] { click(button(*d, "Cancelbutton")); });
+  click(button(*d, "Dialbutton"));
+  watchdog.stop();
+  EXPECT_TRUE(ui.shown.isEmpty());
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(d->result(), QDialog::Rejected);
+  EXPECT_TRUE(button(*d, "Dialbutton")->isEnabled());
+  int exclusive = -1;
+  ASSERT_EQ(ioctl(modem.slave(), TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
+  EXPECT_EQ(flock(modem.slave(), LOCK_EX | LOCK_NB), 0);
+  ASSERT_EQ(tcflow(modem.slave(), TCOON), 0);
+  EXPECT_EQ(modem.received(200), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QListWidget>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
+#include <QtEndian>
 
 #include "layout/image_dialog.h"
 #include "layout/image_object.h"
@@ -155,6 +157,36 @@ TEST_F(LoadImageDialogTest, AFileThatFailsLeavesThePictureAndCancelChangesNothin
   EXPECT_EQ(image.picture().stored().data, before);
   EXPECT_EQ(host.scripted.infoTexts().size(), 1);
   EXPECT_EQ(QDir::currentPath(), QDir(dir.path()).absolutePath());
+}
+
+TEST_F(LoadImageDialogTest, APhotoGoesIntoTheDesignAsItsBitmapAlone) {
+  // Noise: the photo file is far larger than the bitmap the object keeps.
+  QImage photo(1200, 600, QImage::Format_RGB32);
+  quint32 seed = 7;
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      photo.setPixel(x, y, 0xFF000000u | (seed >> 8));
+    }
+  ASSERT_TRUE(photo.save(dir.filePath("art/holiday.png")));
+  const qint64 photoBytes = QFileInfo(dir.filePath("art/holiday.png")).size();
+  image.setBounds(10, 10, 192, 192);  // two inches square
+  whenShown(
+      [this](TLoadImageDialog* d) {
+        d->setFolder(dir.filePath("art"));
+        select(d, "holiday.png");
+      },
+      "OkButton");
+  loadFromMenu();
+  EXPECT_TRUE(host.scripted.infoTexts().isEmpty());
+  // 600 x 300 pixels at 300 an inch, three bytes each, after 54 bytes of
+  // headers: what the bitmap's own header says, and nothing after it.
+  const QByteArray& stored = image.picture().stored().data;
+  ASSERT_TRUE(stored.startsWith("BM"));
+  EXPECT_EQ(stored.size(), 54 + 1800 * 300);
+  EXPECT_EQ(qFromLittleEndian<quint32>(stored.constData() + 2),
+            static_cast<quint32>(stored.size()));
+  EXPECT_LT(stored.size(), photoBytes / 2);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <cstdlib>
 
 #include "layout/design_surface.h"
@@ -161,6 +162,44 @@ TEST_F(ImageTest, PhotosBecomeBitmapsNoLargerThanTheObjectAtThreeHundredDpi) {
   EXPECT_FALSE(LayoutPicture::matchesMask("notes.txt"));
 }
 
+// A photo of noise, which compresses worse than any bitmap made of it.
+QImage noise(int width, int height) {
+  QImage img(width, height, QImage::Format_RGB32);
+  quint32 seed = 1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      img.setPixel(x, y, 0xFF000000u | (seed >> 8));
+    }
+  return img;
+}
+
+quint32 le32At(const QByteArray& b, int at) {
+  return qFromLittleEndian<quint32>(b.constData() + at);
+}
+
+TEST_F(ImageTest, APhotoLargerThanItsBitmapKeepsOnlyTheBitmap) {
+  // 1200 x 600 into a one-inch object: 300 x 150 pixels of three bytes,
+  // rows of 900 bytes, after the 54 bytes of the headers.
+  const qsizetype bitmapSize = 54 + 900 * 150;
+  for (const char* format : {"png", "jpeg"}) {
+    const QByteArray photo = encoded(noise(1200, 600), format);
+    ASSERT_GT(photo.size(), 2 * bitmapSize) << format;
+    const QString path = dir.filePath(QStringLiteral("noise.") + format);
+    ASSERT_TRUE(writeFile(path, photo));
+    LayoutPicture picture;
+    ASSERT_TRUE(picture.loadFromFile(path, {1.0, 1.0})) << format;
+    const QByteArray& bmp = picture.stored().data;
+    EXPECT_EQ(bmp.size(), bitmapSize) << format;
+    EXPECT_EQ(le32At(bmp, 2), static_cast<quint32>(bmp.size())) << format;  // the file's own size
+
+    TGImage image;
+    image.setBounds(0, 0, 96, 96);
+    ASSERT_TRUE(image.loadPicture(path, true, false));
+    EXPECT_LT(TGLabelObjectFiler::designBytes({&image}, 1.0).size(), bitmapSize + 200) << format;
+  }
+}
+
 // Damaged pictures of every kind.
 std::vector<std::pair<const char*, QByteArray>> damagedPictures() {
   const QByteArray bmp = fixture("bits24.bmp");
@@ -175,7 +214,11 @@ std::vector<std::pair<const char*, QByteArray>> damagedPictures() {
   bmpHuge[19] = '\xFF';
   bmpHuge[22] = '\xFF';
   bmpHuge[23] = '\xFF';
+  QByteArray emfHugeFrame = emf;
+  emfHugeFrame[32 + 2] = '\x10';  // a frame 400 inches wide: wider than any design
   return {
+      {"wide.bmp", encoded(QImage(40000, 1, QImage::Format_RGB32), "bmp")},
+      {"frame.emf", emfHugeFrame},
       {"cut.bmp", bmp.left(40)},
       {"huge.bmp", bmpHuge},
       {"cut.wmf", wmf.left(wmf.size() - 8)},
