@@ -669,6 +669,22 @@ TEST_F(SurfaceTest, PlacingAnObjectWithItsDialogIsOneUndoStep) {
   }
 }
 
+TEST_F(SurfaceTest, AStoredDesignReadsAndWritesBackToItsBytesAtAnyZoom) {
+  QFile f(QStringLiteral(QP_FIXTURES "/layout/address_and_postnet.L"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray stored = f.readAll();
+  // Reading names the objects "Component" n.
+  stored.replace(QByteArray("\x08Special1"), QByteArray("\x0a") + "Component0");
+  stored.replace(QByteArray("\x08Special2"), QByteArray("\x0a") + "Component1");
+  for (float z : {1.0f, 0.5f, 1.5f}) {
+    surface->ClearObjects();
+    surface->SetZoom(z);
+    ASSERT_TRUE(surface->LoadFromFile(f.fileName()));
+    EXPECT_EQ(saved("again.L").toHex(' '), stored.toHex(' ')) << z;
+  }
+  EXPECT_TRUE(ui.infoTexts().isEmpty());
+}
+
 TEST_F(SurfaceTest, FontCommandAppliesToTheSelection) {
   TGGraphicControl* a = surface->PlaceObject(std::make_unique<TGPLabel>(), {10, 20, 60, 20});
   auto symbol = std::make_unique<TGSymbolLabel>();
