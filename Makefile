@@ -31,12 +31,13 @@ run: deps
 bench: deps build
 	./bench/peers.sh
 
-# Longer fuzzing runs by hand: make fuzz FUZZ_SECONDS=300
+# Longer fuzzing runs by hand: make fuzz FUZZ_SECONDS=300 (CI runs it
+# briefly, so that the clang build of the fuzz targets keeps working).
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DQUILLPOST_FUZZ=ON -DQUILLPOST_BUILD_TESTS=OFF -DQUILLPOST_BUILD_BENCH=OFF
-	cmake --build build-fuzz -j $(JOBS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	./fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 format:

@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-serialport-dev libcups2-dev
-  libhunspell-dev hunspell-en-us fonts-liberation2 fonts-wine
+  libhunspell-dev hunspell-en-us fonts-liberation2 fonts-wine fonts-symbola fonts-lohit-deva
   libwmf-dev fonts-urw-base35 libemf2svg-dev librsvg2-dev
   libdbd-xbase-perl python3 python3-dbf python3-dbfread sqlite3 poppler-utils
   zint

@@ -7,6 +7,7 @@
 #include "labels/label_definition.h"
 #include "labels/label_design_rules.h"
 #include "labels/label_print_job.h"
+#include "labels/label_template_lookup.h"
 #include "labels/presort.h"
 #include "layout/design.h"
 #include "layout/layout_values.h"
@@ -18,16 +19,6 @@ printing::BatchCommandOptions labelsCommandOptions() {
 }
 
 namespace {
-
-// The first row of an opened system table whose description is text.
-bool findByDescription(data::RecordCursor& cursor, const QString& text, LabelDefinition* out) {
-  for (cursor.first(); !cursor.eof(); cursor.next()) {
-    if (cursor.deleted() || cursor.text("DESCRIPT").trimmed() != text.trimmed()) continue;
-    *out = readLabelDefinition(cursor);
-    return true;
-  }
-  return false;
-}
 
 // The run with its output on the session's stream instead of a status
 // window: the same walk, no Cancel.

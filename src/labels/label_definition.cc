@@ -3,7 +3,10 @@
 #include "labels/label_definition.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 namespace labels {
 
@@ -99,7 +102,16 @@ void readNumber(const data::RecordCursor& c, const char* name, T& out) {
   if (!hasColumn(c, name)) return;
   bool ok = false;
   double v = c.text(name).trimmed().toDouble(&ok);
-  out = ok ? T(v) : T(0);
+  if (!ok || !std::isfinite(v)) {
+    out = T(0);
+    return;
+  }
+  // A hand-edited row may hold any number; the stock check refuses what is
+  // out of range, but the conversion itself must stay defined.
+  if constexpr (std::is_integral_v<T>) {
+    v = std::clamp(v, double(std::numeric_limits<T>::min()), double(std::numeric_limits<T>::max()));
+  }
+  out = T(v);
 }
 
 }  // namespace

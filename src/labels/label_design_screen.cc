@@ -530,7 +530,7 @@ bool designLabel(const LabelDesignContext& context, LabelDefinition& def,
   TLabelDesignScreen screen(context, parent);
   layout::TGLabelPanel* panel = screen.LabelPanel();
   panel->ClearObjects();
-  if (!isNew) panel->LoadFromFile(layoutFilePath);
+  if (!isNew) panel->LoadFromFile(layoutFilePath, def.description);
   screen.setDesign(def, isNew);
   // The layout file is replaced whole (written aside, then renamed), so a
   // failed write leaves the old design in place.

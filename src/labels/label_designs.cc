@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "data/record_cursor.h"
+#include "labels/label_template_lookup.h"
 #include "layout/design.h"
 #include "platform/ui.h"
 
@@ -33,7 +34,7 @@ bool LabelDesigns::noFreeName(const QString& name) {
 }
 
 bool LabelDesigns::newDesign(QWidget* parent) {
-  LabelDefinition def = newLabelDefinition();
+  LabelDefinition def = newDefinitionOnItsTemplate(files_.folder(), ui_);
   def.description.clear();
   return edit(def, true, parent);
 }
@@ -101,7 +102,7 @@ bool LabelDesigns::clone() {
   }
   // A layout that cannot be read would give an empty clone.
   QString error;
-  if (!design_.load(from, &error)) {
+  if (!design_.load(from, &error, def.description)) {
     ui_.infoBox(error);
     return false;
   }

@@ -133,7 +133,7 @@ LabelJobEnd LabelPrintJob::DoPrint(const LabelPrintRequest& request, bool* preso
     // An unreadable layout is told to the user; printing on would give
     // blank labels.
     QString error;
-    if (!design_.load(path, &error)) {
+    if (!design_.load(path, &error, def.description)) {
       ui_.infoBox(error);
       return LabelJobEnd::MissingLayout;
     }

@@ -159,6 +159,17 @@ TLabelSetupScreen::TLabelSetupScreen(const LabelSetupContext& context, QWidget* 
     printing::PrinterCalibrationDialog(context_.services, context_.help, this).exec();
   });
 
+  // The window keeps one size from visit to visit, with designs or without:
+  // the hidden panels keep their place, and the stock's values have room
+  // for a long sheet name from the start.
+  for (QWidget* w : {static_cast<QWidget*>(whatToPrint_), static_cast<QWidget*>(printerPanel_)}) {
+    QSizePolicy keep = w->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(keep);
+  }
+  stock_[0]->setMinimumWidth(
+      fontMetrics().horizontalAdvance(QStringLiteral("Avery 55160  Address")));
+
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(whatToPrint_);
   bottom->addWidget(printerPanel_);

@@ -132,7 +132,7 @@ void Design::markAllSelectable(bool selectable) {
 
 // --- Files ------------------------------------------------------------------------
 
-bool Design::load(const QString& path, QString* error) {
+bool Design::load(const QString& path, QString* error, const QString& designName) {
   TGLabelObjectFiler::FileRead read = TGLabelObjectFiler::ReadSurface(path, readOptions());
   const bool wasRestoring = restoring_;
   restoring_ = true;
@@ -140,7 +140,9 @@ bool Design::load(const QString& path, QString* error) {
   restoring_ = wasRestoring;
   if (keepSteps_) stable_ = snapshot();
   if (view_) view_->designReplaced();
-  if (error) *error = read.error;
+  if (error && !read.ok()) {
+    *error = TGLabelObjectFiler::unreadableFile(path, designName, read.error);
+  }
   return read.ok();
 }
 

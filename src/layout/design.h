@@ -94,8 +94,9 @@ class Design : public ObjectHost {
 
   // --- Files. Errors are the stream's messages; the caller tells the user.
   // Reads the file's objects onto the design (on top of those there; those
-  // read before an error stay). A missing file reads nothing.
-  bool load(const QString& path, QString* error);
+  // read before an error stay). A missing file reads nothing. designName:
+  // the user's name for the design, which the error names with the file.
+  bool load(const QString& path, QString* error, const QString& designName = QString());
   // Writes the design with no record data in it, then reads the data again.
   bool save(const QString& path, QString* error);
 

@@ -198,9 +198,9 @@ bool TGBasePanel::SaveToFile(const QString& path) {
   return ok;
 }
 
-bool TGBasePanel::LoadFromFile(const QString& path) {
+bool TGBasePanel::LoadFromFile(const QString& path, const QString& designName) {
   QString error;
-  const bool ok = design_.load(path, &error);
+  const bool ok = design_.load(path, &error, designName);
   tell(error);
   return ok;
 }

@@ -99,7 +99,9 @@ class TGBasePanel : public QWidget, public DesignView {
 
   // --- The design's files, with read and write errors told to the user.
   bool SaveToFile(const QString& path);
-  bool LoadFromFile(const QString& path);
+  // designName: the user's name for the design, which a message about a
+  // file that cannot be read gives with the file's name.
+  bool LoadFromFile(const QString& path, const QString& designName = QString());
   void ClearObjects();
   // Makes the armed tool's object in a rectangle of design pixels.
   virtual void CreateObject(const QRect& rect) {}

@@ -93,11 +93,15 @@ TLoadImageDialog::TLoadImageDialog(const LoadImageChoice& start, const QString& 
       QStringLiteral("The folders of this computer. Choose the folder that holds "
                      "the picture; its pictures are listed beside it."));
   files_->setObjectName("FileList");
+  files_->setMinimumWidth(files_->fontMetrics().horizontalAdvance(QString(28, QLatin1Char('x'))));
   files_->setWhatsThis(
       QStringLiteral("The pictures in the chosen folder. Select one to see it "
                      "in the preview; double-click it to load it."));
   masks_->setObjectName("MaskBox");
   masks_->addItems(maskChoices());
+  // The list of kinds is long; it must not take the file list's width.
+  masks_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  masks_->setMinimumContentsLength(16);
   masks_->setWhatsThis(
       QStringLiteral("The kinds of picture listed. Names match whether they "
                      "are written in capitals or not."));

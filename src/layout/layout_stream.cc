@@ -791,6 +791,16 @@ TGLabelObjectFiler::FileRead TGLabelObjectFiler::ReadSurface(const QString& path
   return result;
 }
 
+QString TGLabelObjectFiler::unreadableFile(const QString& path, const QString& designName,
+                                           const QString& error) {
+  const QString file = QFileInfo(path).fileName();
+  const QString design = designName.trimmed();
+  const QString which = design.isEmpty()
+                            ? QStringLiteral("The layout file %1").arg(file)
+                            : QStringLiteral("The design \"%1\" (%2)").arg(design, file);
+  return which + QStringLiteral(" cannot be read:\r\n") + error;
+}
+
 QString TGLabelObjectFiler::WriteSurface(const QString& path,
                                          const std::vector<TGGraphicControl*>& objects) {
   return writeList(path, objects);

@@ -268,6 +268,12 @@ class TGLabelObjectFiler {
     bool ok() const { return error.isEmpty(); }
   };
   static FileRead ReadSurface(const QString& path, const ReadOptions& options);
+  // What a file that cannot be read is reported as: the design it holds by
+  // the user's name for it (when there is one) and the file, then the
+  // reader's words, which alone do not say which of many designs is
+  // damaged.
+  static QString unreadableFile(const QString& path, const QString& designName,
+                                const QString& error);
   // Writes the objects as one design list, whole or not at all; the error,
   // empty on success.
   static QString WriteSurface(const QString& path, const std::vector<TGGraphicControl*>& objects);

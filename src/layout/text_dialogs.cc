@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "layout/symbol_fonts.h"
 #include "layout/text_objects.h"
 #include "platform/help.h"
 #include "platform/ui.h"
@@ -298,10 +299,18 @@ TSymbolSelector::TSymbolSelector(const TGSymbolLabel& symbol, platform::Ui* ui,
   list_->setMovement(QListView::Static);
   list_->setResizeMode(QListView::Adjust);
   list_->setWrapping(true);
+  // Always there, so that the columns' width does not change with the
+  // number of rows.
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list_->setUniformItemSizes(true);
+  // A wide picture shows whole (clipped at worst), never as "...".
+  list_->setTextElideMode(Qt::ElideNone);
   const xbase::CodePage& cp = xbase::CodePage::windows1252();
   for (int code = 32; code <= 255; ++code) {
     const char byte = static_cast<char>(code);
-    list_->addItem(QString::fromStdString(cp.decode(std::string_view(&byte, 1))));
+    auto* item = new QListWidgetItem(list_);
+    item->setData(Qt::UserRole, QString::fromStdString(cp.decode(std::string_view(&byte, 1))));
+    item->setTextAlignment(Qt::AlignCenter);
   }
   const QString current = symbol.caption();
   int index = 0;
@@ -347,15 +356,36 @@ void TSymbolSelector::setChosenFont(const LayoutFont& f) {
   font_ = f;
   // The list keeps its own size; name, colour and style follow the font.
   QFont shown = f.toQFont();
+  shown.setFamilies({drawingFamily(f.name)});
   shown.setPixelSize(24);
   list_->setFont(shown);
   QPalette pal = list_->palette();
   pal.setColor(QPalette::Text, toQColor(f.color));
   list_->setPalette(pal);
-  const int columns = columnsFor(f.size);
-  const int cell = std::max(24, (list_->viewport()->width() - 4) / columns);
-  list_->setGridSize(QSize(cell, 36));
+  for (int i = 0; i < list_->count(); ++i) {
+    QListWidgetItem* item = list_->item(i);
+    item->setText(drawingText(f.name, item->data(Qt::UserRole).toString()));
+  }
   fontButton_->setText(fontButtonText(f));
+  fitColumns();
+}
+
+void TSymbolSelector::fitColumns() {
+  // The cells share the list's width, however wide the window is.
+  const int columns = columnsFor(font_.size);
+  const int cell = std::max(8, (list_->viewport()->width() - 1) / columns);
+  list_->setGridSize(QSize(cell, 36));
+}
+
+void TSymbolSelector::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  fitColumns();
+}
+
+void TSymbolSelector::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  fitColumns();
+  list_->scrollToItem(list_->currentItem());
 }
 
 void TSymbolSelector::chooseFont() {
@@ -366,7 +396,7 @@ void TSymbolSelector::chooseFont() {
 
 QString TSymbolSelector::chosenCharacter() const {
   const QListWidgetItem* item = list_->currentItem();
-  return item ? item->text() : QString();
+  return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
 bool runSymbolSelector(TGSymbolLabel& symbol, platform::Ui* ui, platform::Help* help) {

@@ -113,8 +113,13 @@ class TSymbolSelector : public QDialog {
   const LayoutFont& chosenFont() const { return font_; }
   QString chosenCharacter() const;
 
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
  private:
   void chooseFont();
+  void fitColumns();
 
   platform::Ui* ui_;
   LayoutFont font_;

@@ -13,6 +13,7 @@
 #include "data/record_cursor.h"
 #include "data/text_helpers.h"
 #include "layout/layout_stream.h"
+#include "layout/symbol_fonts.h"
 #include "platform/print_canvas.h"
 #include "platform/ui.h"
 
@@ -338,6 +339,16 @@ void TGBaseLabel::applyFont(const LayoutFont& f) {
   setFont(f);
 }
 
+QFont TGBaseLabel::fontAt(double scale) const {
+  QFont f = font_.toQFont(scale);
+  if (isSymbolFont(font_.name)) f.setFamilies({drawingFamily(font_.name)});
+  return f;
+}
+
+QString TGBaseLabel::shownCaption() const {
+  return drawingText(font_.name, caption_);
+}
+
 const TGBaseLabel::Layout& TGBaseLabel::textLayout() {
   if (layoutDirty_) {
     layoutDirty_ = false;
@@ -363,7 +374,7 @@ TGBaseLabel::Layout TGBaseLabel::computeLayout(const QFont& qfont, int w, int ht
   // external leading, as the line height of the text's font.
   const int pixelSize = qfont.pixelSize();
   const int H = fm.height() + (fm.height() - pixelSize) + fm.leading();
-  const int T = fm.horizontalAdvance(caption_ + QLatin1Char(' '));
+  const int T = fm.horizontalAdvance(shownCaption() + QLatin1Char(' '));
   const QPoint s = shadowOffset(directionShadow_, depthShadow_);
   const QPoint h = highlightOffset(directionHighlight_, depthHighlight_);
   const int sx = s.x(), sy = s.y(), hx = h.x(), hy = h.y();
@@ -452,7 +463,7 @@ void TGBaseLabel::fitToText() {
   const Layout& l = textLayout();
   const QFontMetrics fm(designFont());
   const int needW = std::max({l.main.left, l.shadow.left, l.highlight.left}) +
-                    fm.horizontalAdvance(caption_ + QStringLiteral("     "));
+                    fm.horizontalAdvance(shownCaption() + QStringLiteral("     "));
   const int needH = std::max({l.main.top, l.shadow.top, l.highlight.top}) + fm.height();
   if (needW > width() || needH > height()) {
     setBounds(left(), top(), std::max(width(), needW), std::max(height(), needH));
@@ -462,20 +473,21 @@ void TGBaseLabel::fitToText() {
 void TGBaseLabel::paint(QPainter& p) {
   prepareCaption(false);
   const Layout l = displayLayout();
-  const QRect shown = displayRect();
+  const QRect at = displayRect();
   p.save();
-  p.translate(shown.left(), shown.top());
+  p.translate(at.left(), at.top());
   if (!transparent_) p.fillRect(QRect(QPoint(0, 0), l.box), toQColor(backColor_));
   const QFont f = screenFont();
   p.setFont(f);
   const QFontMetrics fm(f);
+  const QString shown = shownCaption();
   auto copy = [&](const TextRect& r, QPoint origin, TColor color) {
     p.save();
     p.setClipRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
     p.translate(origin);
     p.rotate(-angle_);
     p.setPen(toQColor(color));
-    p.drawText(QPointF(0, fm.ascent()), caption_);
+    p.drawText(QPointF(0, fm.ascent()), shown);
     p.restore();
   };
   copy(l.shadow, l.shadowOrigin, colorShadow_);
@@ -495,16 +507,17 @@ void TGBaseLabel::printObject(platform::PrintCanvas& canvas, double left, double
     canvas.setFillBrush(toQColor(backColor_), platform::BrushStyle::Solid);
     canvas.drawRectangle(x(0), y(0), x(width() - 1), y(height() - 1));
   }
-  canvas.setTextFont(font_.name, font_.size);
+  canvas.setTextFont(drawingFamily(font_.name), font_.size);
   canvas.setTextBold(font_.bold);
   canvas.setTextItalic(font_.italic);
   canvas.setTextAngle(angle_);
   canvas.setFillBrush(Qt::white, platform::BrushStyle::Clear);
+  const QString shown = shownCaption();
   auto text = [&](const TextRect& r, QPoint origin, TColor color) {
     canvas.setTextColor(toQColor(color));
     const QRect device =
         canvas.toDeviceRect(x(r.left) - 0.03, y(r.top) - 0.03, x(r.right), y(r.bottom));
-    canvas.drawTextInRect(device, x(origin.x()), y(origin.y()), caption_);
+    canvas.drawTextInRect(device, x(origin.x()), y(origin.y()), shown);
   };
   if (depthShadow_ > 0 && directionShadow_ != TShadowDirection::sdNone)
     text(l.shadow, l.shadowOrigin, colorShadow_);
@@ -854,7 +867,7 @@ TGSymbolLabel::TGSymbolLabel() {
 
 void TGSymbolLabel::fitSymbol() {
   const QFontMetrics fm(designFont());
-  const int w = static_cast<int>(1.1 * fm.horizontalAdvance(caption()));
+  const int w = static_cast<int>(1.1 * fm.horizontalAdvance(shownCaption()));
   const int h = static_cast<int>(1.1 * fm.height());
   fitting_ = true;
   setBounds(left(), top(), w, h);

@@ -70,7 +70,8 @@ QPoint highlightOffset(THighlightDirection d, int depth);
 bool registerTextObjectClass(const QString& className);
 // All of them.
 void registerTextObjectClasses();
-// Makes the symbol font known to the font system (once).
+// Makes the symbol font known to the font system (once), so that the font
+// dialog offers it; its pictures are drawn through symbol_fonts.h.
 void ensureSymbolFont();
 
 class TGBaseLabel : public TGGraphicControl {
@@ -147,13 +148,17 @@ class TGBaseLabel : public TGGraphicControl {
   void addRotationMenu(QMenu* menu);
   // Caption set without the change notification (derived captions).
   void setCaptionQuietly(const QString& text);
-  // The font as drawn at the object's scale, and at the design's own size.
-  QFont screenFont() const { return font_.toQFont(scale()); }
-  QFont designFont() const { return font_.toQFont(); }
+  // The font and text as drawn: a symbol font's codes become their pictures
+  // (symbol_fonts.h). The font at the object's scale, and at the design's
+  // own size (which the design's layout and sizes are measured in).
+  QFont screenFont() const { return fontAt(scale()); }
+  QFont designFont() const { return fontAt(1.0); }
+  QString shownCaption() const;
   void propertyChanged();
 
  private:
   Layout computeLayout(const QFont& font, int width, int height) const;
+  QFont fontAt(double scale) const;
 
   TAlignment alignment_ = TAlignment::taLeftJustify;
   int depthHighlight_ = 0;

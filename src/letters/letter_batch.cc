@@ -8,6 +8,7 @@
 #include "data/system_tables.h"
 #include "letters/letter_rtf.h"
 #include "letters/letter_run.h"
+#include "letters/letter_store.h"
 
 namespace letters {
 
@@ -21,7 +22,7 @@ namespace {
 bool findLetter(data::RecordCursor& cursor, const QString& text, QByteArray* rtf) {
   for (cursor.first(); !cursor.eof(); cursor.next()) {
     if (cursor.deleted() || cursor.text("DESCRIPT").trimmed() != text.trimmed()) continue;
-    *rtf = cursor.memo("RTF").toLatin1();
+    *rtf = storedLetterRtf(cursor);
     return true;
   }
   return false;

@@ -4,6 +4,8 @@
 #include "data/record_cursor.h"
 #include "platform/ui.h"
 #include "printing/design_list.h"
+#include "xbase/codepage.h"
+#include "xbase/table.h"
 
 namespace letters {
 
@@ -14,17 +16,30 @@ const QString kRtf = QStringLiteral("RTF");
 
 }  // namespace
 
-QString storedLetterText(const QByteArray& rtf) {
+QByteArray storedLetterText(const QByteArray& rtf) {
   // The memo holds lines ended by CR LF, whatever breaks the RTF used.
-  QString text = QString::fromLatin1(rtf);
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+  QByteArray text = rtf;
+  text.replace("\r\n", "\n");
+  text.replace('\r', '\n');
+  text.replace("\n", "\r\n");
   if (text.isEmpty() || text.size() % 4 != 0) return text;
   // The last line ends before a final line break, if there is one.
-  const int end = text.endsWith(QLatin1String("\r\n")) ? text.size() - 2 : text.size();
-  text.insert(end, QLatin1Char(' '));
+  const qsizetype end = text.endsWith("\r\n") ? text.size() - 2 : text.size();
+  text.insert(end, ' ');
   return text;
+}
+
+QByteArray storedLetterRtf(const data::RecordCursor& letters) {
+  if (!letters.isOpen() || !letters.hasRecord()) return QByteArray();
+  // The cursor gives the memo decoded through the table's code page; every
+  // byte of a code page stands for its own character, so encoding it again
+  // gives back the stored bytes.
+  const QString text = letters.memo(kRtf);
+  std::string bytes;
+  if (!letters.table()->codePage().encode(text.toStdString(), &bytes)) {
+    return text.toUtf8();  // cannot happen: the text came from these bytes
+  }
+  return QByteArray::fromStdString(bytes);
 }
 
 QString cloneLetterDescription(const QString& description) {
@@ -43,13 +58,18 @@ QString LetterStore::description() const {
 }
 
 QByteArray LetterStore::rtf() const {
-  return hasRow() ? letters_.memo(kRtf).toLatin1() : QByteArray();
+  return hasRow() ? storedLetterRtf(letters_) : QByteArray();
 }
 
 bool LetterStore::store(bool append, const QString& description, const QByteArray& rtf) {
   xbase::Status s = append ? letters_.append() : letters_.edit();
   if (s) s = letters_.setText(kDescript, description.left(kLetterDescriptionWidth));
-  if (s) s = letters_.setMemo(kRtf, storedLetterText(rtf));
+  if (s) {
+    // The stored bytes are the RTF's own; the cursor takes characters and
+    // encodes them through the table's code page, which this undoes.
+    const std::string bytes = storedLetterText(rtf).toStdString();
+    s = letters_.setMemo(kRtf, QString::fromStdString(letters_.table()->codePage().decode(bytes)));
+  }
   if (s) s = letters_.post();
   if (!s) {
     letters_.cancel();

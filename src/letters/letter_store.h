@@ -2,7 +2,7 @@
 // screen's own cursor: a description and the letter as RTF text in a memo.
 // New and changed letters are written here after the designer's Ok; Clone
 // and Delete ask first. storedLetterText is the form a letter's RTF takes
-// in the memo.
+// in the memo, storedLetterRtf reads it back.
 #pragma once
 
 #include <QByteArray>
@@ -21,10 +21,15 @@ inline constexpr int kLetterDescriptionWidth = 50;
 // The description a new letter starts with.
 inline constexpr const char* kUntitledLetter = "{untitled}";
 
-// The RTF text as the memo keeps it: when its length (line breaks as CR LF)
-// is a multiple of four, one blank goes after its last line, as letters of
-// this program have always been stored; any other text is kept unchanged.
-QString storedLetterText(const QByteArray& rtf);
+// The RTF bytes as the memo keeps them: when their length (line breaks as
+// CR LF) is a multiple of four, one blank goes after the last line, as
+// letters of this program have always been stored; any other text is kept
+// unchanged.
+QByteArray storedLetterText(const QByteArray& rtf);
+// The RTF of the letter the cursor stands on, byte for byte as the memo
+// holds it (empty when there is none). RTF names its own code page, so the
+// bytes go to the RTF reader as they are, whatever tool wrote them.
+QByteArray storedLetterRtf(const data::RecordCursor& letters);
 // "Clone of " and the description, cut to the column's width.
 QString cloneLetterDescription(const QString& description);
 

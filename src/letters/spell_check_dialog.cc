@@ -108,8 +108,13 @@ void TSpellCheckDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (activated_) return;
   activated_ = true;
-  walk_->restart();
-  CheckNextWord();
+  // The first word is taken once the dialog's own event loop runs: a letter
+  // without a fault closes the dialog at once, and a dialog closed before
+  // exec() has started its loop would leave that loop running, hidden.
+  QTimer::singleShot(0, this, [this] {
+    walk_->restart();
+    CheckNextWord();
+  });
 }
 
 void TSpellCheckDialog::CheckNextWord() {
@@ -117,10 +122,10 @@ void TSpellCheckDialog::CheckNextWord() {
   QString found;
   if (!walk_->nextMisspelt(&start, &found)) {
     completed_ = true;
-    hide();
+    // Closing ends a running exec() as soon as control is back in its loop;
+    // hiding first would leave done() nothing to hide and the loop running.
+    accept();
     ui_.infoBox(QStringLiteral("Spell check complete"));
-    // Closed once the calls that led here have returned.
-    QTimer::singleShot(0, this, [this] { accept(); });
     return;
   }
   wordList_->clear();

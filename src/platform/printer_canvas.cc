@@ -1,6 +1,9 @@
 #include "platform/printer_canvas.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
@@ -25,6 +28,14 @@ constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 // PDF output is written at this resolution; positions are doubles, so it
 // only bounds how finely pen widths of whole pixels can be asked for.
 constexpr int kPdfDpi = 1200;
+
+// Whether path names something other than a plain file or a folder (after
+// links): a FIFO, a device, a socket.
+bool isSpecialFile(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
 
 }  // namespace
 
@@ -53,7 +64,8 @@ PrinterCanvas::PrinterCanvas(Printers& printers, Ui* ui) : printers_(printers) {
 PrinterCanvas::~PrinterCanvas() {
   opPainter_.reset();
   if (painter_.isActive()) painter_.end();
-  if (pdfFile_) pdfFile_->cancelWriting();
+  pdfWriter_.reset();
+  dropPdfFile();
 }
 
 bool PrinterCanvas::isPdfPrinter() const {
@@ -213,6 +225,9 @@ bool PrinterCanvas::takePrintChoice(const PrintChoice& choice) {
     return false;
   }
   dialogPdfFile_ = isPdfPrinter() ? choice.pdfFile : QString();
+  // A source the dialog offered is the queue's even when CUPS did not list
+  // it among the media sources (a driver's own tray names).
+  if (!isPdfPrinter() && !choice.bin.isEmpty() && !selectBin(choice.bin)) bin_ = choice.bin;
   setCopies(choice.copies);
   if (choice.pageSize.isValid()) mutableSheet().pageSize = choice.pageSize;
   mutableSheet().orientation = choice.orientation;
@@ -258,8 +273,13 @@ PrintCanvas::Start PrinterCanvas::startPdf(QString* error) {
   }
   // The pages go to a temporary file beside the target, which replaces the
   // target only when the job completes: an aborted or failed job leaves
-  // nothing behind, and an older file of that name stays as it was.
-  pdfFile_ = std::make_unique<QSaveFile>(path);
+  // nothing behind, and an older file of that name stays as it was. A pipe
+  // or a device (a FIFO a script reads, /dev/stdout) is written in place
+  // instead: a rename would put a plain file where the node was.
+  if (isSpecialFile(path))
+    pdfFile_ = std::make_unique<QFile>(path);
+  else
+    pdfFile_ = std::make_unique<QSaveFile>(path);
   if (!pdfFile_->open(QIODevice::WriteOnly)) {
     const QString why = pdfFile_->errorString();
     pdfFile_.reset();
@@ -275,8 +295,7 @@ PrintCanvas::Start PrinterCanvas::startPdf(QString* error) {
       QPageLayout(sheet().pageSize, sheet().orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Inch));
   if (!painter_.begin(pdfWriter_.get())) {
     pdfWriter_.reset();
-    pdfFile_->cancelWriting();
-    pdfFile_.reset();
+    dropPdfFile();
     return fail(QStringLiteral("Unable to write the PDF file \"%1\".").arg(path), error);
   }
   applyCalibration();
@@ -289,8 +308,20 @@ PrintCanvas::Start PrinterCanvas::startQueue(QString* error) {
   printer_.setFullPage(true);
   applyPageToPrinter();
   if (!bin_.isEmpty() && printer_.printEngine()) {
-    printer_.printEngine()->setProperty(kCupsOptions,
-                                        QStringList{QStringLiteral("media-source"), bin_});
+    // The print dialog's options (pairs of name and value) stay; the paper
+    // source is set unless the driver's own tray option already names it.
+    QStringList options = printer_.printEngine()->property(kCupsOptions).toStringList();
+    bool named = false;
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+      if (options[i] == QLatin1String("media-source")) {
+        options[i + 1] = bin_;
+        named = true;
+      } else if (options[i] == QLatin1String("InputSlot")) {
+        named = options[i + 1] == bin_;
+      }
+    }
+    if (!named) options << QStringLiteral("media-source") << bin_;
+    printer_.printEngine()->setProperty(kCupsOptions, options);
   }
   if (!painter_.begin(&printer_)) {
     return fail(QStringLiteral("Unable to print on \"%1\".").arg(current_), error);
@@ -316,7 +347,13 @@ void PrinterCanvas::applyCalibration() {
 bool PrinterCanvas::startPage(QString* error) {
   bool ok = pdfWriter_ ? pdfWriter_->newPage() : printer_.newPage();
   if (!ok) {
-    *error = QStringLiteral("The printer \"%1\" did not accept a new page.").arg(current_);
+    // A file written in place (a full device) fails as the pages go out.
+    if (pdfFile_ && pdfFile_->error() != QFileDevice::NoError) {
+      *error = QStringLiteral("Unable to write the PDF file \"%1\":\r\n%2")
+                   .arg(QDir::toNativeSeparators(pdfFile_->fileName()), pdfFile_->errorString());
+    } else {
+      *error = QStringLiteral("The printer \"%1\" did not accept a new page.").arg(current_);
+    }
     return false;
   }
   applyCalibration();
@@ -329,13 +366,20 @@ bool PrinterCanvas::finishJob(bool discard, QString* error) {
     painter_.end();
     pdfWriter_.reset();
     if (discard) {
-      pdfFile_->cancelWriting();
-      pdfFile_->commit();  // removes the temporary file
-      pdfFile_.reset();
+      dropPdfFile();
       return true;
     }
     const QString path = pdfFile_->fileName();
-    const bool ok = pdfFile_->commit();
+    bool ok = false;
+    if (auto* save = qobject_cast<QSaveFile*>(pdfFile_.get())) {
+      ok = save->commit();
+    } else {
+      // Written in place: a full device shows only when the last bytes
+      // leave the buffer.
+      ok = pdfFile_->flush() && pdfFile_->error() == QFileDevice::NoError;
+      pdfFile_->close();
+      ok = ok && pdfFile_->error() == QFileDevice::NoError;
+    }
     const QString why = pdfFile_->errorString();
     pdfFile_.reset();
     if (!ok) {
@@ -353,6 +397,14 @@ bool PrinterCanvas::finishJob(bool discard, QString* error) {
     return false;
   }
   return true;
+}
+
+void PrinterCanvas::dropPdfFile() {
+  if (auto* save = qobject_cast<QSaveFile*>(pdfFile_.get())) {
+    save->cancelWriting();
+    save->commit();  // removes the temporary file
+  }
+  pdfFile_.reset();
 }
 
 void PrinterCanvas::put(const PageOp& op) {

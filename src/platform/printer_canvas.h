@@ -104,6 +104,8 @@ class PrinterCanvas : public PrintCanvas {
   void applyPageToPrinter();
   void applyCalibration();
   Start fail(const QString& message, QString* error);
+  // Closes the PDF file of an abandoned job; a plain file's pages are dropped.
+  void dropPdfFile();
 
   Printers& printers_;
   QString current_;  // the printer QPrinter is set up for
@@ -114,7 +116,8 @@ class PrinterCanvas : public PrintCanvas {
   std::function<Calibration(const QString&)> calibrationSource_;
   Calibration calibration_;
   QPrinter printer_{QPrinter::HighResolution};
-  std::unique_ptr<QSaveFile> pdfFile_;
+  // A QSaveFile for a plain file; a QFile for a pipe or device written in place.
+  std::unique_ptr<QFileDevice> pdfFile_;
   std::unique_ptr<QPdfWriter> pdfWriter_;
   QPainter painter_;
   std::unique_ptr<OpPainter> opPainter_;  // while the painter is active

@@ -47,6 +47,8 @@ struct PrintChoice {
   int copies = 1;
   QPageSize pageSize = QPageSize(QPageSize::Letter);
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
+  // The paper source picked in the dialog; empty leaves the queue's own.
+  QString bin = {};
 };
 
 }  // namespace platform

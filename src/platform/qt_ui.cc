@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 
 #include "platform/printers.h"
@@ -67,6 +68,17 @@ bool QtUi::printDialog(QPrinter& printer, bool offerFile, PrintChoice* choice) {
   choice->copies = printer.copyCount();
   choice->pageSize = printer.pageLayout().pageSize();
   choice->orientation = printer.pageLayout().orientation();
+  // The dialog leaves a chosen paper source among the queue's CUPS options
+  // (pairs of name and value): the driver's tray option or the IPP one.
+  if (!toFile && printer.printEngine()) {
+    const QStringList options = printer.printEngine()
+                                    ->property(QPrintEngine::PrintEnginePropertyKey(0xfe00))
+                                    .toStringList();
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+      if (options[i] == QLatin1String("InputSlot") || options[i] == QLatin1String("media-source"))
+        choice->bin = options[i + 1];
+    }
+  }
   return true;
 }
 

@@ -191,8 +191,11 @@ void RichTextEditor::buildToolBar() {
       {QStringLiteral("Right"), Qt::AlignRight | Qt::AlignAbsolute},
       {QStringLiteral("Justified"), Qt::AlignJustify},
       {QStringLiteral("Center"), Qt::AlignHCenter}};
-  for (const auto& [name, alignment] : aligns) {
-    QAction* a = add(name);
+  for (const auto& entry : aligns) {
+    // A plain copy for the lambda: clang before 16 cannot capture a
+    // structured binding.
+    const Qt::Alignment alignment = entry.second;
+    QAction* a = add(entry.first);
     a->setCheckable(true);
     alignments->addAction(a);
     connect(a, &QAction::triggered, this, [this, alignment] { setAlignment(alignment); });

@@ -14,6 +14,9 @@
 namespace platform {
 namespace {
 
+// What charactersWorked() reports.
+qint64 worked = 0;
+
 // A page layout unit is a point: fonts of n points are n units high and
 // block indents given in points land where they say.
 constexpr int kLayoutDpi = 72;
@@ -57,33 +60,27 @@ QSizeF textAreaPoints(const PageLayout& page) {
   return QSizeF(std::max(1.0, width), std::max(1.0, height));
 }
 
-TextPages::Fingerprint TextPages::fingerprintOf(const QTextDocument& doc) {
-  Fingerprint f;
-  f.text = doc.toRawText();
-  f.defaultFont = doc.defaultFont().toString();
-  // Format indices name formats that never change within one document, so
-  // equal indices over equal text are an equal document.
-  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    f.formats.push_back(block.blockFormatIndex());
-    f.formats.push_back(block.charFormatIndex());
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      f.formats.push_back(it.fragment().charFormatIndex());
-      f.formats.push_back(it.fragment().length());
-    }
-  }
-  return f;
+qint64 TextPages::charactersWorked() {
+  return worked;
 }
 
 bool TextPages::madeFrom(const QTextDocument& doc, const PageLayout& page) const {
-  return source_ == &doc && page_ == page && fingerprint_ == fingerprintOf(doc);
+  return source_ == &doc && !*changed_ && page_ == page &&
+         doc.defaultFont().toString() == defaultFont_;
 }
 
 TextPages::TextPages(const QTextDocument& doc, const PageLayout& page)
     : source_(&doc),
-      fingerprint_(fingerprintOf(doc)),
+      changed_(std::make_shared<bool>(false)),
+      defaultFont_(doc.defaultFont().toString()),
       page_(page),
       doc_(doc.clone()),
       area_(textAreaPoints(page)) {
+  // Every edit of text or formats signals, so telling whether the document
+  // changed costs nothing per page drawn (comparing the document itself
+  // would cost its whole length for each page).
+  watch_ = QObject::connect(&doc, &QTextDocument::contentsChanged,
+                            [changed = changed_] { *changed = true; });
   doc_->setUndoRedoEnabled(false);
   // With a null page size the layout does no work: otherwise every setting
   // below would lay the whole document out again, which was most of the
@@ -118,9 +115,13 @@ TextPages::TextPages(const QTextDocument& doc, const PageLayout& page)
     }
   }
   if (pages_.empty()) pages_.push_back({0, 0});
+  text_ = doc_->toRawText();
+  worked += 2 * text_.size();  // the layout and the text
 }
 
-TextPages::~TextPages() = default;
+TextPages::~TextPages() {
+  QObject::disconnect(watch_);
+}
 
 int TextPages::pageStart(int index) const {
   if (index < 0 || index >= pageCount()) return 0;
@@ -140,10 +141,10 @@ int TextPages::nextStart(int start) const {
 
 QString TextPages::pageText(int start) const {
   const int index = pageOf(start);
-  const QString raw = doc_->toRawText();
   const int from = pages_[index].start;
-  const int to = index + 1 < pageCount() ? pages_[index + 1].start : static_cast<int>(raw.size());
-  return plainText(raw.mid(from, to - from));
+  const int to = index + 1 < pageCount() ? pages_[index + 1].start : static_cast<int>(text_.size());
+  worked += to - from;
+  return plainText(text_.mid(from, to - from));
 }
 
 int TextPages::render(int start, QPainter& painter, const QRectF& target) const {

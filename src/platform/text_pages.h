@@ -7,6 +7,7 @@
 // is known by the character position it starts at; 0 is the first page.
 #pragma once
 
+#include <QMetaObject>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
@@ -50,28 +51,29 @@ class TextPages {
 
   QSizeF textArea() const { return area_; }
   // True while doc is the document these pages were made from, unchanged in
-  // text and formats, and page the same.
+  // text and formats since, and page the same. Takes no time that grows with
+  // the document: it is asked once for every page drawn.
   bool madeFrom(const QTextDocument& doc, const PageLayout& page) const;
 
- private:
-  // What a document holds that its layout depends on.
-  struct Fingerprint {
-    QString text;
-    std::vector<int> formats;  // format indices and fragment lengths
-    QString defaultFont;
-    bool operator==(const Fingerprint&) const = default;
-  };
-  static Fingerprint fingerprintOf(const QTextDocument& doc);
+  // Characters of document text that paging has gone over in this process
+  // (laying out, copying page texts). Drawing every page of a document once
+  // goes over its text a fixed number of times, however many pages it has.
+  static qint64 charactersWorked();
 
+ private:
   struct Page {
     int start = 0;   // first character position
     double top = 0;  // where the page begins in the laid-out document, points
   };
 
   QPointer<const QTextDocument> source_;
-  Fingerprint fingerprint_;
+  // Set when the source's text or formats change after the copy was made.
+  std::shared_ptr<bool> changed_;
+  QMetaObject::Connection watch_;
+  QString defaultFont_;
   PageLayout page_;
   std::unique_ptr<QTextDocument> doc_;
+  QString text_;  // doc_'s raw text, for the page texts
   QSizeF area_;
   std::vector<Page> pages_;
 };

@@ -7,6 +7,7 @@
 #include "data/file_identity.h"
 #include "utilities/csv_format.h"
 #include "utilities/progress_pacer.h"
+#include "xbase/env.h"
 #include "xbase/table.h"
 
 namespace utilities {
@@ -32,6 +33,29 @@ const QStringList& textCopyFields() {
   return fields;
 }
 
+namespace {
+
+std::string localName(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+// The files a DBF copy to path writes over: its DBF, memo and index under
+// every letter case in which they exist (names are looked up without regard
+// to case, so "backup.dbf" is "BACKUP.DBF" with its "BACKUP.FPT"). A text
+// copy writes the one file it names.
+QStringList filesReplaced(CopyKind kind, const QString& path) {
+  QStringList files;
+  if (kind == CopyKind::kText) {
+    if (QFileInfo::exists(path)) files << path;
+    return files;
+  }
+  for (const std::string& f : xbase::tableFilesPresent(xbase::Env::posix(), localName(path)))
+    files << QFile::decodeName(f.c_str());
+  return files;
+}
+
+}  // namespace
+
 QString CopyOut::checkTarget(CopyKind kind, const QString& chosen) {
   if (chosen.isEmpty()) return kNoTarget;
   QString path = chosen;
@@ -44,20 +68,38 @@ QString CopyOut::checkTarget(CopyKind kind, const QString& chosen) {
   }
   // The open file, and the memo and index files that belong to it: a copy
   // written over any of them would destroy what it copies.
+  const QStringList replaced = filesReplaced(kind, path);
+  const QStringList written = QStringList(replaced) << path;
   xbase::Table* open = engine_.cursor()->table();
   if (open) {
     for (const std::string& own : {open->path(), open->memoPath(), open->indexName(1)}) {
-      if (!own.empty() && data::sameFile(path, QFile::decodeName(own.c_str()))) {
-        ui_.infoBox("Cannot copy a file to itself!");
-        return kNoTarget;
+      if (own.empty()) continue;
+      const QString ownName = QFile::decodeName(own.c_str());
+      for (const QString& file : written) {
+        if (data::sameFile(file, ownName)) {
+          ui_.infoBox("Cannot copy a file to itself!");
+          return kNoTarget;
+        }
       }
     }
   }
-  if (QFileInfo::exists(path) &&
-      !ui_.noYesBox(path + " already exists." + "\r\n" + "Do you want to overwrite it?",
+  if (!refuseInUse(kind, path)) return kNoTarget;
+  // The file the question names is the one there: with the name asked for
+  // when it is, else the first of the files that would be replaced.
+  const QString existing = replaced.contains(path) || replaced.isEmpty() ? path : replaced.first();
+  if (!replaced.isEmpty() &&
+      !ui_.noYesBox(existing + " already exists." + "\r\n" + "Do you want to overwrite it?",
                     "Warning!"))
     return kNoTarget;
   return path;
+}
+
+bool CopyOut::refuseInUse(CopyKind kind, const QString& path) {
+  if (kind != CopyKind::kDbf) return true;
+  if (xbase::refuseIfInUse(xbase::Env::posix(), localName(path)).code() != xbase::Code::kInUse)
+    return true;
+  ui_.infoBox("Cannot copy to " + path + ": file in use by another program or user");
+  return false;
 }
 
 CopyOut::Outcome CopyOut::copy(CopyKind kind, const QString& path, const Step& step) {
@@ -74,11 +116,18 @@ CopyOut::Outcome CopyOut::copyToDbf(const QString& path, const Step& step) {
   Outcome out;
   xbase::Table* source = engine_.cursor()->table();
   if (!source) return fail(out);
-  // An index left from an earlier copy of the same name would describe
-  // records that are no longer there.
-  const QString base = path.left(path.size() - 3);
-  QFile::remove(base + "CDX");
-  QFile::remove(base + "cdx");
+  // Nothing is touched while another cursor holds the target.
+  if (!refuseInUse(CopyKind::kDbf, path)) {
+    out.failed = true;
+    return out;
+  }
+  // The files of the name, under any letter case, make way for the new
+  // table: an index left from an earlier copy would describe records that
+  // are no longer there, and a table or memo spelt otherwise would stand
+  // beside the copy as a second file of the same name.
+  for (const QString& old : filesReplaced(CopyKind::kDbf, path)) {
+    if (!QFile::remove(old)) return fail(out);
+  }
   if (!engine_.copyStructure(path)) return fail(out);
   std::unique_ptr<xbase::Table> target;
   if (!xbase::Table::open(QFile::encodeName(path).toStdString(), {}, &target)) return fail(out);

@@ -1,7 +1,7 @@
 // Copying the records of the address file's view out: CopyOut checks the
-// chosen target (extension, the open file itself, overwriting) and writes
-// either a DBF of the address file's structure with the memos, or a
-// comma-delimited text file of 20 quoted values a line.
+// chosen target (extension, the open file itself, a file in use, overwriting)
+// and writes either a DBF of the address file's structure with the memos, or
+// a comma-delimited text file of 20 quoted values a line.
 #pragma once
 
 #include <QString>
@@ -43,6 +43,9 @@ class CopyOut {
   Outcome copyToDbf(const QString& path, const Step& step);
   Outcome copyToText(const QString& path, const Step& step);
   Outcome fail(Outcome out);
+  // False, after telling the user, when another cursor of this process or
+  // another holds a DBF target open.
+  bool refuseInUse(CopyKind kind, const QString& path);
 
   data::Apollo& engine_;
   platform::Ui& ui_;

@@ -33,7 +33,9 @@ TDeleteRecords::TDeleteRecords(data::Apollo& engine, const QString& filter, plat
   deleteNotFilter_ =
       radioButton("DeleteNotFilter", "Delete Records which do &NOT match current Filter",
                   "Deletes the records the filter leaves out.", box);
-  deleteAll_->setChecked(true);
+  // With a filter set the user is looking at a part of the file, and a
+  // careless Enter must not empty the whole of it.
+  (filter.isEmpty() ? deleteAll_ : deleteFilter_)->setChecked(true);
   deleteFilter_->setEnabled(!filter.isEmpty());
   deleteNotFilter_->setEnabled(!filter.isEmpty());
   auto* boxLayout = new QVBoxLayout(box);
@@ -84,7 +86,8 @@ DeleteRange TDeleteRecords::range() const {
 
 void TDeleteRecords::doitClick() {
   if (running_) return;
-  if (!ui_.yesNoBox("Are you sure?", "DELETE")) return;
+  // No is the default: nothing here can be undone.
+  if (!ui_.noYesBox("Are you sure?", "DELETE")) return;
   helpButton_->hide();
   mouseHelpButton_->hide();
   options_->hide();

@@ -22,15 +22,25 @@ static bool equalsNoCase(const std::string& a, const std::string& b) {
 
 std::string Env::resolveCase(const std::string& path) {
   if (exists(path)) return path;
+  const std::vector<std::string> found = allCases(path);
+  return found.empty() ? path : found.front();
+}
+
+std::vector<std::string> Env::allCases(const std::string& path) {
+  std::vector<std::string> found;
   std::string dir = dirName(path);
   std::string name = baseName(path);
   std::vector<std::string> names;
-  if (!listDir(dir, &names)) return path;
-  std::sort(names.begin(), names.end());  // the same pick every time when several match
-  for (const auto& n : names) {
-    if (equalsNoCase(n, name)) return dir.empty() ? n : (dir == "/" ? "/" + n : dir + "/" + n);
+  if (!listDir(dir, &names)) {
+    if (exists(path)) found.push_back(path);
+    return found;
   }
-  return path;
+  std::sort(names.begin(), names.end());
+  for (const auto& n : names) {
+    if (equalsNoCase(n, name))
+      found.push_back(dir.empty() ? n : (dir == "/" ? "/" + n : dir + "/" + n));
+  }
+  return found;
 }
 
 std::string dirName(const std::string& path) {

@@ -64,6 +64,10 @@ class Env {
   // regard to ASCII case ("LABEL.DBF" finds "label.dbf"). Returns path itself
   // when it exists as spelt or when nothing matches.
   std::string resolveCase(const std::string& path);
+  // Every existing file in path's folder whose name equals path's name
+  // without regard to ASCII case, path itself among them when it exists;
+  // sorted, so the same order every time.
+  std::vector<std::string> allCases(const std::string& path);
 };
 
 // Folder part of a path ("" when none) and the file name part.

@@ -1,5 +1,6 @@
 #include "xbase/table.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -15,13 +16,44 @@ bool hasLowerExtension(const std::string& path) {
          std::islower(static_cast<unsigned char>(path[dot + 1]));
 }
 
-}  // namespace
-
-std::string memoPathFor(Env* env, const std::string& dbfPath, MemoFormat format) {
+// The memo name a new table at dbfPath is given: its own spelling, in the
+// case of the table's extension, whatever other spellings stand beside it.
+std::string newMemoPath(const std::string& dbfPath, MemoFormat format) {
   std::string ext = format == MemoFormat::kFpt ? "FPT" : "DBT";
   if (hasLowerExtension(dbfPath))
     for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return env->resolveCase(withExtension(dbfPath, ext));
+  return withExtension(dbfPath, ext);
+}
+
+// Whether another open (of this process or another) holds the file's lock.
+bool heldOpen(Env* env, const std::string& path) {
+  std::unique_ptr<File> f;
+  if (!env->open(path, OpenMode::kReadOnly, &f)) return false;
+  return f->lock(true).code() == Code::kInUse;
+}
+
+}  // namespace
+
+std::string memoPathFor(Env* env, const std::string& dbfPath, MemoFormat format) {
+  return env->resolveCase(newMemoPath(dbfPath, format));
+}
+
+std::vector<std::string> tableFilesPresent(Env* env, const std::string& dbfPath) {
+  std::vector<std::string> found = env->allCases(dbfPath);
+  for (const char* ext : {"FPT", "CDX"}) {
+    for (std::string& p : env->allCases(withExtension(dbfPath, ext))) {
+      // A table named "x.fpt" has no memo file apart from itself.
+      if (std::find(found.begin(), found.end(), p) == found.end()) found.push_back(std::move(p));
+    }
+  }
+  return found;
+}
+
+Status refuseIfInUse(Env* env, const std::string& dbfPath) {
+  for (const std::string& dbf : env->allCases(dbfPath)) {
+    if (heldOpen(env, dbf)) return Status::inUse("file " + dbf + " is in use");
+  }
+  return Status::ok();
 }
 
 namespace {
@@ -32,10 +64,22 @@ namespace {
 // so a file that takes no exclusive lock now is in use.
 Status refuseIfOpen(Env* env, const std::string& path) {
   if (!env->exists(path)) return Status::ok();
-  std::unique_ptr<File> f;
-  if (!env->open(path, OpenMode::kReadOnly, &f)) return Status::ok();
-  Status s = f->lock(true);
-  if (s.code() == Code::kInUse) return Status::inUse(path + " is open; it cannot be replaced");
+  if (heldOpen(env, path)) return Status::inUse(path + " is open; it cannot be replaced");
+  return Status::ok();
+}
+
+// The memo file a new table at path writes is replaced only when it is that
+// table's own: the memo of the table at path being replaced, or a file no
+// other table reads. A table whose name differs from path only in case finds
+// that same memo when its own spelling is missing, and must keep it.
+Status refuseOthersMemo(Env* env, const std::string& path, const std::string& memo) {
+  if (!env->exists(memo)) return Status::ok();
+  for (const std::string& other : env->allCases(path)) {
+    if (baseName(other) == baseName(path)) continue;
+    if (env->resolveCase(newMemoPath(other, MemoFormat::kFpt)) != memo) continue;
+    if (heldOpen(env, other)) return Status::inUse(memo + " is open; it cannot be replaced");
+    return Status::invalid(memo + " is the memo file of " + other + "; it is not replaced");
+  }
   return Status::ok();
 }
 
@@ -55,9 +99,13 @@ Status Table::create(const std::string& path, const FieldList& fields,
   if (!s) return s;
 
   if (h.hasMemoFields()) {
+    // Never the memo file a lookup without regard to case would find: that
+    // can be another table's, which this one would empty.
+    const std::string memoPath = newMemoPath(path, MemoFormat::kFpt);
+    s = refuseOthersMemo(env, path, memoPath);
+    if (!s) return s;
     std::unique_ptr<MemoFile> memo;
-    s = MemoFile::create(env, memoPathFor(env, path, MemoFormat::kFpt), options.memoBlockSize,
-                         &memo);
+    s = MemoFile::create(env, memoPath, options.memoBlockSize, &memo);
     if (!s) return s;
   }
   std::unique_ptr<File> f;

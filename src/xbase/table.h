@@ -59,6 +59,9 @@ class Table : private MemoSource {
  public:
   // Writes a new empty table (and its memo file when a field is a memo).
   // Fails with kInvalidArgument on bad field definitions; an existing file is replaced.
+  // The memo file takes path's own spelling; one of that name that another
+  // table (named like path but for letter case) reads is refused, kInUse
+  // when that table is open. A table at path that is open is kInUse.
   static Status create(const std::string& path, const FieldList& fields,
                        const CreateOptions& options = {});
   static Status open(const std::string& path, const OpenOptions& options,
@@ -368,6 +371,15 @@ class Table : private MemoSource {
 // The memo file that belongs to a table: same folder and base name, FPT or
 // DBT, in the case of the table's own extension unless one exists already.
 std::string memoPathFor(Env* env, const std::string& dbfPath, MemoFormat format);
+
+// The files of a table at dbfPath that exist now, each name looked up
+// without regard to case: every spelling of the DBF's own name, and of the
+// same base name with FPT and with CDX.
+std::vector<std::string> tableFilesPresent(Env* env, const std::string& dbfPath);
+// kInUse when a table of dbfPath's name, in any letter case, is open in some
+// cursor of this process or another (every open holds the DBF's advisory
+// lock).
+Status refuseIfInUse(Env* env, const std::string& dbfPath);
 
 // Pending renames of a pack or zap, completed at the next open after a crash;
 // new files without a complete list of renames are dropped. With requireAll a

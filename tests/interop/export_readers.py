@@ -141,6 +141,20 @@ def main():
     rep.check("the address file itself refused", p.returncode == 1
               and b"Cannot copy a file to itself!" in p.stderr,
               p.stderr.decode("utf-8", "replace"))
+
+    # Another program's table named like the target but for letter case:
+    # asked about (so refused without --yes), its memo file kept byte for byte.
+    write_table(os.path.join(work, "OTHER.DBF"), make_records(random.Random(8), 22))
+
+    def others():
+        return {n: open(os.path.join(work, n), "rb").read() for n in sorted(os.listdir(work))
+                if n.lower().startswith("other.")}
+
+    before = others()
+    p = batch("--file", src, "--dbf", os.path.join(work, "other.dbf"))
+    rep.check("a table spelt otherwise is asked about", p.returncode == 1
+              and b"already exists" in p.stderr, p.stderr.decode("utf-8", "replace"))
+    rep.check("its files are left as they were", others() == before, str(sorted(others())))
     return rep.finish()
 
 

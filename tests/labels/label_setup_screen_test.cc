@@ -99,6 +99,7 @@ class LabelSetupScreenTest : public LabelFileTest {
     // The design screen stand-in: records what it was given, takes the
     // answer's description and writes the layout file on save.
     c.hooks.design = [this](LabelDefinition& def, const QString& path, bool isNew, QWidget*) {
+      handedOver = def;
       designCalls << QString("%1 %2 %3")
                          .arg(def.description, QFileInfo(path).fileName(), isNew ? "new" : "old");
       if (designAnswer.isEmpty()) return false;
@@ -161,6 +162,7 @@ class LabelSetupScreenTest : public LabelFileTest {
   platform::FakePrinters printers{{"Laser", "Inkjet"}, "Laser"};
   platform::RecordingHelp help;
   QStringList designCalls;
+  LabelDefinition handedOver;
   QString designAnswer;
   std::vector<Placed> printed;
   int canvases = 0;  // print jobs begun
@@ -178,6 +180,20 @@ TEST_F(LabelSetupScreenTest, AnEmptyListOffersOnlyNewAndOk) {
   EXPECT_FALSE(s->findChild<QGroupBox*>("PrinterPanel")->isVisible());
   click(s.get(), "HelpButton");
   EXPECT_EQ(help.calls, QStringList{"context 1075"});
+}
+
+// The window opens at one size whether it lists designs or none, so that
+// it neither changes width nor moves from one visit to the next.
+TEST_F(LabelSetupScreenTest, TheWindowKeepsItsSizeWithOrWithoutDesigns) {
+  QSize empty;
+  {
+    auto s = open();
+    empty = s->size();
+  }
+  addDefinition("Holiday cards for the whole street", "BIN00001.L");
+  auto s = open();
+  EXPECT_EQ(s->size(), empty);
+  EXPECT_TRUE(s->findChild<QGroupBox*>("WhatToPrint")->isVisible());
 }
 
 TEST_F(LabelSetupScreenTest, PrinterCalibrationOpensOnTheChosenPrinter) {
@@ -229,6 +245,58 @@ TEST_F(LabelSetupScreenTest, NewTakesTheFirstFreeLayoutNumberAndIsStoredOnlyWhen
   click(s.get(), "ModifyButton");
   EXPECT_EQ(designCalls, QStringList{"Holiday labels BIN00002.L old"});
   EXPECT_TRUE(QFile::exists(sysdata + "BIN00002.L"));
+}
+
+// New starts on the stock its template names, measured as the catalogue
+// measures it, so that picking the same template later moves nothing; with
+// no catalogue the built-in values stand, and nothing is said.
+TEST_F(LabelSetupScreenTest, NewTakesTheGeometryOfTheTemplateItNames) {
+  struct Case {
+    bool catalogue;
+    float left, horizPitch, vertPitch;
+    QString art;
+  };
+  for (const Case& c :
+       {Case{true, 0.156f, 2.781f, 1.0f, "AV5160.SVG"}, Case{false, 0.188f, 2.765f, 1.01f, ""}}) {
+    SCOPED_TRACE(c.catalogue);
+    for (const char* f : {"LBLTPL.DBF", "LBLTPL.CDX"}) {
+      QFile::remove(sysdata + f);
+      if (c.catalogue)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QP_SHARE_DIR "/sysdata/") + f, sysdata + f));
+    }
+    ui.clear();
+    auto s = open();
+    click(s.get(), "NewButton");
+    EXPECT_EQ(handedOver.description, "<New Label>");
+    EXPECT_EQ(handedOver.templateDescription, "Avery 5160  Address");
+    EXPECT_FLOAT_EQ(handedOver.leftMargin, c.left);
+    EXPECT_FLOAT_EQ(handedOver.horizPitch, c.horizPitch);
+    EXPECT_FLOAT_EQ(handedOver.vertPitch, c.vertPitch);
+    EXPECT_FLOAT_EQ(handedOver.topMargin, 0.5f);
+    EXPECT_EQ(handedOver.across, 3);
+    EXPECT_EQ(handedOver.down, 10);
+    EXPECT_EQ(handedOver.art, c.art);
+    EXPECT_TRUE(ui.shown.isEmpty());
+  }
+}
+
+// A damaged layout file is reported with the design it holds and its file,
+// and nothing is cloned from it.
+TEST_F(LabelSetupScreenTest, ADamagedLayoutIsReportedByTheDesignsName) {
+  addDefinition("Holiday", "BIN00001.L");
+  {
+    QFile f(sysdata + "BIN00001.L");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(f.size() / 2));
+  }
+  auto s = open();
+  select(*s, "Holiday");
+  ui.answers = {true};
+  ui.clear();
+  click(s.get(), "CloneButton");
+  EXPECT_EQ(ui.infoTexts(), QStringList{"The design \"Holiday\" (BIN00001.L) cannot be "
+                                        "read:\r\nStream read error"});
+  EXPECT_EQ(listed(*s), QStringList{"Holiday"});
 }
 
 TEST_F(LabelSetupScreenTest, CloneCopiesRowAndLayoutAndDeleteRemovesBoth) {

@@ -516,7 +516,8 @@ TEST_F(SurfaceTest, ReadErrorsKeepWhatWasReadAndTellTheUser) {
   f.write(bytes);
   f.close();
   EXPECT_FALSE(surface->LoadFromFile(dir.filePath("bad.L")));
-  EXPECT_EQ(ui.infoTexts(), QStringList({"Class TGMemo not found"}));
+  EXPECT_EQ(ui.infoTexts(),
+            QStringList({"The layout file bad.L cannot be read:\r\nClass TGMemo not found"}));
   EXPECT_EQ(surface->objects().size(), 1u);
   EXPECT_TRUE(surface->LoadFromFile(dir.filePath("missing.L")));
   EXPECT_EQ(ui.infoTexts().size(), 1);

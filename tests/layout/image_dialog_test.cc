@@ -124,6 +124,25 @@ TEST_F(LoadImageDialogTest, ListsPicturesOfTheChosenFolderAndLoadsTheSelectedOne
   EXPECT_TRUE(host.scripted.infoTexts().isEmpty());
 }
 
+// Long file names are listed whole, at the window's first size.
+TEST_F(LoadImageDialogTest, LongFileNamesShowWhole) {
+  ASSERT_TRUE(QDir(dir.path()).mkpath("long"));
+  const QString name = "holiday_greeting_border.bmp";
+  ASSERT_TRUE(QFile::copy(kPictures + "bits24.bmp", dir.filePath("long/" + name)));
+  whenShown(
+      [&](TLoadImageDialog* d) {
+        auto* model = static_cast<QFileSystemModel*>(d->folderTree()->model());
+        d->folderTree()->setCurrentIndex(model->index(dir.filePath("long")));
+        ASSERT_EQ(listed(d), QStringList{name});
+        QListWidget* files = d->fileList();
+        EXPECT_LE(files->fontMetrics().horizontalAdvance(name) +
+                      files->visualItemRect(files->item(0)).left(),
+                  files->viewport()->width());
+      },
+      "CancelButton");
+  loadFromMenu();
+}
+
 TEST_F(LoadImageDialogTest, AFileThatFailsLeavesThePictureAndCancelChangesNothing) {
   ASSERT_TRUE(image.loadPicture(kPictures + "bits24.bmp", true, false));
   const QByteArray before = image.picture().stored().data;

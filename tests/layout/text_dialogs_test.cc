@@ -140,6 +140,42 @@ TEST_F(TextDialogsTest, SymbolSelectorListsTheCharactersAndTakesTheFont) {
   EXPECT_EQ(help.calls, QStringList({"context 40005"}));
 }
 
+// The list as the user sees it: the pictures of the symbol font, drawn in a
+// font that has them, as many columns across as the font size asks for.
+TEST_F(TextDialogsTest, SymbolSelectorShowsThePicturesInTheColumnsOfTheSize) {
+  TGSymbolLabel symbol;
+  host.adopt(symbol);
+  QFont small("Symbol");
+  small.setPointSize(11);
+  host.scripted.fonts << platform::ScriptedUi::FontChoice{small, QColor()};
+  auto columns = [](QListWidget* list) {
+    const int top = list->visualItemRect(list->item(0)).top();
+    int n = 0;
+    while (n < list->count() && list->visualItemRect(list->item(n)).top() == top) ++n;
+    return n;
+  };
+  whenShown(
+      [&](QDialog* d) {
+        auto* s = static_cast<TSymbolSelector*>(d);
+        QListWidget* list = s->list();
+        EXPECT_EQ(list->font().family(), "Symbola");
+        EXPECT_EQ(list->item('[' - 32)->text(), QString::fromUtf8("\u262F"));
+        EXPECT_EQ(list->item(0xFC - 32)->text(), QString::fromUtf8("\u2714"));
+        EXPECT_EQ(columns(list), 8);
+        d->resize(d->width() + 200, d->height());
+        QApplication::processEvents();
+        EXPECT_EQ(columns(list), 8);
+        s->fontButton()->click();
+        EXPECT_EQ(list->item('a' - 32)->text(), QString::fromUtf8("\u03B1"));
+        EXPECT_EQ(columns(list), 10);
+        list->setCurrentRow('a' - 32);
+      },
+      "OkButton");
+  ASSERT_TRUE(runSymbolSelector(symbol, host.ui(), &help));
+  EXPECT_EQ(symbol.caption(), "a");
+  EXPECT_EQ(symbol.font().name, "Symbol");
+}
+
 TEST_F(TextDialogsTest, SymbolSelectorColumnsFollowTheFontSize) {
   const int sizes[] = {5, 6, 10, 11, 20, 21, 30, 31, 40, 41, 50, 51, 60, 61, 72, 73};
   const int columns[] = {1, 14, 14, 10, 10, 8, 8, 6, 6, 4, 4, 3, 3, 2, 2, 1};

@@ -8,12 +8,14 @@
 #include <QDialog>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "data/address_file.h"
@@ -22,6 +24,7 @@
 #include "data/record_cursor.h"
 #include "layout/layout_stream.h"
 #include "layout/layout_test_host.h"
+#include "layout/symbol_fonts.h"
 #include "layout/text_objects.h"
 #include "platform/logging_canvas.h"
 
@@ -505,9 +508,74 @@ TEST_F(TextObjectsTest, ASymbolSizesItselfToItsCharacter) {
   TGSymbolLabel s;
   host.adopt(s);
   s.setBounds(5, 5, 300, 300);
-  const QFontMetrics fm(s.font().toQFont());
-  EXPECT_EQ(s.width(), static_cast<int>(1.1 * fm.horizontalAdvance("[")));
+  QFont drawn = s.font().toQFont();
+  drawn.setFamilies({"Symbola"});
+  const QFontMetrics fm(drawn);
+  EXPECT_EQ(s.width(), static_cast<int>(1.1 * fm.horizontalAdvance(QString::fromUtf8("\u262F"))));
   EXPECT_EQ(s.height(), static_cast<int>(1.1 * fm.height()));
+}
+
+// A symbol font's code prints as its picture in a font that has it; text in
+// any other font prints as typed.
+TEST_F(TextObjectsTest, SymbolFontCodesPrintAsTheirPictures) {
+  struct Case {
+    const char* family;
+    const char* caption;
+    const char* printed;  // UTF-8
+    const char* printedIn;
+  };
+  const Case cases[] = {
+      {"WingDings", "[", "\u262F", "Symbola"},       // yin yang, the default
+      {"Wingdings", "J", "\u263A", "Symbola"},       // smiling face
+      {"WingDings", "\u00FC", "\u2714", "Symbola"},  // check mark, code 252
+      {"Symbol", "a", "\u03B1", "Symbola"},          // alpha
+      {"Symbol", "\u00A5", "\u221E", "Symbola"},     // infinity, code 165
+      {"Arial", "[", "[", "Arial"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    TGSymbolLabel s;
+    LayoutFont f = s.font();
+    f.name = c.family;
+    s.setFont(f);
+    s.setCaption(QString::fromUtf8(c.caption));
+    s.setBounds(0, 0, 40, 40);
+    platform::LoggingCanvas canvas;
+    s.printObject(canvas, 0, 0);
+    ASSERT_FALSE(canvas.log.isEmpty());
+    const QString expected =
+        "\"" + QString::fromUtf8(c.printed) + "\" " + QString::fromUtf8(c.printedIn) + " 24";
+    EXPECT_TRUE(canvas.log.last().contains(expected)) << canvas.log.last().toStdString();
+  }
+}
+
+// Every code of both symbol fonts has a glyph in the font it is drawn in (or,
+// for WingDings' Om, in the font the font system falls back on): nothing
+// prints as an empty box.
+TEST_F(TextObjectsTest, EverySymbolFontCodeHasAGlyph) {
+  for (const char* family : {"WingDings", "Symbol"}) {
+    QFont font(drawingFamily(family));
+    font.setPixelSize(24);
+    int drawn = 0;
+    for (int code = 33; code <= 255; ++code) {
+      const char32_t u = symbolCharacter(family, code);
+      if (u == 0) continue;
+      ++drawn;
+      const QString text = QString::fromUcs4(&u, 1);
+      QTextLayout line(text, font);
+      line.beginLayout();
+      line.createLine();
+      line.endLayout();
+      const QList<QGlyphRun> runs = line.glyphRuns();
+      ASSERT_FALSE(runs.isEmpty()) << family << " " << code;
+      for (const QGlyphRun& run : runs)
+        for (quint32 glyph : run.glyphIndexes())
+          EXPECT_NE(glyph, 0u) << family << " code " << code << " U+" << std::hex << uint32_t(u);
+    }
+    // WingDings draws every code but the empty 127; Symbol has no characters
+    // at 127 to 159 and at 240 and 255.
+    EXPECT_EQ(drawn, QString(family) == "WingDings" ? 222 : 188) << family;
+  }
 }
 
 TEST_F(TextObjectsTest, DateLabelsFollowTheClock) {

@@ -1,6 +1,7 @@
 // quillpost-batch letters as a script runs it: the real program in a new
 // program folder (set up with the sample file), a stored letter merged with
-// every live record into a PDF, in the markers' fonts; and the refusals.
+// every live record into a PDF, in the markers' fonts; a letter another tool
+// stored with 8-bit text; and the refusals.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -109,6 +110,31 @@ TEST_F(LetterBatchTest, EveryLiveRecordGetsItsCopiesInTheMarkersFont) {
   const QString fonts = run("pdffonts", {pdf});
   EXPECT_TRUE(fonts.contains("LiberationSans-Bold")) << fonts.toStdString();
   EXPECT_TRUE(fonts.contains("LiberationSerif")) << fonts.toStdString();
+}
+
+TEST_F(LetterBatchTest, EightBitTextStoredByAnotherToolPrintsAsItsCodePageSays) {
+  {
+    // Written as other tools write it: the RTF's text as raw Windows-1252
+    // bytes (the table's code page), not as \\' escapes.
+    platform::ScriptedUi ui;
+    data::RecordCursor cursor;
+    data::Apollo engine(&cursor);
+    data::SystemTables tables(home.path() + "/sysdata/", ui);
+    ASSERT_TRUE(tables.openLetterTable(cursor, engine));
+    ASSERT_TRUE(cursor.append());
+    ASSERT_TRUE(cursor.setText("DESCRIPT", "Quoted"));
+    ASSERT_TRUE(cursor.setMemo(
+        "RTF",
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\r\n"
+        "\\f0\\fs22 \u201cDear\u201d [Last] \u2013 \u20ac5\\par}\r\n"));
+    ASSERT_TRUE(cursor.post());
+  }
+  const BatchRun r = letters({"--current", "1"}, "Quoted");
+  ASSERT_EQ(r.exitCode, 0) << r.messages.toStdString();
+  const QString text = run("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+  EXPECT_TRUE(
+      text.simplified().contains(QRegularExpression("^\u201cDear\u201d \\S+ \u2013 \u20ac5$")))
+      << text.toStdString();
 }
 
 TEST_F(LetterBatchTest, RefusalsSayWhy) {

@@ -1,7 +1,8 @@
 // The letter designer: markers from "Insert field", the default letter font
 // (its caption, its settings keys, a new letter starting on it), word wrap,
 // page breaks, the RTF files of the File menu, a legal page kept, Spell
-// Check only with a dictionary, and Ok and Cancel results.
+// Check only with a dictionary and coming back on a letter without faults,
+// and Ok and Cancel results.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include "letters/letter_rtf.h"
 #include "platform/rich_text_editor.h"
 #include "platform/scripted_ui.h"
+#include "support/modal_guard.h"
 
 namespace letters {
 namespace {
@@ -201,6 +203,28 @@ TEST_F(LetterDesignTest, SpellCheckNeedsTheMainDictionary) {
   EXPECT_TRUE(with->menuAction("mnuSpell")->isEnabled());
   EXPECT_TRUE(QFile::exists(folder + "quillp.dct"));
   EXPECT_TRUE(QFile::exists(folder + "quillp.aff"));
+}
+
+TEST_F(LetterDesignTest, SpellCheckWithoutFaultsComesBackToTheDesigner) {
+  QFile user(folder + "quillpu.dct");
+  ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+  user.write("Zorblat\n");
+  user.close();
+  for (const QString text : {"Dear", "Dear Zorblat"}) {
+    ui.clear();
+    auto d = designer();
+    d->show();
+    QApplication::processEvents();
+    edit(*d)->setPlainText(text);
+    testsupport::ModalGuard guard([&] { return d->findChild<QDialog*>("TSpellCheckDialog"); });
+    d->menuAction("mnuSpell")->trigger();
+    EXPECT_FALSE(guard.fired()) << "Spell Check did not come back: " << text.toStdString();
+    EXPECT_EQ(ui.infoTexts(), QStringList{"Spell check complete"}) << text.toStdString();
+    EXPECT_EQ(d->findChild<QDialog*>("TSpellCheckDialog"), nullptr);
+    // The designer is live again: Ok ends it as usual.
+    d->findChild<QPushButton*>("OkButton")->click();
+    EXPECT_EQ(d->result(), kLetterDesignOk);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The print run of merged letters: the page metrics, pages per copy and per
 // record, the records chosen and put back afterwards, Cancel answered No
-// and Yes, and a printer that fails in the middle.
+// and Yes, a printer that fails in the middle, and the paging of a long
+// letter going over its text a fixed number of times.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include "letters/letter_merge.h"
 #include "letters/letter_run.h"
 #include "platform/logging_canvas.h"
+#include "platform/text_pages.h"
 
 namespace letters {
 namespace {
@@ -89,7 +91,7 @@ class LetterRunTest : public LetterFileTest {
   QTextDocument letter;
   QStringList merged;
   std::vector<platform::PageOps> pages;
-  QStringList log;  // the canvas's, kept when the job's canvas goes
+  QStringList log;                            // the canvas's, kept when the job's canvas goes
   platform::LoggingCanvas* logged = nullptr;  // alive only during the job
   TLetterPrint* statusWindow = nullptr;
   std::function<void()> onMerge;
@@ -113,6 +115,24 @@ TEST_F(LetterRunTest, ThreeCopiesOfTheCurrentRecordsTwoPageLetter) {
   EXPECT_TRUE(statusFormat.isEmpty());
   EXPECT_EQ(jobEndLine, "Letter Print Completed!");
   EXPECT_EQ(cursor.recNo(), 2u);
+}
+
+TEST_F(LetterRunTest, PagingALongLetterGoesOverItsTextAFixedNumberOfTimes) {
+  makeFile({"Ann"});
+  for (int pageCount : {10, 40}) {
+    QStringList texts;
+    for (int i = 0; i < pageCount; ++i)
+      texts << QString("Page %1 for [First]. ").arg(i).repeated(20);
+    makeLetter(letter, texts);
+    LetterPrintRequest request;
+    request.scope = printing::RecordScope::CurrentRecord;
+    const qint64 before = platform::TextPages::charactersWorked();
+    EXPECT_EQ(print(request), LetterJobEnd::Completed);
+    EXPECT_EQ(pages.size(), size_t(pageCount));
+    // Laying the merged letter out, then each page's text once.
+    const qint64 worked = platform::TextPages::charactersWorked() - before;
+    EXPECT_LE(worked, 4 * letter.characterCount()) << pageCount << " pages";
+  }
 }
 
 TEST_F(LetterRunTest, AllRecordsLeaveDeletedOnesOutAndPutTheViewBack) {

@@ -1,13 +1,16 @@
 // The stored letters in LETTER.DBF: the stored form of the RTF, clone and
-// delete with their questions, descriptions cut to the column.
+// delete with their questions, descriptions cut to the column, and letters
+// stored by other tools with 8-bit text in the RTF's own code page.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include "data/apollo.h"
 #include "data/record_cursor.h"
 #include "data/system_tables.h"
+#include "letters/letter_rtf.h"
 #include "letters/letter_store.h"
 #include "platform/scripted_ui.h"
 
@@ -17,7 +20,7 @@ namespace {
 TEST(StoredLetterText, BlankAfterTheLastLineOnlyWhenTheLengthDividesByFour) {
   struct Case {
     QByteArray rtf;
-    QString stored;
+    QByteArray stored;
   } cases[] = {
       {"{\\rtf1 abcd}", "{\\rtf1 abcd} "},             // 12 characters
       {"{\\rtf1 abc}", "{\\rtf1 abc}"},                // 11
@@ -102,6 +105,46 @@ TEST_F(LetterStoreTest, DeleteAsksFirst) {
   EXPECT_EQ(rows(), 1);
   cursor.first();
   EXPECT_NE(store.description(), first);
+}
+
+TEST_F(LetterStoreTest, EightBitTextOfOtherToolsReadsInTheRtfsCodePage) {
+  struct Case {
+    QString memo;  // the memo's text; the table keeps it as Windows-1252 bytes
+    QByteArray bytes;
+    QString text;
+  } cases[] = {
+      {"{\\rtf1\\ansi\\ansicpg1252 \u201cSale\u201d \u20ac5 \u2013 now}",
+       "{\\rtf1\\ansi\\ansicpg1252 \x93Sale\x94 \x80"
+       "5 \x96 now}",
+       "\u201cSale\u201d \u20ac5 \u2013 now"},
+      // No \\ansicpg: Windows-1252.
+      {"{\\rtf1\\ansi \u201cA\u201d}",
+       "{\\rtf1\\ansi \x93"
+       "A\x94}",
+       "\u201cA\u201d"},
+      // The same bytes in the code page the RTF names.
+      {"{\\rtf1\\ansi\\ansicpg1251 \u00cf\u00f0\u00e8}", "{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0\xe8}",
+       "\u041f\u0440\u0438"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(cursor.append());
+    ASSERT_TRUE(cursor.setText("DESCRIPT", "Other"));
+    ASSERT_TRUE(cursor.setMemo("RTF", c.memo));
+    ASSERT_TRUE(cursor.post());
+    EXPECT_EQ(store.rtf(), c.bytes) << c.text.toStdString();
+    QTextDocument doc;
+    platform::PageLayout page;
+    ASSERT_TRUE(loadLetter(store.rtf(), doc, &page));
+    EXPECT_EQ(doc.toPlainText(), c.text);
+
+    // A clone keeps the bytes (and the stored form's blank, if any).
+    ui.answers = {true};
+    ASSERT_TRUE(store.clone());
+    EXPECT_EQ(store.rtf(), storedLetterText(c.bytes)) << c.text.toStdString();
+    QTextDocument copy;
+    ASSERT_TRUE(loadLetter(store.rtf(), copy, &page));
+    EXPECT_EQ(copy.toPlainText(), c.text);
+  }
 }
 
 }  // namespace

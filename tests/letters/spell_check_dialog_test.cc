@@ -1,6 +1,6 @@
 // The Spell Check window on a letter: Replace, Skip Word, Add Word into the
-// user's dictionary, the end of the letter, a letter without faults, and a
-// user dictionary that cannot be made.
+// user's dictionary, the end of the letter, a letter without faults, a
+// user dictionary that cannot be made, and the modal run ending by itself.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "letters/spell_check_dialog.h"
 #include "platform/scripted_ui.h"
+#include "support/modal_guard.h"
 
 namespace letters {
 namespace {
@@ -105,6 +107,40 @@ TEST_F(SpellCheckDialogTest, ExistingUserDictionaryIsReadAndUnwritableOneDisable
   dialog.show();
   QApplication::processEvents();
   EXPECT_EQ(dialog.word(), "frend");
+}
+
+TEST_F(SpellCheckDialogTest, ExecComesBackByItselfAtTheEndOfTheLetter) {
+  write("quillpu.dct", "Zorblat\n");
+  struct Case {
+    QString text;
+    int skips;  // Skip Word presses the letter needs
+  } cases[] = {
+      {"Dear friend, here is your letter.", 0},
+      {"Dear Zorblat, here is your Zorblat letter.", 0},  // known from quillpu.dct
+      {"Dear frend, here is your lettr.", 2},
+  };
+  for (const Case& c : cases) {
+    ui.clear();
+    editor.setPlainText(c.text);
+    TSpellCheckDialog dialog(&editor, folder, ui, nullptr);
+    QStringList stops;
+    // Skips each word the dialog stops at, as a user would while it runs.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &dialog, [&] {
+      if (!dialog.isVisible() || dialog.word().isEmpty() || stops.size() >= c.skips) return;
+      if (!stops.isEmpty() && stops.last() == dialog.word()) return;
+      stops << dialog.word();
+      dialog.findChild<QPushButton*>("GetNextWordButton")->click();
+    });
+    user.start(1);
+    testsupport::ModalGuard guard([&] { return &dialog; });
+    const int result = dialog.exec();
+    EXPECT_FALSE(guard.fired()) << "exec() did not come back: " << c.text.toStdString();
+    EXPECT_EQ(result, QDialog::Accepted) << c.text.toStdString();
+    EXPECT_TRUE(dialog.completed()) << c.text.toStdString();
+    EXPECT_EQ(stops.size(), c.skips) << c.text.toStdString();
+    EXPECT_EQ(ui.infoTexts(), QStringList{"Spell check complete"}) << c.text.toStdString();
+  }
 }
 
 }  // namespace

@@ -88,5 +88,44 @@ TEST_F(DeleteRecordsMenuTest, DoNotMatchDeletesWhatTheFilterLeavesOut) {
   window->apollo1().setDeleted(true);
 }
 
+// Enter on the dialog, then the question: with a filter set, the run keeps to
+// the filter, and the question's default (the answer an unthinking second
+// Enter gives) is No.
+TEST_F(DeleteRecordsMenuTest, EnterWithAFilterSetDeletesOnlyTheFilterAndOnlyAfterYes) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    startWindow(wireDialogs);
+    addRecords();  // the second time round the file holds six
+    window->filter().values.texts[data::kFilterLast] = "b";
+    window->filter().applyFilter(window->apollo1(), ui, window->globalTagId());
+    const uint32_t matching = window->apollo1().queryRecCount();
+    ASSERT_TRUE(window->apollo1().query("!ISDEL"));
+    const uint32_t before = window->apollo1().queryRecCount();
+    window->filter().applyFilter(window->apollo1(), ui, window->globalTagId());
+    ASSERT_GT(matching, 0u);
+    ASSERT_LT(matching, before);
+    ui.shown.clear();
+    ui.answers.clear();
+    if (yes) ui.answers = {true};  // otherwise the question's default button
+    QString chosen;
+    QTimer::singleShot(0, [&] {
+      QWidget* d = QApplication::activeModalWidget();
+      ASSERT_NE(d, nullptr);
+      for (const char* name : {"DeleteAll", "DeleteFilter", "DeleteNotFilter"})
+        if (d->findChild<QRadioButton*>(name)->isChecked()) chosen = name;
+      QTest::keyClick(d, Qt::Key_Return);
+      if (d->isVisible()) QTest::keyClick(d, Qt::Key_Escape);
+    });
+    window->trigger("mnuDeleteRecords");
+    EXPECT_EQ(chosen, "DeleteFilter");
+    ASSERT_FALSE(ui.shown.isEmpty());
+    EXPECT_EQ(ui.shown[0].kind, "noyes");
+    EXPECT_EQ(ui.shown[0].text, "Are you sure?");
+    ASSERT_TRUE(window->apollo1().query("!ISDEL"));
+    EXPECT_EQ(window->apollo1().queryRecCount(), yes ? before - matching : before);
+    window.reset();
+  }
+}
+
 }  // namespace
 }  // namespace mainwindow

@@ -1,11 +1,13 @@
 // Print jobs on the built-in PDF printer and on no printer at all: the file
 // name asked through the Ui, an existing file replaced only when the user
-// agrees, failures reported with their text and leaving no file behind,
+// agrees, a FIFO written in place and a link kept pointing where it did,
+// failures reported with their text and leaving no file behind,
 // aborted jobs leaving no output, recordings replayed into the same PDF as
 // direct printing, and the print dialog's choice of printer taken over.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,6 +21,7 @@
 #include "platform/qt_printers.h"
 #include "platform/recording_canvas.h"
 #include "platform/scripted_ui.h"
+#include "support/fifo_reader.h"
 
 namespace platform {
 namespace {
@@ -162,6 +165,49 @@ TEST_F(PdfJobTest, AnAbortedJobLeavesAnOlderFileAsItWasAndNoPartialOne) {
     EXPECT_EQ(readFile(target), "older");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.pdf"});
   }
+}
+
+// Renaming a finished file over a FIFO or a device would put a plain file
+// in the node's place: those are written in place. A link to a plain file
+// stays the link, and the file it names gets the pages.
+TEST_F(PdfJobTest, AFifoIsWrittenInPlaceAndALinkKeepsItsTarget) {
+  const QString fifo = path("pipe.pdf");
+  testsupport::FifoReader reader(fifo);
+  ASSERT_TRUE(reader.made());
+  {
+    PrinterCanvas canvas(printers, &ui);
+    canvas.setPdfFileName(fifo);
+    canvas.onPrint = threePages;
+    const JobResult r = canvas.runPrintJob();
+    ASSERT_TRUE(r.completed()) << r.error.toStdString();
+    EXPECT_EQ(canvas.writtenPdf(), fifo);
+  }
+  const QByteArray piped = reader.finish();
+  EXPECT_TRUE(reader.stillFifo());
+  EXPECT_TRUE(piped.startsWith("%PDF")) << piped.left(40).toStdString();
+  const QString copy = path("piped-copy.pdf");
+  {
+    QFile f(copy);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(piped);
+  }
+  EXPECT_EQ(pdfText(copy).count("Sheet"), 3);
+
+  const QString real = path("real.pdf");
+  const QString link = path("link.pdf");
+  {
+    QFile f(real);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("older");
+  }
+  ASSERT_TRUE(QFile::link(real, link));
+  PrinterCanvas canvas(printers, &ui);
+  canvas.setPdfFileName(link);
+  canvas.onPrint = threePages;
+  ASSERT_TRUE(canvas.runPrintJob().completed());
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+  EXPECT_EQ(pdfText(real).count("Sheet"), 3);
 }
 
 TEST_F(PdfJobTest, ThePdfPrinterOffersPapersByNameButNoBinsAndNoUnprintableBorder) {
@@ -354,6 +400,22 @@ TEST(PrintDialogTest, TheChosenQueueBecomesTheCanvasPrinterWithItsOwnBinsAndPape
   EXPECT_EQ(ui.infoTexts(), QStringList{"The printer \"Queue C\" is not available."});
   EXPECT_EQ(canvas.printerName(), "Queue B");
   EXPECT_EQ(canvas.binName(), "Manual");
+}
+
+// The paper source picked in the print dialog is the job's, whether the
+// queue lists it among its sources or only its driver knows it.
+TEST(PrintDialogTest, ThePaperSourceChosenInTheDialogIsTakenOver) {
+  for (const QString& picked : {QString("manual"), QString("Envelope feeder")}) {
+    FakePrinters printers = twoQueues("Queue A");
+    ScriptedUi ui;
+    PrinterCanvas canvas(printers, &ui);
+    PrintChoice b = choice("Queue B");
+    b.bin = picked;
+    ui.printChoices << b;
+    ASSERT_TRUE(canvas.showPrintDialog());
+    EXPECT_EQ(canvas.printerName(), "Queue B");
+    EXPECT_EQ(canvas.binName(), picked == "manual" ? QString("Manual") : picked);
+  }
 }
 
 TEST(PrintDialogTest, AQueueChosenWhileThePdfPrinterIsCurrentTakesTheJob) {

@@ -187,13 +187,27 @@ TEST(TextPagesTest, ADocumentIsLaidOutAgainOnlyWhenItChanges) {
   EXPECT_GT(bigger->pageCount(), first->pageCount());
   const auto legal = textPagesOf(doc, kLegal);
   EXPECT_NE(legal, bigger);
+  // So do a paragraph's format alone and the default font.
+  QTextCursor third(doc.findBlockByNumber(2));
+  QTextBlockFormat breaks;
+  breaks.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  third.mergeBlockFormat(breaks);
+  const auto broken = textPagesOf(doc, kLegal);
+  EXPECT_NE(broken, legal);
+  EXPECT_EQ(broken->pageStart(1), doc.findBlockByNumber(2).position());
+  QFont font = doc.defaultFont();
+  font.setPointSize(font.pointSize() + 1);
+  doc.setDefaultFont(font);
+  EXPECT_NE(textPagesOf(doc, kLegal), broken);
+  const auto same = textPagesOf(doc, kLegal);
+  EXPECT_EQ(textPagesOf(doc, kLegal), same);
   // Another document with the same text and formats is laid out on its own.
   QTextDocument other;
   fill(other, 40);
   QTextCursor otherAll(&other);
   otherAll.select(QTextCursor::Document);
   otherAll.mergeCharFormat(big);
-  EXPECT_NE(textPagesOf(other, kLegal), legal);
+  EXPECT_NE(textPagesOf(other, kLegal), same);
 }
 
 TEST(TextPagesTest, AnEmptyDocumentIsOnePage) {

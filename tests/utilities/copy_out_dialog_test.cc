@@ -1,5 +1,6 @@
 // "Copy Records Out" driven as a user drives it: the kind and the name, Save
-// As cancelled and refused, a copy that closes the window, and Cancel during
+// As cancelled and refused, a table of the name in another letter case asked
+// about, a target in use, a copy that closes the window, and Cancel during
 // the copy answered No and Yes.
 #include "utilities/copy_out_dialog.h"
 
@@ -10,6 +11,8 @@
 
 #include "platform/recording_help.h"
 #include "utilities/case_fixture.h"
+#include "utilities/folder_bytes.h"
+#include "xbase/table.h"
 
 namespace utilities {
 namespace {
@@ -111,6 +114,58 @@ TEST_F(CopyOutDialogTest, CancelDuringTheCopyAsksAndStopsOnYes) {
     EXPECT_EQ(d.outcome().copied, yes ? 1 : 203);
     EXPECT_FALSE(d.isVisible());
   }
+}
+
+// Only a memo file or an index of the chosen name is there, spelt in other
+// letters: Save As still asks before overwriting it, and No leaves the
+// window open with every file as it was.
+TEST_F(CopyOutDialogTest, AMemoOrIndexOfTheNameInOtherLettersIsAskedAbout) {
+  const QString out = path("out2");
+  QDir().mkpath(out);
+  for (const char* existing : {"BACKUP.FPT", "Backup.cdx"}) {
+    xbase::testing::writeFile((out + "/" + existing).toStdString(), "another table's");
+    const auto before = folderBytes(out);
+    TCopyOut d(engine, folder(), ui, &help);
+    show(d);
+    ui.shown.clear();
+    ui.fileNames = {out + "/backup.dbf"};
+    ui.answers = {false};
+    click(d, "SaveAsButton");
+    ASSERT_EQ(ui.shown.size(), 2) << existing;
+    EXPECT_EQ(ui.shown[1].kind, "noyes");
+    EXPECT_EQ(ui.shown[1].caption, "Warning!");
+    EXPECT_EQ(ui.shown[1].text,
+              out + "/" + existing + " already exists.\r\nDo you want to overwrite it?");
+    EXPECT_EQ(name(d), "(none)");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(folderBytes(out), before) << existing;
+    click(d, "CancelButton");
+    ASSERT_TRUE(QFile::remove(out + "/" + existing));
+  }
+}
+
+// The chosen table is open in another program: Save As says the file is in
+// use, asks nothing and writes nothing.
+TEST_F(CopyOutDialogTest, ATargetInUseIsRefusedWithEveryFileAsItWas) {
+  const QString out = path("out2");
+  QDir().mkpath(out);
+  ASSERT_TRUE(engine.copyStructure(out + "/BACKUP.DBF"));
+  xbase::testing::writeFile((out + "/BACKUP.CDX").toStdString(), "its index");
+  std::unique_ptr<xbase::Table> elsewhere;
+  ASSERT_TRUE(xbase::Table::open((out + "/BACKUP.DBF").toStdString(), {}, &elsewhere));
+  const auto before = folderBytes(out);
+  TCopyOut d(engine, folder(), ui, &help);
+  show(d);
+  ui.shown.clear();
+  ui.fileNames = {out + "/BACKUP.DBF"};
+  ui.answers = {true};
+  click(d, "SaveAsButton");
+  EXPECT_EQ(ui.infoTexts(), QStringList{"Cannot copy to " + out +
+                                        "/BACKUP.DBF: file in use by another program or user"});
+  ASSERT_EQ(ui.shown.size(), 2);  // the save dialog and the refusal
+  EXPECT_EQ(name(d), "(none)");
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(folderBytes(out), before);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // Copying records out without windows: the refusals before anything is
 // written, the text file's lines and quoting, the DBF copy with its memos,
-// overwriting, and a stop half way.
+// overwriting (a table of the name in any letter case), a target in use,
+// and a stop half way.
 #include "utilities/copy_out.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <memory>
 
 #include "utilities/case_fixture.h"
+#include "utilities/folder_bytes.h"
 #include "xbase/table.h"
 
 namespace utilities {
@@ -49,6 +52,25 @@ class CopyOutTest : public CaseFileTest {
     }
     return out;
   }
+  // A copy of the address file at p, its records with memos, as an earlier
+  // export left it.
+  void writeOldCopy(const QString& p) {
+    QDir().mkpath(QFileInfo(p).path());
+    for (uint32_t r : {1u, 2u, 4u}) {
+      cursor.goTo(r);
+      ASSERT_TRUE(cursor.edit());
+      ASSERT_TRUE(cursor.setMemo("MEMO", QString("old memo %1").arg(r)));
+      ASSERT_TRUE(cursor.post());
+    }
+    ASSERT_TRUE(engine.query("!ISDEL"));
+    ASSERT_FALSE(copyOut.copy(CopyKind::kDbf, p).failed);
+  }
+  QStringList shownLines() const {
+    QStringList shown;
+    for (const auto& m : ui.shown)
+      shown << (m.kind == "info" ? "info: " + m.text : m.kind + " " + m.caption + ": " + m.text);
+    return shown;
+  }
   CopyOut copyOut{engine, ui};
 };
 
@@ -75,6 +97,12 @@ TEST_F(CopyOutTest, RefusesBadTargetsBeforeWritingAnything) {
        "(none)",
        {"info: Cannot copy a file to itself!"}},
       {CopyKind::kText, cursor.path(), {}, "(none)", {"info: Cannot copy a file to itself!"}},
+      // The address file's name in small letters is the address file.
+      {CopyKind::kDbf,
+       path("add0001.dbf"),
+       {true},
+       "(none)",
+       {"info: Cannot copy a file to itself!"}},
       {CopyKind::kText, memo, {}, "(none)", {"info: Cannot copy a file to itself!"}},
       {CopyKind::kText, existing, {false}, "(none)", {"noyes Warning!: " + question}},
       {CopyKind::kText, existing, {true}, existing, {"noyes Warning!: " + question}},
@@ -180,6 +208,72 @@ TEST_F(CopyOutTest, AFailedWriteSaysSo) {
     const CopyOut::Outcome out = copyOut.copy(kind, target);
     EXPECT_TRUE(out.failed);
     EXPECT_EQ(ui.infoTexts(), QStringList{"There was an error copying"});
+  }
+}
+
+// "backup.dbf" is "BACKUP.DBF": names are looked up without regard to
+// case, so a table of the name, its memo file or its index in any letter
+// case is overwritten only when the user agrees, and No keeps every byte.
+TEST_F(CopyOutTest, ATableOfTheNameInAnyCaseIsAskedAboutAndNoKeepsEveryByte) {
+  struct Case {
+    const char* folder;
+    QStringList removed;  // of the old copy's BACKUP.DBF and BACKUP.FPT
+    const char* index;    // an index file left there, or null
+    const char* named;    // the file the question names
+  };
+  const Case cases[] = {
+      {"both", {}, nullptr, "BACKUP.DBF"},
+      {"memo", {"BACKUP.DBF"}, nullptr, "BACKUP.FPT"},
+      {"index", {"BACKUP.DBF", "BACKUP.FPT"}, "Backup.cdx", "Backup.cdx"},
+  };
+  for (const Case& c : cases) {
+    const QString out = path(c.folder);
+    writeOldCopy(out + "/BACKUP.DBF");
+    for (const QString& name : c.removed) ASSERT_TRUE(QFile::remove(out + "/" + name));
+    if (c.index) xbase::testing::writeFile((out + "/" + c.index).toStdString(), "index");
+    const auto before = folderBytes(out);
+    ui.shown.clear();
+    ui.answers = {false};
+    EXPECT_EQ(copyOut.checkTarget(CopyKind::kDbf, out + "/backup.dbf"), "(none)") << c.folder;
+    EXPECT_EQ(shownLines(), QStringList{"noyes Warning!: " + out + "/" + c.named +
+                                        " already exists.\r\nDo you want to overwrite it?"})
+        << c.folder;
+    EXPECT_EQ(folderBytes(out), before) << c.folder;
+  }
+
+  // Yes: the old table of the name makes way, and the copy's memos are its own.
+  const QString target = path("both/backup.dbf");
+  ui.answers = {true};
+  ASSERT_EQ(copyOut.checkTarget(CopyKind::kDbf, target), target);
+  const CopyOut::Outcome done = copyOut.copy(CopyKind::kDbf, target);
+  EXPECT_FALSE(done.failed);
+  EXPECT_EQ(done.copied, 3);
+  EXPECT_EQ(QDir(path("both")).entryList(QDir::Files), (QStringList{"backup.dbf", "backup.fpt"}));
+  EXPECT_EQ(copied(target, "MEMO", true), (QStringList{"old memo 1", "old memo 2", "old memo 4"}));
+}
+
+// A table of the target's name that another cursor has open (here or in
+// another program) is refused as in use before anything is asked, removed
+// or written: its index too stays.
+TEST_F(CopyOutTest, ATargetOpenElsewhereIsRefusedBeforeAnythingIsTouched) {
+  const QString out = path("out2");
+  writeOldCopy(out + "/BACKUP.DBF");
+  xbase::testing::writeFile((out + "/BACKUP.CDX").toStdString(), "index");
+  std::unique_ptr<xbase::Table> elsewhere;
+  ASSERT_TRUE(xbase::Table::open((out + "/BACKUP.DBF").toStdString(), {}, &elsewhere));
+  const auto before = folderBytes(out);
+  for (const QString& target : {out + "/backup.dbf", out + "/BACKUP.DBF"}) {
+    const QString inUse = "Cannot copy to " + target + ": file in use by another program or user";
+    ui.shown.clear();
+    ui.answers = {true};
+    EXPECT_EQ(copyOut.checkTarget(CopyKind::kDbf, target), "(none)");
+    EXPECT_EQ(shownLines(), QStringList{"info: " + inUse});
+    ui.shown.clear();
+    const CopyOut::Outcome o = copyOut.copy(CopyKind::kDbf, target);
+    EXPECT_TRUE(o.failed);
+    EXPECT_EQ(o.copied, 0);
+    EXPECT_EQ(ui.infoTexts(), QStringList{inUse});
+    EXPECT_EQ(folderBytes(out), before);
   }
 }
 

@@ -21,12 +21,13 @@ class DeleteRecordsDialogTest : public CaseFileTest {
   const QString smith = "LNAME = \"s\"";
 };
 
-TEST_F(DeleteRecordsDialogTest, OpensOnAllRecordsWithTheFilterChoicesOnlyWithAFilter) {
+TEST_F(DeleteRecordsDialogTest, OpensOnTheFilterWhenOneIsSetAndOnAllRecordsOtherwise) {
   for (const QString& filter : {QString(), smith}) {
     TDeleteRecords d(engine, filter, ui, &help);
     show(d);
     EXPECT_EQ(d.windowTitle(), "Delete Records");
-    EXPECT_TRUE(d.findChild<QRadioButton*>("DeleteAll")->isChecked());
+    EXPECT_EQ(d.findChild<QRadioButton*>("DeleteAll")->isChecked(), filter.isEmpty());
+    EXPECT_EQ(d.findChild<QRadioButton*>("DeleteFilter")->isChecked(), !filter.isEmpty());
     EXPECT_EQ(d.findChild<QRadioButton*>("DeleteAll")->text(), "Delete &All Records");
     EXPECT_EQ(d.findChild<QRadioButton*>("DeleteFilter")->isEnabled(), !filter.isEmpty());
     EXPECT_EQ(d.findChild<QRadioButton*>("DeleteNotFilter")->isEnabled(), !filter.isEmpty());
@@ -44,7 +45,7 @@ TEST_F(DeleteRecordsDialogTest, HelpOpensItsPageAndCancelOrNoDeletesNothing) {
   ui.answers = {false};
   click(d, "Doit");
   ASSERT_EQ(ui.shown.size(), 1);
-  EXPECT_EQ(ui.shown[0].kind, "yesno");
+  EXPECT_EQ(ui.shown[0].kind, "noyes");
   EXPECT_EQ(ui.shown[0].text, "Are you sure?");
   EXPECT_EQ(ui.shown[0].caption, "DELETE");
   EXPECT_TRUE(d.isVisible());

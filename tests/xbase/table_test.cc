@@ -438,3 +438,96 @@ TEST(TableCreate, RefusesToReplaceATableThatIsOpen) {
 
 }  // namespace
 }  // namespace xbase
+
+namespace xbase {
+namespace {
+
+// A table with a memo in each of its records, written as name.
+void writeMemoTable(const std::string& path, int records) {
+  ASSERT_TRUE(Table::create(path, peopleFields()));
+  auto t = openTable(path);
+  for (int i = 0; i < records; ++i)
+    addPerson(*t, "P" + std::to_string(i), i, false, "", "memo " + std::to_string(i));
+  ASSERT_TRUE(t->close());
+}
+
+std::vector<std::string> memos(Table& t) {
+  std::vector<std::string> out;
+  for (t.goTop(); !t.eof(); t.skip(1)) {
+    std::string v;
+    EXPECT_TRUE(t.getMemo(4, &v));
+    out.push_back(v);
+  }
+  return out;
+}
+
+// A new table is named like an existing one but for letter case: the memo
+// file it writes is its own, never the other table's that a lookup without
+// regard to case would find.
+TEST(TableCreate, NeverEmptiesTheMemoFileOfATableNamedOtherwise) {
+  const std::vector<std::string> three = {"memo 0", "memo 1", "memo 2"};
+  for (bool otherOpen : {false, true}) {
+    TestDir dir;
+    writeMemoTable(dir.file("BACKUP.DBF"), 3);
+    const std::string before = readFile(dir.file("BACKUP.FPT"));
+    std::unique_ptr<Table> other;
+    if (otherOpen) other = openTable(dir.file("BACKUP.DBF"));
+    Status s = Table::create(dir.file("backup.dbf"), peopleFields());
+    ASSERT_TRUE(s) << s.toString();
+    EXPECT_EQ(readFile(dir.file("BACKUP.FPT")), before);
+    if (other) EXPECT_EQ(memos(*other), three);
+    other.reset();
+    auto made = openTable(dir.file("backup.dbf"));
+    EXPECT_EQ(made->memoPath(), dir.file("backup.fpt"));
+    addPerson(*made, "new", 1, true, "", "its own memo");
+    ASSERT_TRUE(made->close());
+    EXPECT_EQ(readFile(dir.file("BACKUP.FPT")), before);
+    EXPECT_EQ(memos(*openTable(dir.file("BACKUP.DBF"))), three);
+  }
+}
+
+// "BACKUP.DBF" reads "backup.fpt" when no "BACKUP.FPT" is there: a new
+// "backup.dbf" would have to write that very file, and is refused instead.
+TEST(TableCreate, RefusesAMemoFileAnotherTableReads) {
+  for (bool otherOpen : {false, true}) {
+    TestDir dir;
+    writeMemoTable(dir.file("backup.dbf"), 2);
+    std::filesystem::rename(dir.file("backup.dbf"), dir.file("BACKUP.DBF"));
+    const std::string before = readFile(dir.file("backup.fpt"));
+    std::unique_ptr<Table> other;
+    if (otherOpen) other = openTable(dir.file("BACKUP.DBF"));
+    Status s = Table::create(dir.file("backup.dbf"), peopleFields());
+    EXPECT_EQ(s.code(), otherOpen ? Code::kInUse : Code::kInvalidArgument) << s.toString();
+    EXPECT_EQ(readFile(dir.file("backup.fpt")), before);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("backup.dbf")));
+  }
+  // The table's own memo file is replaced with it.
+  TestDir dir;
+  writeMemoTable(dir.file("own.dbf"), 2);
+  ASSERT_TRUE(Table::create(dir.file("own.dbf"), peopleFields()));
+  EXPECT_TRUE(memos(*openTable(dir.file("own.dbf"))).empty());
+  EXPECT_EQ(readFile(dir.file("own.fpt")).size(), 512u);
+}
+
+TEST(TableFiles, AreFoundUnderEveryLetterCaseAndInUseWhileAnyIsOpen) {
+  TestDir dir;
+  const std::string target = dir.file("backup.dbf");
+  EXPECT_TRUE(tableFilesPresent(Env::posix(), target).empty());
+  EXPECT_TRUE(refuseIfInUse(Env::posix(), target));
+  writeMemoTable(dir.file("BACKUP.DBF"), 1);
+  std::filesystem::rename(dir.file("BACKUP.FPT"), dir.file("Backup.fpt"));
+  writeFile(dir.file("backup.CDX"), "index");
+  writeFile(dir.file("backup.txt"), "not the table's");
+  EXPECT_EQ(tableFilesPresent(Env::posix(), target),
+            (std::vector<std::string>{dir.file("BACKUP.DBF"), dir.file("Backup.fpt"),
+                                      dir.file("backup.CDX")}));
+  EXPECT_TRUE(refuseIfInUse(Env::posix(), target));
+  {
+    auto open = openTable(dir.file("BACKUP.DBF"));
+    EXPECT_EQ(refuseIfInUse(Env::posix(), target).code(), Code::kInUse);
+  }
+  EXPECT_TRUE(refuseIfInUse(Env::posix(), target));
+}
+
+}  // namespace
+}  // namespace xbase
