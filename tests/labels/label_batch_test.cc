@@ -42,9 +42,16 @@ class LabelBatchTest : public ::testing::Test {
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home.path());
     p.start(QP_BATCH_TOOL, args);
+    if (!p.waitForStarted(60000)) {
+      ADD_FAILURE() << "quillpost-batch did not start";
+      return {-1, QString()};
+    }
     // Events keep coming while it runs (a test may watch folders).
     QDeadlineTimer deadline(120000);
-    while (!p.waitForFinished(10) && !deadline.hasExpired()) QCoreApplication::processEvents();
+    while (p.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+      p.waitForFinished(10);
+      QCoreApplication::processEvents();
+    }
     EXPECT_EQ(p.state(), QProcess::NotRunning);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardError())};
