@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run bench fuzz clean format
+.PHONY: all deps configure build test run bench fuzz clean format screenshots
 
 all: build
 
@@ -27,6 +27,10 @@ test: deps
 run: deps
 	$(MAKE) build
 	./$(BUILD)/bin/quillpost
+
+# Takes the README's pictures (docs/*.png) again from the program as built.
+screenshots: deps configure
+	./scripts/screenshots.sh $(BUILD) docs
 
 bench: deps build
 	./bench/peers.sh

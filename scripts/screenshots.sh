@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# Takes the README's picture, docs/main-window.png: the program as built,
-# started on a fresh program folder whose recently used file is the sample
-# address file, in a virtual X screen. Run from anywhere:
+# Takes every picture of the README again (docs/*.png) from the program as
+# built: quillpost-screenshots starts the main window on a fresh program
+# folder whose recently used file is the sample address file, in a virtual X
+# screen, and works Print Labels, the label design screen and the preview
+# as a user would. Run from anywhere, or as `make screenshots`:
 #
-#   scripts/screenshot-main-window.sh [BUILD_DIR] [OUT.png]
+#   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 #
-# Only this picture needs the X server and the screen grabber, so they are
-# installed here (when missing) rather than by install-deps.sh.
+# Only the pictures need the X server, so it is installed here (when
+# missing) rather than by install-deps.sh.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-out=${2:-$root/docs/main-window.png}
+out=${2:-$root/docs}
 
 missing=()
-for p in xvfb imagemagick x11-utils; do
+for p in xvfb x11-utils; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
@@ -26,12 +28,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake --build "$build" --target quillpost
+cmake --build "$build" --target quillpost-screenshots
 
 home=$(mktemp -d)
 pids=()
 cleanup() {
-  # The program before its X server.
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   rm -rf "$home"
 }
@@ -41,7 +42,7 @@ trap cleanup EXIT
 # sysdata, the sample file in DATA), whose recently used list opens the
 # sample file and whose Getting Started screen stays closed.
 share=$build/share/quillpost
-mkdir -p "$home/DATA" "$home/sysdata"
+mkdir -p "$home/DATA" "$home/sysdata" "$out"
 cp "$share"/sysdata/* "$home/sysdata/"
 cp "$share"/sample/SAMPLE.* "$home/DATA/"
 printf '[Misc]\r\nGettingStarted=1\r\n[MRU]\r\nItem1=%s\r\n' "$home/DATA/SAMPLE.DBF" \
@@ -56,22 +57,4 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-QUILLPOST_HOME=$home QT_QPA_PLATFORM=xcb "$build/bin/quillpost" &
-pids+=($!)
-
-# The window's title names the file once it is open.
-id=""
-for _ in $(seq 100); do
-  id=$(xwininfo -root -tree 2>/dev/null | awk '/"Quillpost - .*SAMPLE\.DBF/ {print $1; exit}')
-  [ -n "$id" ] && break
-  sleep 0.1
-done
-if [ -z "$id" ]; then
-  echo "The main window did not open the sample file" >&2
-  xwininfo -root -tree | grep -i quillpost >&2 || true
-  import -window root "$out.failed.png" || true
-  exit 1
-fi
-sleep 1  # let the first activation finish painting
-import -window "$id" "$out"
-echo "Wrote $out"
+QUILLPOST_HOME=$home QT_QPA_PLATFORM=xcb "$build/bin/quillpost-screenshots" "$out"

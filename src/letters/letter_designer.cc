@@ -10,10 +10,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "data/placement.h"
 #include "data/program_folder.h"
@@ -239,9 +242,14 @@ void TLetterDesign::FieldClick(int index) {
 }
 
 void TLetterDesign::PreviewButtonClick() {
-  if (context_.preview) {
-    context_.preview(*WPRichText1_->document(), WPRichText1_->pageLayout(), this);
-  }
+  if (!context_.preview) return;
+  // The editor may show lines running on (word wrap off); the page wraps
+  // them as printing does.
+  const std::unique_ptr<QTextDocument> letter(WPRichText1_->document()->clone());
+  QTextOption wrapping = letter->defaultTextOption();
+  wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  letter->setDefaultTextOption(wrapping);
+  context_.preview(*letter, WPRichText1_->pageLayout(), this);
 }
 
 void TLetterDesign::mnuSpellClick() {
@@ -265,9 +273,10 @@ QString TLetterDesign::rtfFolder() const {
 }
 
 void TLetterDesign::SaveasRTF1Click() {
-  const QString path =
-      context_.ui->saveFileName(QStringLiteral("Save as RTF"), rtfFolder(), kRtfFilter);
+  QString path = context_.ui->saveFileName(QStringLiteral("Save as RTF"), rtfFolder(), kRtfFilter);
   if (path.isEmpty()) return;
+  // A name typed without an extension gets the one the filter shows.
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".rtf");
   lastRtfFolder_ = QFileInfo(path).absolutePath();
   QFile file(path);
   const QByteArray rtf = letterRtf();
@@ -391,6 +400,18 @@ void TLetterDesign::SetDefaultFontNow() {
   f.setFontPointSize(font_.size);
   f.setFontWeight(font_.bold ? QFont::Bold : QFont::Normal);
   f.setFontItalic(font_.italic);
+  QTextDocument* doc = WPRichText1_->document();
+  if (doc->isEmpty()) {
+    // Text that carries no font of its own (a new paragraph's) is in the
+    // document's font: a letter not yet written takes the default font as
+    // that too, and its RTF names no other.
+    QFont base(font_.name);
+    base.setPointSize(font_.size);
+    base.setBold(font_.bold);
+    base.setItalic(font_.italic);
+    doc->setDefaultFont(base);
+    QTextCursor(doc).setBlockCharFormat(f);
+  }
   WPRichText1_->textEdit()->mergeCurrentCharFormat(f);
 }
 

@@ -105,6 +105,8 @@ TRTFPreviewForm::TRTFPreviewForm(const QTextDocument& letter, const platform::Pa
   QPalette white = panel_->palette();
   white.setColor(QPalette::Window, Qt::white);
   panel_->setPalette(white);
+  // Its own role: a widget in the scroll area would take the area's dark one.
+  panel_->setBackgroundRole(QPalette::Window);
   panel_->hide();
   paintBox_ = new LetterPreviewPage(this, panel_);
   paintBox_->setObjectName(QStringLiteral("PaintBox1"));
@@ -146,6 +148,7 @@ TRTFPreviewForm::TRTFPreviewForm(const QTextDocument& letter, const platform::Pa
   const platform::HelpButtons helpButtons = platform::makeHelpButtons(
       this, help, kLetterPreviewHelpContext, QStringLiteral("Opens help on the letter preview."));
   bar->addWidget(helpButtons.help);
+  bar->addWidget(helpButtons.mouseHelp);
   bar->addStretch();
 
   auto* layout = new QVBoxLayout(this);

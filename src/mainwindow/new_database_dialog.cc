@@ -98,6 +98,13 @@ void TNewDataBaseName::nameChanged() {
   const bool valid = data::validNewFileName(nameEdit_->text());
   okButton_->setEnabled(valid);
   note_->setVisible(!valid);
+  // The note wraps: the window grows to the note's height at its width, as
+  // a window does not do by itself for text that wraps.
+  if (!valid && layout()) {
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height()) resize(width(), needed);
+  }
 }
 
 void TNewDataBaseName::specifyFieldLengthsClick() {

@@ -34,7 +34,7 @@ const EditorDef kNamePanel[] = {
     {"MIDDLE", "MI", "MiddleEdit", "The middle initial; it is always kept in capitals."},
     {"PREFIX", "Prefix", "PrefixEdit", "A salutation such as Mr., Ms. or Dr."},
     {"TITLE", "Title", "TitleEdit", "The person's job title."},
-    {"ORG", "&Org", "OrgEdit", "The organisation or company."},
+    {"ORG", "Or&g", "OrgEdit", "The organisation or company."},
 };
 
 const EditorDef kMainPage[] = {

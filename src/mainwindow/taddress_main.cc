@@ -55,6 +55,7 @@ TAddressMain::TAddressMain(const MainWindowServices& services, QWidget* parent)
   data::configureAddressCursor(tableQPW_, &globalTagId_);
   data::configureAddressCursor(tableCreate_, &globalTagId_);
   apollo1_.setDeleted(true);
+  if (services_.help) services_.help->setOwnerWindow(this);
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -186,7 +187,9 @@ void TAddressMain::buildMenus() {
   addAction(record, "ToClipboard1", "Copy To &Clipboard");
   addAction(record, "mnuClone", "Create a Duplicate &Record (Clone)");
 
-  sortMenu_ = menuBar()->addMenu("&Sort");
+  // Not "&Sort": a menu-bar entry takes its Alt key even while disabled, and
+  // Alt+S is the record's Save while editing.
+  sortMenu_ = menuBar()->addMenu("S&ort");
   sortMenu_->setObjectName("mnuOrder");
   actions_["mnuOrder"] = sortMenu_->menuAction();
   for (const SortOrder& o : sortOrders()) {
@@ -326,7 +329,13 @@ void TAddressMain::buildButtons(QWidget* top, QWidget* bottom) {
   addButton(bottom, "EditButton", "&Edit", "Lets you change this record.");
   addButton(bottom, "CancelButton", "&Cancel", "Drops the changes made to this record (Esc).");
   addButton(bottom, "DeleteButton", "&Delete", "Deletes this record.");
-  addButton(bottom, "ClearfilterButton", "Clear Filter", "Shows every record again.");
+  QPushButton* clearFilter =
+      addButton(bottom, "ClearfilterButton", "Clear Filter", "Shows every record again.");
+  // Its place stays kept while it is hidden: the window must not widen the
+  // first time a filter is set, and then stay wide.
+  QSizePolicy keep = clearFilter->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  clearFilter->setSizePolicy(keep);
   static_cast<QHBoxLayout*>(bottom->layout())->addStretch();
 
   for (const char* name : {"LabelsButton", "LettersButton", "Envelopesbutton", "ReportsButton",
@@ -926,6 +935,10 @@ void TAddressMain::closeEvent(QCloseEvent* event) {
   }
   data::Settings s = settings();
   data::saveFormPlacement(this, s);
+  // The windows that belong to this one (help) close with it: the program
+  // ends with its main window.
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isWindow() && w->isVisible()) w->close();
   QMainWindow::closeEvent(event);
 }
 

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 namespace platform {
 
 class Help {
@@ -17,6 +19,9 @@ class Help {
   virtual void showSearch() = 0;
   // How to use the help window itself.
   virtual void showHowToUse() = 0;
+  // The window help belongs to when no dialog is up: the help window closes
+  // with it, and never keeps the program running on its own.
+  virtual void setOwnerWindow(QWidget* /*owner*/) {}
 };
 
 // The help folder's index.txt: one line per page, "number page.html title",

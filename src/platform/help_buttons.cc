@@ -16,6 +16,9 @@ HelpButtons makeHelpButtons(QWidget* dialog, Help* help, int context,
   b.help = new QPushButton("&Help", dialog);
   b.help->setObjectName("HelpButton");
   b.help->setWhatsThis(helpWhatsThis);
+  // Enter in a field must never open help: a dialog whose own buttons are
+  // not default would otherwise make Help its default button.
+  b.help->setAutoDefault(false);
   b.mouseHelp = new QToolButton(dialog);
   b.mouseHelp->setObjectName("MouseHelpButton");
   b.mouseHelp->setText("?");

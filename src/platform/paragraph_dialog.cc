@@ -23,9 +23,18 @@ QDoubleSpinBox* lengthBox(double min, double max, int decimals, double step, con
 
 }  // namespace
 
+namespace {
+
+bool inPoints(const QTextBlockFormat& format) {
+  return format.lineHeightType() == QTextBlockFormat::MinimumHeight ||
+         format.lineHeightType() == QTextBlockFormat::FixedHeight;
+}
+
+}  // namespace
+
 ParagraphSettings ParagraphSettings::of(const QTextBlockFormat& format) {
-  return {format.textIndent(), format.leftMargin(), format.rightMargin(), format.topMargin(),
-          format.bottomMargin()};
+  return {format.textIndent(), format.leftMargin(),   format.rightMargin(),
+          format.topMargin(),  format.bottomMargin(), inPoints(format) ? format.lineHeight() : 0};
 }
 
 QTextBlockFormat ParagraphSettings::appliedTo(QTextBlockFormat format) const {
@@ -34,6 +43,15 @@ QTextBlockFormat ParagraphSettings::appliedTo(QTextBlockFormat format) const {
   format.setRightMargin(rightIndent);
   format.setTopMargin(spaceBefore);
   format.setBottomMargin(spaceAfter);
+  if (lineHeight > 0) {
+    // An exact height read from a file stays exact.
+    const auto type = format.lineHeightType() == QTextBlockFormat::FixedHeight
+                          ? QTextBlockFormat::FixedHeight
+                          : QTextBlockFormat::MinimumHeight;
+    format.setLineHeight(lineHeight, type);
+  } else if (inPoints(format)) {
+    format.setLineHeight(0, QTextBlockFormat::SingleHeight);
+  }
   return format;
 }
 
@@ -50,6 +68,8 @@ ParagraphDialog::ParagraphDialog(const ParagraphSettings& s, QWidget* parent)
   right_ = lengthBox(0, 50, 2, 0.05, QString(), s.rightIndent / 72.0);
   before_ = lengthBox(0, 1000, 1, 1, pt, s.spaceBefore);
   after_ = lengthBox(0, 1000, 1, 1, pt, s.spaceAfter);
+  lineHeight_ = lengthBox(0, 1000, 1, 1, pt, s.lineHeight);
+  lineHeight_->setSpecialValueText(QStringLiteral("Automatic"));
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("&Units:"), units_);
@@ -58,6 +78,7 @@ ParagraphDialog::ParagraphDialog(const ParagraphSettings& s, QWidget* parent)
   form->addRow(QStringLiteral("&Right indent:"), right_);
   form->addRow(QStringLiteral("Space &before:"), before_);
   form->addRow(QStringLiteral("Space &after:"), after_);
+  form->addRow(QStringLiteral("Line &height:"), lineHeight_);
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -86,8 +107,11 @@ ParagraphSettings ParagraphDialog::settings() const {
   };
   const double unit = pointsPerUnit();
   return {points(firstLine_, original_.firstLineIndent, unit),
-          points(left_, original_.leftIndent, unit), points(right_, original_.rightIndent, unit),
-          points(before_, original_.spaceBefore, 1), points(after_, original_.spaceAfter, 1)};
+          points(left_, original_.leftIndent, unit),
+          points(right_, original_.rightIndent, unit),
+          points(before_, original_.spaceBefore, 1),
+          points(after_, original_.spaceAfter, 1),
+          points(lineHeight_, original_.lineHeight, 1)};
 }
 
 }  // namespace platform

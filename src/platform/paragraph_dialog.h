@@ -1,6 +1,6 @@
 // ParagraphDialog: the letter editor's paragraph settings, first-line, left
-// and right indents in inches or centimetres and the space before and after
-// in points.
+// and right indents in inches or centimetres, the space before and after and
+// the line height in points.
 #pragma once
 
 #include <QDialog>
@@ -20,6 +20,9 @@ struct ParagraphSettings {
   double rightIndent = 0;
   double spaceBefore = 0;
   double spaceAfter = 0;
+  // At least this high; 0: as high as the line's fonts need. A height in
+  // proportion to the fonts (from an RTF file) shows as 0 and stays.
+  double lineHeight = 0;
 
   static ParagraphSettings of(const QTextBlockFormat& format);
   // format with these settings; everything else in it stays.
@@ -41,6 +44,7 @@ class ParagraphDialog : public QDialog {
   QDoubleSpinBox* rightBox() const { return right_; }
   QDoubleSpinBox* beforeBox() const { return before_; }
   QDoubleSpinBox* afterBox() const { return after_; }
+  QDoubleSpinBox* lineHeightBox() const { return lineHeight_; }
   QDialogButtonBox* buttons() const { return buttons_; }
 
  private:
@@ -55,6 +59,7 @@ class ParagraphDialog : public QDialog {
   QDoubleSpinBox* right_;
   QDoubleSpinBox* before_;
   QDoubleSpinBox* after_;
+  QDoubleSpinBox* lineHeight_;
   QDialogButtonBox* buttons_;
 };
 

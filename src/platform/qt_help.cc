@@ -154,6 +154,17 @@ HelpWindow* QtHelp::raise() {
   return window_;
 }
 
+void QtHelp::setOwnerWindow(QWidget* owner) {
+  parent_ = owner;
+  if (window_ && !window_->parentWidget() && owner) {
+    const QRect geometry = window_->geometry();
+    const bool shown = window_->isVisible();
+    window_->setParent(owner, Qt::Window);
+    window_->setGeometry(geometry);
+    if (shown) window_->show();
+  }
+}
+
 void QtHelp::showContext(int context) {
   HelpWindow* w = raise();
   w->showContentsTab();

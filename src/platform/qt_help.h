@@ -57,6 +57,7 @@ class QtHelp : public Help {
   void showContents() override;
   void showSearch() override;
   void showHowToUse() override;
+  void setOwnerWindow(QWidget* owner) override;
 
   // The window, once it was shown (for tests).
   HelpWindow* window() const { return window_; }

@@ -1,13 +1,17 @@
 #include "platform/rich_text_editor.h"
 
+#include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QActionGroup>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFontComboBox>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -46,12 +50,35 @@ QIcon colorIcon(const QString& letter, const QColor& color) {
   return QIcon(pixmap);
 }
 
+// The text with its page breaks shown: a dashed line across the page above
+// every paragraph that starts a new page.
+class PageBreakTextEdit : public QTextEdit {
+ public:
+  using QTextEdit::QTextEdit;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QTextEdit::paintEvent(event);
+    QPainter p(viewport());
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1, Qt::DashLine));
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+      if (!(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) continue;
+      const QRectF r = layout->blockBoundingRect(b).translated(-scroll);
+      const int y = qRound(r.top() - b.blockFormat().topMargin()) - 1;
+      if (y < event->rect().top() - 1 || y > event->rect().bottom() + 1) continue;
+      p.drawLine(0, y, viewport()->width(), y);
+    }
+  }
+};
+
 }  // namespace
 
 RichTextEditor::RichTextEditor(QWidget* parent) : QWidget(parent) {
   toolBar_ = new QToolBar(this);
   ruler_ = new RulerWidget(this);
-  edit_ = new QTextEdit(this);
+  edit_ = new PageBreakTextEdit(this);
   edit_->setAcceptRichText(true);
   edit_->setTabChangesFocus(false);  // Tab keys go into the text
   edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -105,12 +132,13 @@ void RichTextEditor::buildToolBar() {
   fontBox_->setToolTip(QStringLiteral("Font"));
   fontBox_->setEditable(true);
   toolBar_->addWidget(fontBox_);
+  // A name is taken when picked from the list or typed and entered, never
+  // while it is being typed: each taking hands the focus back to the text.
+  connect(fontBox_, &QComboBox::textActivated, this, &RichTextEditor::applyFontName);
   connect(fontBox_, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
-    if (syncing_) return;
-    QTextCharFormat f;
-    f.setFontFamilies(QStringList{font.family()});
-    mergeFormat(f);
+    if (!fontBox_->lineEdit()->hasFocus()) applyFontName(font.family());
   });
+  fontBox_->lineEdit()->installEventFilter(this);
 
   sizeBox_ = new QComboBox(toolBar_);
   sizeBox_->setToolTip(QStringLiteral("Font Size"));
@@ -121,21 +149,7 @@ void RichTextEditor::buildToolBar() {
   toolBar_->addWidget(sizeBox_);
   // A size picked from the list, or typed and entered (the list does not
   // take sizes it lacks, so Return is watched on the line itself).
-  auto applySize = [this](const QString& text) {
-    if (syncing_) return;
-    bool ok = false;
-    const int size = text.toInt(&ok);
-    if (!ok || size < kMinFontSize || size > kMaxFontSize) {
-      formatChanged(edit_->currentCharFormat());  // back to the size in force
-      return;
-    }
-    QTextCharFormat f;
-    f.setFontPointSize(size);
-    mergeFormat(f);
-  };
-  connect(sizeBox_, &QComboBox::textActivated, this, applySize);
-  connect(sizeBox_->lineEdit(), &QLineEdit::returnPressed, this,
-          [this, applySize] { applySize(sizeBox_->currentText()); });
+  connect(sizeBox_, &QComboBox::textActivated, this, &RichTextEditor::applySize);
 
   auto add = [this](const QString& text, const QString& shortcut = QString()) {
     auto* a = new QAction(text, this);
@@ -205,6 +219,31 @@ void RichTextEditor::buildToolBar() {
   connect(add(QStringLiteral("Copy")), &QAction::triggered, edit_, &QTextEdit::copy);
   connect(add(QStringLiteral("Cut")), &QAction::triggered, edit_, &QTextEdit::cut);
   connect(add(QStringLiteral("Paste")), &QAction::triggered, edit_, &QTextEdit::paste);
+}
+
+void RichTextEditor::applyFontName(const QString& text) {
+  if (syncing_) return;
+  const int index = fontBox_->findText(text.trimmed(), Qt::MatchFixedString);
+  if (index < 0) {
+    formatChanged(edit_->currentCharFormat());  // back to the font in force
+    return;
+  }
+  QTextCharFormat f;
+  f.setFontFamilies(QStringList{fontBox_->itemText(index)});
+  mergeFormat(f);
+}
+
+void RichTextEditor::applySize(const QString& text) {
+  if (syncing_) return;
+  bool ok = false;
+  const int size = text.toInt(&ok);
+  if (!ok || size < kMinFontSize || size > kMaxFontSize) {
+    formatChanged(edit_->currentCharFormat());  // back to the size in force
+    return;
+  }
+  QTextCharFormat f;
+  f.setFontPointSize(size);
+  mergeFormat(f);
 }
 
 void RichTextEditor::mergeFormat(const QTextCharFormat& format) {
@@ -317,19 +356,26 @@ void RichTextEditor::setInsertionFormat(const QTextCharFormat& format) {
 }
 
 bool RichTextEditor::eventFilter(QObject* watched, QEvent* event) {
-  // Enter in a paragraph that starts a page splits it, and the new
-  // paragraph would take the page break along: a second blank page for
-  // every Enter. The break stays with the first half only.
-  // A size below the smallest is not taken: Return puts the size in force
-  // back in the box rather than leaving a size that does not apply.
-  if (watched == sizeBox_->lineEdit() && event->type() == QEvent::KeyPress) {
+  // Return in the font-name or size box takes what was typed (a size below
+  // the smallest puts the size in force back) and goes no further: in a
+  // dialog it would press the dialog's default button.
+  const bool inFontBox = watched == fontBox_->lineEdit();
+  if ((inFontBox || watched == sizeBox_->lineEdit()) && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (enter && !sizeBox_->lineEdit()->hasAcceptableInput()) {
-      formatChanged(edit_->currentCharFormat());
+    const QCompleter* completer = (inFontBox ? fontBox_ : sizeBox_)->completer();
+    const bool completing = completer && completer->popup() && completer->popup()->isVisible();
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !completing) {
+      if (inFontBox) {
+        applyFontName(fontBox_->currentText());
+      } else {
+        applySize(sizeBox_->currentText());
+      }
       return true;
     }
   }
+  // Enter in a paragraph that starts a page splits it, and the new
+  // paragraph would take the page break along: a second blank page for
+  // every Enter. The break stays with the first half only.
   if (watched == edit_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -94,6 +94,10 @@ class RichTextEditor : public QWidget {
 
  private:
   void buildToolBar();
+  // What the toolbar's boxes take: a font name of the list (in any case), a
+  // size from the smallest to the largest; anything else puts the box back.
+  void applyFontName(const QString& text);
+  void applySize(const QString& text);
   void mergeFormat(const QTextCharFormat& format);
   void pickColor(bool background);
   void setAlignment(Qt::Alignment alignment);

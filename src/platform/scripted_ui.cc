@@ -4,6 +4,7 @@ namespace platform {
 
 void ScriptedUi::infoBox(const QString& text) {
   shown.append({"info", text, "Information", busyDepth > 0});
+  if (onInfo) onInfo(text);
 }
 
 bool ScriptedUi::yesNoBox(const QString& text, const QString& caption) {

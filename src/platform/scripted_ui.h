@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/printers.h"
 #include "platform/ui.h"
@@ -58,6 +59,9 @@ class ScriptedUi : public Ui {
   QList<QColor> colors;
 
   QList<Shown> shown;
+  // Called as each info box is shown, with the windows under it as the user
+  // sees them then.
+  std::function<void(const QString& text)> onInfo;
   int beeps = 0;
   int busyDepth = 0;
   int busyCount = 0;

@@ -24,6 +24,17 @@
 namespace printing {
 namespace {
 
+// The test page recorded for the picture, naming the printer it is for.
+class TestPageRecorder : public platform::RecordingCanvas {
+ public:
+  explicit TestPageRecorder(QString printer) : printer_(std::move(printer)) {}
+  QStringList printerNames() const override { return {printer_}; }
+  int printerIndex() const override { return printer_.isEmpty() ? -1 : 0; }
+
+ private:
+  QString printer_;
+};
+
 struct FieldText {
   const char* objectName;
   const char* label;
@@ -121,12 +132,6 @@ PrinterCalibrationDialog::PrinterCalibrationDialog(const PrintServices& services
                      "the red square is where the one-inch square belongs."));
   outer->addWidget(picture_);
 
-  // The test page is recorded once; the picture redraws it for each value.
-  platform::RecordingCanvas recorder;
-  recorder.setTitle(QStringLiteral("Printer Test Page"));
-  recorder.onPrint = [](platform::PrintCanvas& c) { platform::drawTestPage(c); };
-  if (recorder.runPrintJob().completed()) testPage_ = recorder.recording();
-
   connect(printerList_, &QComboBox::currentTextChanged, this,
           &PrinterCalibrationDialog::showPrinter);
   showPrinter(printerList_->currentText());
@@ -135,9 +140,16 @@ PrinterCalibrationDialog::PrinterCalibrationDialog(const PrintServices& services
 PrinterCalibrationDialog::~PrinterCalibrationDialog() = default;
 
 void PrinterCalibrationDialog::showPrinter(const QString& name) {
+  // The test page is recorded once for each printer shown; the picture
+  // redraws it for each value typed.
+  TestPageRecorder recorder(name);
+  recorder.setTitle(QStringLiteral("Printer Test Page"));
+  recorder.onPrint = [](platform::PrintCanvas& c) { platform::drawTestPage(c); };
+  if (recorder.runPrintJob().completed()) testPage_ = recorder.recording();
   const QStringList values = PrinterCalibrationEntry::texts(
       data::printerCalibration(data::Settings(services_.settingsPath), name));
   for (int i = 0; i < 4; ++i) edits_[i]->setText(values[i]);
+  updatePreview();
 }
 
 QStringList PrinterCalibrationDialog::texts() const {
@@ -167,27 +179,37 @@ void PrinterCalibrationDialog::updatePreview() {
   if (!testPage_ || testPage_->pages.empty() ||
       !PrinterCalibrationEntry::read(texts(), &c).isEmpty())
     return;
-  const double dpi = kPreviewDpi;
   const QSizeF sheet(testPage_->sheet.widthInches(), testPage_->sheet.heightInches());
-  preview_ =
-      QImage(qRound(sheet.width() * dpi), qRound(sheet.height() * dpi), QImage::Format_RGB32);
-  preview_.fill(Qt::white);
-  QPainter painter(&preview_);
+  const QSize size(qRound(sheet.width() * kPreviewDpi), qRound(sheet.height() * kPreviewDpi));
+  // Drawn four times as fine, then made small, so that its small text keeps
+  // its shape. The image's own resolution is the one drawn at: text sizes are
+  // points, and an image that says otherwise would draw them too large.
+  constexpr int kFiner = 4;
+  const double dpi = kPreviewDpi * kFiner;
+  QImage fine(size * kFiner, QImage::Format_RGB32);
+  fine.setDotsPerMeterX(qRound(dpi / 0.0254));
+  fine.setDotsPerMeterY(qRound(dpi / 0.0254));
+  fine.fill(Qt::white);
+  QPainter painter(&fine);
   painter.setRenderHint(QPainter::Antialiasing);
   // The square's true place goes under the page, so the page's own lines
   // stay visible where they cover it.
-  painter.setPen(QPen(Qt::red, 1));
+  painter.setPen(QPen(Qt::red, kFiner));
   painter.drawRect(QRectF(2 * dpi, 2 * dpi, dpi, dpi));
   QTransform t;
   t.translate(c.offsetX * dpi, c.offsetY * dpi);
   t.scale(c.scaleX, c.scaleY);
   painter.setWorldTransform(t);
   platform::OpPainter(painter, dpi, dpi).paintPage(testPage_->pages.front());
-  painter.resetTransform();
-  painter.setPen(QPen(Qt::darkGray, 1));
-  painter.drawRect(preview_.rect().adjusted(0, 0, -1, -1));
   painter.end();
+  preview_ = fine.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QPainter frame(&preview_);
+  frame.setPen(QPen(Qt::darkGray, 1));
+  frame.drawRect(preview_.rect().adjusted(0, 0, -1, -1));
+  frame.end();
   picture_->setPixmap(QPixmap::fromImage(preview_));
+  // The whole sheet, whatever room the window had for it before.
+  picture_->setMinimumSize(preview_.size());
 }
 
 void PrinterCalibrationDialog::printTestPage() {

@@ -44,6 +44,8 @@ class PrinterCalibrationDialog : public QDialog {
   // canvas sends it, with the one-inch square's true place in red.
   static constexpr double kPreviewDpi = 40;
   const QImage& preview() const { return preview_; }
+  // The test page the picture shows, recorded for the printer shown.
+  const platform::Recording* testPage() const { return testPage_.get(); }
   // The PDF file the last test page went into (empty for a queue).
   const QString& lastPdf() const { return lastPdf_; }
 

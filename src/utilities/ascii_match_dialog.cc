@@ -73,7 +73,10 @@ TAsciiMatch::TAsciiMatch(const QList<QStringList>& rows, const QList<int>& longe
   const int width = 420;
   match_->setMinimumWidth(width);
   match_->setColumnWidth(0, width / 2 - width / 5);
-  match_->setColumnWidth(1, width / 5 + width / 2);
+  // The file's column takes the rest of the width: the two columns never
+  // run past the grid, so the grid never opens scrolled to the right.
+  match_->horizontalHeader()->setStretchLastSection(true);
+  match_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (int r = 0; r < destinations.size(); ++r) {
     auto* label = new QTableWidgetItem(destinations[r]);
     label->setBackground(Qt::lightGray);  // the field column black on silver

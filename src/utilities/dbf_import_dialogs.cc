@@ -128,10 +128,13 @@ void DbfImportWindow::runImport(const std::function<ImportOutcome(const ImportSt
   });
   importing_ = false;
 
-  status_->setText("Rebuilding Indexes ");
+  // The closing message comes first; the status tells of the rebuild only
+  // once it runs, not behind that message.
+  status_->clear();
   cancel_->hide();
   rebuilding_ = true;
   destination.finish(outcome_, [this](int percent) {
+    if (status_->text().isEmpty()) status_->setText("Rebuilding Indexes ");
     gauge_->setValue(percent);
     QCoreApplication::processEvents();
     return true;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -48,6 +49,11 @@ QTableView* grid(const char* name, const QString& whatsThis, QWidget* parent) {
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+  // Room for several rows whatever size the window had before the grid's
+  // panel was shown.
+  g->setMinimumHeight(g->horizontalHeader()->sizeHint().height() +
+                      8 * g->verticalHeader()->defaultSectionSize() +
+                      g->horizontalScrollBar()->sizeHint().height() + 2 * g->frameWidth());
   return g;
 }
 

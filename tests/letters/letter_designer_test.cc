@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFontComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -19,8 +21,10 @@
 #include "data/settings.h"
 #include "letters/letter_designer.h"
 #include "letters/letter_rtf.h"
+#include "platform/recording_help.h"
 #include "platform/rich_text_editor.h"
 #include "platform/scripted_ui.h"
+#include "platform/text_pages.h"
 #include "support/modal_guard.h"
 
 namespace letters {
@@ -51,9 +55,11 @@ class LetterDesignTest : public ::testing::Test {
     c.settings = settings.get();
     c.programFolder = folder;
     c.dictionarySources = {withDictionary ? folder + "dict.aff" : folder + "none.aff"};
+    c.help = &help;
     c.preview = [this](const QTextDocument& doc, const platform::PageLayout& page, QWidget*) {
       previewed = doc.toPlainText();
       previewPage = page;
+      previewPages = platform::TextPages(doc, page).pageCount();
     };
     return std::make_unique<TLetterDesign>(c);
   }
@@ -63,8 +69,10 @@ class LetterDesignTest : public ::testing::Test {
   QString folder;
   std::unique_ptr<data::Settings> settings;
   platform::ScriptedUi ui;
+  platform::RecordingHelp help;
   QString previewed;
   platform::PageLayout previewPage;
+  int previewPages = 0;
 };
 
 TEST_F(LetterDesignTest, InsertFieldPutsTheExactMarkerAtTheCaret) {
@@ -115,6 +123,85 @@ TEST_F(LetterDesignTest, DefaultFontMenuCaptionKeysAndNewLetter) {
   EXPECT_EQ(c.charFormat().fontPointSize(), 12);
   EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
   EXPECT_TRUE(c.charFormat().fontItalic());
+}
+
+// A new letter typed as a user types it, paragraphs and all, is in the
+// default letter font throughout, and its RTF names no other font.
+TEST_F(LetterDesignTest, ANewLetterIsInTheDefaultFontInEveryParagraph) {
+  writeDefaultLetterFont(*settings, {"Liberation Serif", 12, false, true});
+  auto d = designer();
+  d->setNewLetter(true);
+  d->show();
+  QApplication::processEvents();
+  QTest::keyClicks(edit(*d), "Dear");
+  QTest::keyClick(edit(*d), Qt::Key_Return);
+  QTest::keyClick(edit(*d), Qt::Key_Return);
+  QTest::keyClicks(edit(*d), "Sir");
+  QTextDocument* doc = d->editor()->document();
+  ASSERT_EQ(doc->blockCount(), 3);
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    QTextCursor c(b);
+    c.movePosition(QTextCursor::EndOfBlock);
+    const QFont shown = c.charFormat().font();
+    EXPECT_EQ(shown.family(), "Liberation Serif") << b.blockNumber();
+    EXPECT_EQ(shown.pointSize(), 12) << b.blockNumber();
+    EXPECT_TRUE(shown.italic()) << b.blockNumber();
+  }
+  const QByteArray rtf = d->letterRtf();
+  EXPECT_TRUE(rtf.contains("Liberation Serif"));
+  EXPECT_FALSE(rtf.contains("Sans Serif"));
+  EXPECT_FALSE(rtf.contains("Arial"));
+}
+
+// The toolbar's font-name and size boxes take what is typed when Enter is
+// pressed, not before, and keep the text out of the letter meanwhile; Enter
+// there or in the Description opens no help and closes nothing.
+TEST_F(LetterDesignTest, TypedFontNamesAndSizesTakeEffectOnEnterOnly) {
+  auto d = designer();
+  d->show();
+  QApplication::processEvents();
+  QFontComboBox* fontBox = d->editor()->fontBox();
+  QLineEdit* name = fontBox->lineEdit();
+  name->setFocus();
+  name->selectAll();
+  QTest::keyClicks(name, "Liberation Mono");
+  EXPECT_FALSE(edit(*d)->hasFocus());
+  EXPECT_EQ(name->text(), "Liberation Mono");
+  EXPECT_TRUE(d->editor()->document()->isEmpty());
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_EQ(d->editor()->insertionFormat().fontFamilies().toStringList(),
+            QStringList{"Liberation Mono"});
+  EXPECT_EQ(QApplication::focusWidget(), edit(*d));
+
+  QLineEdit* size = d->editor()->sizeBox()->lineEdit();
+  size->setFocus();
+  size->selectAll();
+  QTest::keyClicks(size, "14");
+  QTest::keyClick(size, Qt::Key_Return);
+  EXPECT_EQ(d->editor()->insertionFormat().fontPointSize(), 14);
+
+  QLineEdit* description = d->findChild<QLineEdit*>("Description");
+  description->setFocus();
+  QTest::keyClicks(description, "Spring");
+  QTest::keyClick(description, Qt::Key_Return);
+  EXPECT_TRUE(help.calls.isEmpty());
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(d->description(), "Spring");
+  EXPECT_TRUE(d->editor()->document()->isEmpty());
+}
+
+// Preview lays the letter out on its page whether or not the editor wraps.
+TEST_F(LetterDesignTest, PreviewWrapsLinesWithWordWrapOff) {
+  auto d = designer();
+  d->show();
+  QApplication::processEvents();
+  ASSERT_FALSE(d->editor()->wordWrap());
+  QStringList words;
+  for (int i = 0; i < 3000; ++i) words << "word";
+  edit(*d)->setPlainText(words.join(' '));
+  d->findChild<QPushButton*>("Previewbutton")->click();
+  EXPECT_GT(previewPages, 1);
+  EXPECT_FALSE(d->editor()->wordWrap());
 }
 
 TEST_F(LetterDesignTest, WordWrapPageBreakAndResults) {
@@ -193,6 +280,29 @@ TEST_F(LetterDesignTest, LegalPageSurvivesStoringAndRtfFilesOfTheFileMenu) {
   d->LoadRTF1Click();
   EXPECT_EQ(d->editor()->document()->toPlainText(), before);
   EXPECT_EQ(ui.infoTexts().size(), 1);
+}
+
+// Save as RTF: a name typed without an extension gets ".rtf"; a name with
+// one is written as typed.
+TEST_F(LetterDesignTest, SaveAsRtfAddsTheExtensionWhenNoneIsTyped) {
+  auto d = designer();
+  d->show();
+  edit(*d)->setPlainText("Dear friend");
+  const struct {
+    QString typed, written;
+  } cases[] = {{"letter", "letter.rtf"}, {"copy.RTF", "copy.RTF"}, {"notes.doc", "notes.doc"}};
+  for (const auto& c : cases) {
+    ui.fileNames = {folder + c.typed};
+    d->menuAction("SaveasRTF1")->trigger();
+    EXPECT_TRUE(QFile::exists(folder + c.written)) << c.typed.toStdString();
+    QTextDocument back;
+    QFile f(folder + c.written);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    platform::PageLayout page;
+    ASSERT_TRUE(loadLetter(f.readAll(), back, &page));
+    EXPECT_EQ(back.toPlainText(), "Dear friend");
+  }
+  EXPECT_FALSE(QFile::exists(folder + "letter"));
 }
 
 TEST_F(LetterDesignTest, SpellCheckNeedsTheMainDictionary) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -103,6 +104,25 @@ TEST_F(LetterPreviewTest, PageAndRecordButtons) {
   EXPECT_EQ(cursor.recNo(), 2u);
   // The template itself is never merged.
   EXPECT_EQ(letter.toPlainText(), "Dear [First]\npage two of [Last]");
+}
+
+// The sheet is white on the dark background, and the "?" button sits in the
+// bar, clear of the sheet's area.
+TEST_F(LetterPreviewTest, TheSheetIsWhiteAndTheButtonsStayInTheirBar) {
+  makeFile({"Ann"});
+  QTextDocument letter;
+  makeLetter(letter, {"Dear [First]"});
+  TRTFPreviewForm form(letter, platform::PageLayout(), &cursor, ui, nullptr, nullptr);
+  form.show();
+  QApplication::processEvents();
+  const QImage sheet = form.sheet()->grab().toImage();
+  EXPECT_EQ(sheet.pixelColor(2, 2), QColor(Qt::white));
+  EXPECT_EQ(sheet.pixelColor(sheet.width() - 3, sheet.height() - 3), QColor(Qt::white));
+  auto* scroll = form.findChild<QWidget*>("ScrollBox1");
+  auto* mouseHelp = form.findChild<QToolButton*>("MouseHelpButton");
+  ASSERT_NE(mouseHelp, nullptr);
+  EXPECT_TRUE(mouseHelp->isVisible());
+  EXPECT_GE(mouseHelp->geometry().top(), scroll->geometry().bottom());
 }
 
 TEST_F(LetterPreviewTest, ZoomButtonsResizeTheSheet) {

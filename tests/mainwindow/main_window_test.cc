@@ -28,6 +28,7 @@
 #include "mainwindow/window_test.h"
 #include "mainwindow/wiring.h"
 #include "platform/fake_printers.h"
+#include "platform/qt_help.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
 #include "support/test_dir.h"
@@ -102,6 +103,34 @@ class MainWindowTest : public WindowTest {
     return path;
   }
 };
+
+// The help window belongs to the main window: F1, then Exit, and no window
+// is left that keeps the program running (a visible window of its own, the
+// kind whose closing ends the program), so the program ends.
+TEST_F(MainWindowTest, ExitWithHelpOpenEndsTheProgram) {
+  platform::QtHelp qtHelp(QP_SHARE_DIR "/help");
+  services.help = &qtHelp;
+  start();
+  auto keepsRunning = [] {
+    QStringList open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && !w->parentWidget() && w->testAttribute(Qt::WA_QuitOnClose))
+        open << w->objectName();
+    return open;
+  };
+  window->activateWindow();
+  window->setFocus();
+  QTest::keyClick(window.get(), Qt::Key_F1);
+  ASSERT_NE(qtHelp.window(), nullptr);
+  EXPECT_TRUE(qtHelp.window()->isVisible());
+  EXPECT_EQ(qtHelp.window()->parentWidget(), window.get());
+  EXPECT_EQ(keepsRunning(), QStringList{"TAddressMain"});
+  window->trigger("ExitMenu");
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(keepsRunning().isEmpty()) << keepsRunning().join(", ").toStdString();
+  EXPECT_FALSE(qtHelp.window() && qtHelp.window()->isVisible());
+  window.reset();
+}
 
 TEST_F(MainWindowTest, FirstRunCreatesTheFileAndShowsGettingStarted) {
   QString modal;
@@ -441,15 +470,16 @@ TEST_F(MainWindowTest, EveryAccessKeyIsUniqueInEveryState) {
   addRecord("Adams", "Ann");
   window->filter().values.texts[data::kFilterLast] = "Adams";
   auto* tabs = window->findChild<QTabBar*>("TabSet");
-  // Every caption a user's Alt key reaches now: menu bar entries that are
-  // enabled, and visible buttons, check boxes, tabs and labels of editors.
+  // Every caption a user's Alt key reaches now: menu bar entries (a
+  // disabled one still takes its key), and visible buttons, check boxes,
+  // tabs and labels of editors.
   auto keysInUse = [&] {
     QMap<QChar, QStringList> owners;
     auto note = [&](const QString& caption) {
       if (QChar k = accessKey(caption); !k.isNull()) owners[k] << caption;
     };
     for (QAction* a : window->menuBar()->actions())
-      if (a->isEnabled() && a->isVisible()) note(a->text());
+      if (a->isVisible()) note(a->text());
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
       if (b->isVisible()) note(b->text());
     for (QLabel* l : window->findChildren<QLabel*>())

@@ -83,6 +83,23 @@ TEST_F(NewDatabaseTest, NameRuleAndPageDown) {
   EXPECT_EQ(dialog.name(), "ADDR_1");
 }
 
+// Opened on a good name, the window has no room for the note yet; a bad
+// name typed then shows the note whole, every wrapped line of it.
+TEST_F(NewDatabaseTest, TheNoteShowsWholeWhenItAppears) {
+  TNewDataBaseName dialog(settings_, help_);
+  dialog.setName("ADD0003");
+  dialog.adjustSize();
+  showActive(dialog);
+  auto* name = dialog.findChild<QLineEdit*>("NameEdit");
+  auto* note = dialog.findChild<QLabel*>("NoteLabel");
+  name->selectAll();
+  QTest::keyClicks(name, "9bad");
+  QApplication::processEvents();
+  ASSERT_TRUE(note->isVisible());
+  EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+  EXPECT_LE(note->geometry().bottom(), dialog.height());
+}
+
 TEST_F(NewDatabaseTest, WidthBoxesRevertOutOfRangeAndTakeGoodOnes) {
   data::NewFileWidths start;
   start.zip = 12;

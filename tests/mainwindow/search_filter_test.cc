@@ -220,6 +220,26 @@ TEST_F(FindingTest, TypedLastNameFiltersAndCounts) {
   EXPECT_FALSE(button("ClearfilterButton")->isVisible());
 }
 
+// The window at its narrowest keeps its width when a filter is set and
+// cleared: the Clear Filter button has its place from the start.
+TEST_F(FindingTest, SettingAFilterDoesNotWidenTheWindow) {
+  window->resize(window->minimumSizeHint().width(), window->height());
+  QApplication::processEvents();
+  const int width = window->width();
+  filterForm([&](QDialog* d) {
+    QTest::keyClicks(child<QLineEdit>(d, "qLName"), "jones");
+    click(d, "OkButton");
+  });
+  QApplication::processEvents();
+  ASSERT_TRUE(button("ClearfilterButton")->isVisible());
+  EXPECT_EQ(window->width(), width);
+  EXPECT_LE(window->minimumSizeHint().width(), width);
+  window->trigger("ClearfilterButton");
+  QApplication::processEvents();
+  EXPECT_FALSE(button("ClearfilterButton")->isVisible());
+  EXPECT_EQ(window->width(), width);
+}
+
 TEST_F(FindingTest, TaggedAloneShowsExactlyTheTaggedRecords) {
   tag("Smith");
   tag("Adams");

@@ -5,6 +5,7 @@
 // format, the paragraph and page settings dialogs, find and replace.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include "platform/page_settings_dialog.h"
 #include "platform/paragraph_dialog.h"
 #include "platform/rich_text_editor.h"
+#include "platform/rtf_writer.h"
 #include "platform/ruler_widget.h"
 #include "platform/scripted_ui.h"
 #include "platform/text_find_dialog.h"
@@ -198,6 +201,31 @@ TEST_F(RichTextEditorTest, WordWrapIsOffOrAtThePagesTextWidth) {
   EXPECT_EQ(edit()->lineWrapMode(), QTextEdit::NoWrap);
 }
 
+// A page break shows in the text as a line across the page above the
+// paragraph it starts; a paragraph without one has none.
+TEST_F(RichTextEditorTest, APageBreakShowsAsALineAboveItsParagraph) {
+  type("one");
+  editor.insertPageBreak();
+  type("two");
+  QTest::keyClick(edit(), Qt::Key_Return);
+  type("three");
+  QApplication::processEvents();
+  const QImage shot = edit()->viewport()->grab().toImage();
+  QAbstractTextDocumentLayout* layout = editor.document()->documentLayout();
+  // Marked pixels of a row, right of any text.
+  auto marked = [&](int y) {
+    int n = 0;
+    for (int x = shot.width() / 2; x < shot.width(); ++x)
+      if (qGray(shot.pixel(x, y)) < 200) ++n;
+    return n;
+  };
+  const QTextBlock second = editor.document()->findBlockByNumber(1);
+  const QTextBlock third = editor.document()->findBlockByNumber(2);
+  const int above = qRound(layout->blockBoundingRect(second).top()) - 1;
+  EXPECT_GT(marked(above), shot.width() / 8);
+  EXPECT_EQ(marked(qRound(layout->blockBoundingRect(third).top()) - 1), 0);
+}
+
 TEST_F(RichTextEditorTest, APageBreakCarriesTheInsertionFormatAndEnterDoesNotRepeatIt) {
   type("Dear");
   QTextCharFormat big;
@@ -305,6 +333,35 @@ TEST_F(RichTextEditorTest, TheParagraphDialogSetsIndentsAndSpacingAndTheRulerSho
                               });
   EXPECT_EQ(editor.document()->lastBlock().blockFormat().leftMargin(), 23.76);
   EXPECT_EQ(editor.document()->lastBlock().blockFormat().topMargin(), 6.25);
+}
+
+// The line height in points: at least that high, written to RTF and read
+// back; Automatic is the fonts' own height again.
+TEST_F(RichTextEditorTest, TheParagraphDialogSetsTheLineHeight) {
+  type("line");
+  auto setHeight = [&](double points) {
+    withDialog<ParagraphDialog>([&] { editor.showParagraphSettings(); },
+                                [points](ParagraphDialog& d) {
+                                  d.lineHeightBox()->setValue(points);
+                                  QTest::mouseClick(d.buttons()->button(QDialogButtonBox::Ok),
+                                                    Qt::LeftButton);
+                                });
+  };
+  setHeight(18);
+  QTextBlockFormat f = editor.document()->firstBlock().blockFormat();
+  EXPECT_EQ(f.lineHeightType(), QTextBlockFormat::MinimumHeight);
+  EXPECT_EQ(f.lineHeight(), 18);
+  EXPECT_TRUE(writeRtf(*editor.document(), editor.pageLayout()).contains("\\sl360\\slmult0"));
+  withDialog<ParagraphDialog>([&] { editor.showParagraphSettings(); },
+                              [](ParagraphDialog& d) {
+                                EXPECT_EQ(d.lineHeightBox()->value(), 18);
+                                EXPECT_EQ(d.lineHeightBox()->text(), "18.0 pt");
+                                d.reject();
+                              });
+  setHeight(0);
+  f = editor.document()->firstBlock().blockFormat();
+  EXPECT_EQ(f.lineHeightType(), QTextBlockFormat::SingleHeight);
+  EXPECT_FALSE(writeRtf(*editor.document(), editor.pageLayout()).contains("\\sl"));
 }
 
 TEST_F(RichTextEditorTest, ThePageDialogSetsPaperAndMarginsInTwips) {

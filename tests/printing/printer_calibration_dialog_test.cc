@@ -18,7 +18,9 @@
 
 #include "data/settings.h"
 #include "platform/fake_printers.h"
+#include "platform/logging_canvas.h"
 #include "platform/qt_printers.h"
+#include "platform/recording_canvas.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
 #include "printing/printer_calibration.h"
@@ -225,6 +227,26 @@ TEST_F(PrinterCalibrationDialogTest, ThePreviewMovesAndScalesTheTestPageAsEntere
   enter(*d, {"-", "0", "1.25", "1"});
   EXPECT_NEAR(squareLeft(d->preview()), 2.25 * dpi, 1);
   EXPECT_TRUE(ui.infoTexts().isEmpty());
+}
+
+// The picture is the test page of the printer chosen in the list, and shows
+// the whole sheet.
+TEST_F(PrinterCalibrationDialogTest, ThePictureIsThePageOfThePrinterShownAndShowsAllOfIt) {
+  auto d = open();
+  auto printerLine = [&] {
+    platform::LoggingCanvas log;
+    if (!d->testPage() || !platform::replayRecording(*d->testPage(), log).completed())
+      return QString();
+    for (const QString& line : log.log)
+      if (line.contains("Printer: ")) return line;
+    return QString();
+  };
+  EXPECT_TRUE(printerLine().contains("Printer: Laser ")) << printerLine().toStdString();
+  d->findChild<QComboBox*>("PrinterList")->setCurrentText("Inkjet");
+  EXPECT_TRUE(printerLine().contains("Printer: Inkjet ")) << printerLine().toStdString();
+  auto* picture = d->findChild<QLabel*>("PreviewPicture");
+  EXPECT_GE(picture->width(), d->preview().width());
+  EXPECT_GE(picture->height(), d->preview().height());
 }
 
 TEST_F(PrinterCalibrationDialogTest, TheTestPageCorrectsWhatTheUserMeasured) {

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -111,6 +112,10 @@ TEST_F(AsciiImportDialogTest, PairsThroughTheMenuAndImports) {
       EXPECT_EQ(match->horizontalHeaderItem(1)->text(), "Import from Field (in in.csv)");
       EXPECT_EQ(match->currentRow(), 0);
       EXPECT_EQ(match->item(0, 0)->text(), "Last Name");
+      // Opened at its left edge, both columns whole.
+      EXPECT_EQ(match->horizontalScrollBar()->value(), 0);
+      EXPECT_EQ(match->visualItemRect(match->item(0, 0)).left(), 0);
+      EXPECT_LE(match->visualItemRect(match->item(0, 1)).right(), match->viewport()->width());
       auto* dialog = static_cast<TAsciiMatch*>(&m);
       // Last Name <- Field 1 through the button and its menu.
       click(m, "SelectFieldButton");

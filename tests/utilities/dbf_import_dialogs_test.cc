@@ -213,6 +213,30 @@ TEST_F(DbfImportDialogsTest, TheClosingMessageCountsCutValuesAndDatesThatAreNone
   EXPECT_EQ(newValues("DATE"), (QStringList{"", "20240131", ""}));
 }
 
+// The closing message stands over the window as the import left it: the
+// rebuild is told of once it runs, after the message.
+TEST_F(DbfImportDialogsTest, TheClosingMessageComesBeforeTheRebuildIsAnnounced) {
+  writeSource("few.dbf", {{"LNAME", 'C', 10}}, {{"Ames"}, {"Bell"}});
+  TDBFImport d(engine, ui, &help);
+  show(d);
+  ui.fileNames = {sourcePath("few.dbf")};
+  click(d, "SelectButton");
+  QTimer::singleShot(0, [] {
+    auto* m = qobject_cast<TDBFMatch*>(QApplication::activeModalWidget());
+    ASSERT_NE(m, nullptr);
+    click(*m, "OkButton");
+  });
+  click(d, "MatchButton");
+  QString statusUnderMessage = "(not shown)";
+  ui.onInfo = [&](const QString&) { statusUnderMessage = label(d, "StatusLabel"); };
+  click(d, "ImportButton");
+  ui.onInfo = nullptr;
+  EXPECT_EQ(ui.infoTexts(), QStringList{"Import complete. Imported 2 records."});
+  EXPECT_NE(statusUnderMessage, "Rebuilding Indexes ");
+  EXPECT_NE(statusUnderMessage, "(not shown)");
+  EXPECT_EQ(newValues("LNAME"), (QStringList{"Ames", "Bell"}));
+}
+
 TEST_F(DbfImportDialogsTest, OlderVersionWindowChecksTheVersionAndImports) {
   makeOlder1x("one.dbf", {{"Old", "One", "", "", "", ""}});
   makeOlder2x("two.dbf", {{"Kept", "F", "", "", ""}, {"Gone", "T", "", "", "memo"}});

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -113,6 +114,9 @@ TEST_F(StateZipDialogTest, ACheckListsTheQuestionableRecordsByNameAndCloseRemove
     EXPECT_TRUE(visible(d, "ReturnButton"));
     EXPECT_TRUE(visible(d, "HelpButton"));
     EXPECT_EQ(gridColumn(d, "ChkStateZip", "LNAME"), (QStringList{"Adams", "Moss"}));
+    // Every row found shows at once, and room for several more.
+    auto* grid = d.findChild<QTableView*>("ChkStateZip");
+    EXPECT_GE(grid->viewport()->height(), 6 * grid->verticalHeader()->defaultSectionSize());
     EXPECT_EQ(d.findChild<QLineEdit*>("EditSTATE")->text(), "il");
     EXPECT_TRUE(QFile::exists(index));
     click(d, "ReturnButton");
@@ -216,6 +220,8 @@ TEST_F(StateZipDialogTest, TheStatesAndProvincesTableIsEditedInItsOwnPanel) {
   EXPECT_EQ(d.stateModel()->headerData(0, Qt::Horizontal).toString(), "State or Province");
   EXPECT_EQ(d.stateModel()->headerData(3, Qt::Horizontal).toString(), "Ending Zip/Post");
   EXPECT_EQ(d.stateModel()->rowCount(), 9);
+  auto* stateGrid = d.findChild<QTableView*>("StateGrid");
+  EXPECT_GE(stateGrid->viewport()->height(), 6 * stateGrid->verticalHeader()->defaultSectionSize());
 
   // A new run of DC codes, so that 20150 is no longer questionable.
   click(d, "AddSZButton");

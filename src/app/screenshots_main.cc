@@ -1,0 +1,174 @@
+// quillpost-screenshots: the README's pictures, taken from the program as
+// built. It starts the main window exactly as the program does (on the
+// program folder of QUILLPOST_HOME), then works the windows as a user would,
+// saving each as it is shown:
+//
+//   main-window.png   the main window on the file it opened
+//   label-design.png  Print Labels, New: the label design screen
+//   print-labels.png  Print Labels with the design just saved
+//   label-preview.png Preview of the file on that design's sheets
+//
+//   quillpost-screenshots OUTPUT_FOLDER
+//
+// scripts/screenshots.sh runs it in a virtual X screen on a fresh program
+// folder (make screenshots).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+#include "data/program_folder.h"
+#include "data/settings.h"
+#include "mainwindow/taddress_main.h"
+#include "mainwindow/wiring.h"
+#include "platform/qt_help.h"
+#include "platform/qt_printers.h"
+#include "platform/qt_ui.h"
+
+namespace {
+
+// One step: once the modal window of that name (or class) is up and has
+// painted, act on it.
+struct Step {
+  QString window;
+  std::function<void(QWidget*)> act;
+};
+
+class Walk : public QObject {
+ public:
+  Walk(QList<Step> steps, std::function<void(bool)> done)
+      : steps_(std::move(steps)), done_(std::move(done)) {
+    connect(&poll_, &QTimer::timeout, this, &Walk::check);
+  }
+  void start() { poll_.start(100); }
+
+ private:
+  void check() {
+    if (steps_.isEmpty()) return;
+    QWidget* w = QApplication::activeModalWidget();
+    const QString& wanted = steps_.first().window;
+    const bool match =
+        w && (w->objectName() == wanted || QLatin1String(w->metaObject()->className()) == wanted);
+    if (!match || !w->isVisible()) {
+      // A window that never comes is a failure, not a hang.
+      if (++waited_ > 300) finish(false);
+      return;
+    }
+    waited_ = 0;
+    poll_.stop();
+    const Step step = steps_.takeFirst();
+    // Time for the window's first activation and paint.
+    QTimer::singleShot(700, this, [this, step, w] {
+      // An act may open the next window, modal, and return only once it
+      // closes: the watch goes on meanwhile.
+      const bool last = steps_.isEmpty();
+      if (!last) poll_.start(100);
+      step.act(w);
+      if (last) finish(true);
+    });
+  }
+  void finish(bool ok) {
+    if (finished_) return;
+    finished_ = true;
+    poll_.stop();
+    steps_.clear();
+    done_(ok);
+  }
+
+  QList<Step> steps_;
+  std::function<void(bool)> done_;
+  QTimer poll_;
+  int waited_ = 0;
+  bool finished_ = false;
+};
+
+bool save(QWidget* w, const QString& path) {
+  const bool ok = w->grab().save(path);
+  std::fprintf(stderr, "%s %s\n", ok ? "Wrote" : "Could not write", qPrintable(path));
+  return ok;
+}
+
+void click(QWidget* w, const char* button) {
+  auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(button));
+  if (b) {
+    b->click();
+  } else {
+    std::fprintf(stderr, "No button %s in %s\n", button, qPrintable(w->objectName()));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Quillpost");
+  QApplication::setApplicationDisplayName("Quillpost");
+  QApplication::setWindowIcon(QIcon(":/quillpost.svg"));
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: quillpost-screenshots OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const QDir out(QString::fromLocal8Bit(argv[1]));
+
+  // As main.cc builds the program.
+  const QString home = data::programFolder();
+  platform::QtUi ui;
+  data::Settings settings(data::settingsFilePath());
+  platform::QtPrinters printers(settings.readBool("Misc", "PdfPrinter", true));
+  platform::QtHelp help(data::shareFolder() + "help");
+  mainwindow::MainWindowServices services{&ui, &printers, &help, home, data::shareFolder()};
+  mainwindow::TAddressMain window(services);
+  mainwindow::wireDialogs(window);
+  ui.setParentWindow(&window);
+  window.show();
+
+  bool ok = true;
+  Walk walk(
+      {
+          {"TLabelSetupScreen", [](QWidget* w) { click(w, "NewButton"); }},
+          // A new design's first activation tells how it was started.
+          {"QMessageBox", [](QWidget* w) { static_cast<QDialog*>(w)->accept(); }},
+          {"TLabelDesignScreen",
+           [&](QWidget* w) {
+             ok = save(w, out.filePath("label-design.png")) && ok;
+             click(w, "SaveButton");
+           }},
+          {"TLabelSetupScreen",
+           [&](QWidget* w) {
+             ok = save(w, out.filePath("print-labels.png")) && ok;
+             click(w, "PreviewButton");
+           }},
+          {"TSelectSpecificLabels", [](QWidget* w) { click(w, "OkButton"); }},
+          {"TPreviewForm",
+           [&](QWidget* w) {
+             ok = save(w, out.filePath("label-preview.png")) && ok;
+             click(w, "ReturnButton");
+           }},
+          {"TLabelSetupScreen", [](QWidget* w) { click(w, "OkButton"); }},
+      },
+      [&](bool walked) {
+        ok = ok && walked;
+        if (!walked) {
+          QWidget* stuck = QApplication::activeModalWidget();
+          std::fprintf(stderr, "Stopped at %s\n",
+                       stuck ? qPrintable(stuck->objectName()) : "the main window");
+          if (stuck) save(stuck, out.filePath("stuck.png"));
+          QApplication::exit(1);
+          return;
+        }
+        QTimer::singleShot(300, &window, [&window] { window.close(); });
+      });
+
+  // The main window once its first activation has opened the file; then
+  // Print Labels, as the Labels button gives it.
+  QTimer::singleShot(1500, &window, [&] {
+    ok = save(&window, out.filePath("main-window.png")) && ok;
+    walk.start();
+    window.trigger("mnuPrintLabels");
+  });
+  const int code = app.exec();
+  return code != 0 ? code : (ok ? 0 : 1);
+}
