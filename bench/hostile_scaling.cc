@@ -50,7 +50,7 @@
 #include "data/settings.h"
 #include "labels/label_definition.h"
 #include "labels/label_run.h"
-#include "layout/design_surface.h"
+#include "layout/design.h"
 #include "layout/layout_picture.h"
 #include "layout/layout_stream.h"
 #include "layout/layout_values.h"
@@ -340,7 +340,7 @@ struct LabelWorld {
   platform::ScriptedUi ui;
   data::RecordCursor addresses;
   data::Apollo engine{&addresses};
-  std::unique_ptr<layout::TGLabelPanel> surface;
+  std::unique_ptr<layout::Design> design;
 };
 
 // Labels of many records on stock with as many labels as a sheet can hold
@@ -354,14 +354,14 @@ Reader labelStock(int records, const QString& scratch) {
         !w->addresses.post())
       fail("the address record was not written");
   }
-  w->surface = std::make_unique<layout::TGLabelPanel>(&w->ui, scratch + "/Clipbrd.tmp");
-  w->surface->DataSet = &w->addresses;
-  w->surface->EngineTable = &w->engine;
-  w->surface->Printing = true;
+  w->design = std::make_unique<layout::Design>();
+  w->design->DataSet = &w->addresses;
+  w->design->EngineTable = &w->engine;
+  w->design->Printing = true;
   auto field = std::make_unique<layout::TGPDLabel>();
   field->setDataFieldName("LNAME");
   field->setDataFieldDescript("Last Name");
-  w->surface->PlaceObject(std::move(field), {0, 0, 150, 20});
+  w->design->placeObject(std::move(field), {0, 0, 150, 20});
   return [w, records] {
     labels::LabelRunSettings settings;
     settings.geometry = labels::newLabelDefinition();
@@ -371,7 +371,7 @@ Reader labelStock(int records, const QString& scratch) {
     settings.geometry.vertPitch = 0.1f;
     w->engine.setOrder(0);
     w->addresses.first();
-    labels::LabelRun run(*w->surface, w->engine, settings);
+    labels::LabelRun run(*w->design, w->engine, settings);
     platform::LoggingCanvas canvas;
     canvas.onPrint = [&run](platform::PrintCanvas& c) { run.PrintLabels(c); };
     canvas.runPrintJob();

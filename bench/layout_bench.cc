@@ -22,13 +22,14 @@ using namespace layout;
 
 constexpr int kObjects = 200;
 
-struct Design {
+struct Bench {
   QTemporaryDir dir;
   platform::ScriptedUi ui;
-  TGLabelPanel surface{&ui, dir.filePath("Clipbrd.tmp")};
+  layout::Design design{DesignKind::Report};
+  TGLabelPanel surface{design, &ui, dir.filePath("Clipbrd.tmp")};
 
-  Design() {
-    surface.resize(768, 960);  // an 8 x 10 inch report band
+  Bench() {
+    design.setSize({768, 960});  // an 8 x 10 inch report band
     surface.setSnapToGrid(false);
     for (int i = 0; i < kObjects; ++i) {
       std::unique_ptr<TGBaseLabel> o;
@@ -61,20 +62,20 @@ struct Design {
   }
 };
 
-Design& design() {
-  static Design d;
+Bench& bench() {
+  static Bench d;
   return d;
 }
 
 void write_stream(benchmark::State& state) {
-  Design& d = design();
+  Bench& d = bench();
   const auto objects = d.surface.objectPointers();
   for (auto _ : state) benchmark::DoNotOptimize(TGLabelObjectFiler::designBytes(objects, 1.0));
   state.counters["bytes"] = TGLabelObjectFiler::designBytes(objects, 1.0).size();
 }
 
 void read_stream(benchmark::State& state) {
-  Design& d = design();
+  Bench& d = bench();
   const QByteArray bytes = TGLabelObjectFiler::designBytes(d.surface.objectPointers(), 1.0);
   for (auto _ : state) {
     LayoutReader r(bytes);
@@ -85,7 +86,7 @@ void read_stream(benchmark::State& state) {
 }
 
 void repaint_150(benchmark::State& state) {
-  Design& d = design();
+  Bench& d = bench();
   d.surface.SetZoom(1.5f);
   QImage image(d.surface.size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
@@ -95,7 +96,7 @@ void repaint_150(benchmark::State& state) {
 }
 
 void drag_50(benchmark::State& state) {
-  Design& d = design();
+  Bench& d = bench();
   d.surface.clearSelection();
   for (int i = 0; i < 50; ++i) d.surface.select(d.surface.objects()[i].get());
   QImage image(d.surface.size(), QImage::Format_ARGB32_Premultiplied);
@@ -111,8 +112,8 @@ void drag_50(benchmark::State& state) {
 }
 
 void undo_snapshot(benchmark::State& state) {
-  Design& d = design();
-  for (auto _ : state) benchmark::DoNotOptimize(d.surface.snapshot());
+  Bench& d = bench();
+  for (auto _ : state) benchmark::DoNotOptimize(d.design.snapshot());
 }
 
 BENCHMARK(write_stream)->Unit(benchmark::kMillisecond);

@@ -11,8 +11,8 @@
 // --no-postnet leaves the barcode out (what it costs a run).
 // A design of that description that is already there keeps its row and gets
 // its layout written anew, so the tool can run before every benchmark.
-#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include "data/apollo.h"
@@ -22,46 +22,51 @@
 #include "data/system_tables.h"
 #include "labels/label_definition.h"
 #include "labels/label_design_rules.h"
-#include "labels/label_design_screen.h"
 #include "layout/barcode_objects.h"
-#include "layout/design_surface.h"
+#include "layout/design.h"
 #include "layout/layout_values.h"
 #include "platform/batch_ui.h"
 
 namespace {
 
-// The design's objects on a surface the size of one label.
-bool writeLayout(const labels::LabelDefinition& def, platform::Ui& ui, const QString& folder,
-                 const QString& path, bool postnet) {
-  layout::TGLabelPanel surface(&ui, folder + "Clipbrd.tmp");
+// The design's objects on a page the size of one label.
+bool writeLayout(const labels::LabelDefinition& def, platform::Ui& ui, const QString& path,
+                 bool postnet) {
+  layout::Design design(layout::DesignKind::Label);
   const QSize size =
       labels::labelPixels(def.labelWidth, def.labelHeight, layout::screenPixelsPerInch());
-  surface.resize(size);
+  design.setSize(size);
+  auto save = [&] {
+    QString error;
+    if (design.save(path, &error)) return true;
+    ui.infoBox(error);
+    return false;
+  };
   // The barcode's full bars are an eighth of an inch high; it takes the
   // bottom of the label and the address block keeps what is above it.
   const int ppi = layout::screenPixelsPerInch();
   const int barcodeHeight = ppi / 8 + 1;
   const int barcodeTop = size.height() - 5 - barcodeHeight;
-  layout::TGGraphicControl* block = labels::addStartingAddressBlock(surface);
+  layout::TGGraphicControl* block = labels::addStartingAddressBlock(design, layout::LayoutFont());
   const QRect b = block->boundsRect();
   block->setBounds(b.left(), b.top(), b.width(), barcodeTop - 2 - b.top());
-  if (!postnet) return surface.SaveToFile(path);
+  if (!postnet) return save();
 
   auto code = std::make_unique<layout::TGPostNetBarCode>();
   code->setZipCodeField(QStringLiteral("ZIP"));
   code->setAddressField(QStringLiteral("STREET"));
   code->setBarCodeType(layout::TPostNetBarCodeType::pnbc9Digit);
-  surface.PlaceObject(std::move(code), QRect(b.left(), barcodeTop, b.width(), barcodeHeight));
-  return surface.SaveToFile(path);
+  design.placeObject(std::move(code), QRect(b.left(), barcodeTop, b.width(), barcodeHeight));
+  return save();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  QGuiApplication app(argc, argv);
   QTextStream err(stderr);
-  QStringList args = QApplication::arguments().mid(1);
+  QStringList args = QGuiApplication::arguments().mid(1);
   QString description = QStringLiteral("Bench 5160");
   const int at = args.indexOf("--description");
   if (at >= 0 && at + 1 < args.size()) {
@@ -106,7 +111,7 @@ int main(int argc, char** argv) {
   }
 
   // The file first: a row never names a layout that was not written.
-  if (!writeLayout(def, ui, folder, data::layoutFilePath(sysdata, def.binary), postnet)) {
+  if (!writeLayout(def, ui, data::layoutFilePath(sysdata, def.binary), postnet)) {
     err << "Unable to write the layout file " << def.binary << '\n';
     return 1;
   }

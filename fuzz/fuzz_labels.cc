@@ -21,7 +21,7 @@
 #include "fuzz_widgets.h"
 #include "labels/label_definition.h"
 #include "labels/label_run.h"
-#include "layout/design_surface.h"
+#include "layout/design.h"
 #include "layout/text_objects.h"
 #include "platform/logging_canvas.h"
 #include "platform/scripted_ui.h"
@@ -37,7 +37,7 @@ struct World {
   platform::ScriptedUi ui;
   data::RecordCursor addresses;
   data::Apollo engine{&addresses};
-  std::unique_ptr<layout::TGLabelPanel> surface;
+  std::unique_ptr<layout::Design> design;
   // LABEL.DBF with one row, and where each column's bytes lie in the file.
   QByteArray labelTable;
   std::vector<std::pair<int, int>> columns;  // offset in the file, width
@@ -64,14 +64,14 @@ World& world() {
         !w->addresses.setText("ZIP", QString::fromLatin1(zips[i])) || !w->addresses.post())
       abort();
   }
-  w->surface = std::make_unique<layout::TGLabelPanel>(&w->ui, w->folder + "Clipbrd.tmp");
-  w->surface->DataSet = &w->addresses;
-  w->surface->EngineTable = &w->engine;
-  w->surface->Printing = true;
+  w->design = std::make_unique<layout::Design>();
+  w->design->DataSet = &w->addresses;
+  w->design->EngineTable = &w->engine;
+  w->design->Printing = true;
   auto field = std::make_unique<layout::TGPDLabel>();
   field->setDataFieldName("LNAME");
   field->setDataFieldDescript("Last Name");
-  w->surface->PlaceObject(std::move(field), {0, 0, 150, 20});
+  w->design->placeObject(std::move(field), {0, 0, 150, 20});
 
   // The stock table as the program makes it, with the row the label
   // editor's New starts with.
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   labels::isLandscapePaper(g.paperSize);
   labels::paperRequest(g.paperSize);
 
-  labels::LabelRun run(*w.surface, w.engine, settings);
+  labels::LabelRun run(*w.design, w.engine, settings);
   platform::LoggingCanvas canvas;
   canvas.onPrint = [&run](platform::PrintCanvas& c) { run.PrintLabels(c); };
   canvas.runPrintJob();

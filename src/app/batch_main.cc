@@ -12,7 +12,7 @@
 //       [--skip-header] [--rebuild-index]
 //   quillpost-batch export --file ADDRESSES.DBF [--filter "EXPR"] (--csv OUT | --dbf OUT)
 //       [--yes]
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 
@@ -34,7 +34,8 @@ const char* const kUsage =
     "       quillpost-batch letters --file ADDRESSES.DBF --letter \"DESCRIPTION\"\n"
     "           [--all | --filter \"EXPR\" | --current N] [--copies N]\n"
     "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
-    "       quillpost-batch import --file ADDRESSES.DBF --csv IN.csv --map \"1=LNAME,2=FNAME,...\"\n"
+    "       quillpost-batch import --file ADDRESSES.DBF --csv IN.csv --map "
+    "\"1=LNAME,2=FNAME,...\"\n"
     "           [--skip-header] [--rebuild-index]\n"
     "       quillpost-batch export --file ADDRESSES.DBF [--filter \"EXPR\"]\n"
     "           (--csv OUT.txt | --dbf OUT.dbf) [--yes]\n";
@@ -62,14 +63,14 @@ const Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Nothing is shown: the windows' logic runs on Qt's offscreen platform
-  // unless told otherwise.
+  // No window: the runs draw on print canvases, and the fonts and printers
+  // they need come with the offscreen platform unless told otherwise.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Quillpost");
+  QGuiApplication app(argc, argv);
+  QGuiApplication::setApplicationName("Quillpost");
   QTextStream err(stderr);
 
-  QStringList args = QApplication::arguments().mid(1);
+  QStringList args = QGuiApplication::arguments().mid(1);
   if (args.isEmpty() || args[0] == "--help" || args[0] == "-h") {
     err << kUsage;
     return args.isEmpty() ? 2 : 0;

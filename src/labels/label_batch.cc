@@ -1,17 +1,15 @@
 #include "labels/label_batch.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include "data/address_file.h"
 #include "data/system_tables.h"
 #include "labels/label_definition.h"
 #include "labels/label_design_rules.h"
-#include "labels/label_design_screen.h"
 #include "labels/label_print_job.h"
 #include "labels/label_template_lookup.h"
 #include "labels/presort.h"
-#include "layout/design_surface.h"
+#include "layout/design.h"
 #include "layout/layout_values.h"
 
 namespace labels {
@@ -78,19 +76,16 @@ int runLabelsCommand(printing::BatchSession& session, const LabelRunAdjustment& 
     return 1;
   }
 
-  layout::TGLabelPanel surface(&ui, session.programFolder() + "Clipbrd.tmp");
-  surface.DataSet = &session.cursor();
-  surface.EngineTable = &session.engine();
+  layout::Design labelDesign(layout::DesignKind::Label);
+  labelDesign.DataSet = &session.cursor();
+  labelDesign.EngineTable = &session.engine();
   data::setNameAndAddressFieldsVisible(session.cursor(), true);
-  QTemporaryDir scratch;
   if (!stock.isEmpty()) {
-    surface.resize(labelPixels(def.labelWidth, def.labelHeight, layout::screenPixelsPerInch()));
-    addStartingAddressBlock(surface);
-    request.layoutPath = scratch.filePath(QStringLiteral("BIN00000.L"));
-    if (!scratch.isValid() || !surface.SaveToFile(request.layoutPath)) {
-      session.report(QStringLiteral("Unable to write the starting design into a scratch folder."));
-      return 1;
-    }
+    // The design a new one starts with, made here as the designer makes it.
+    labelDesign.setSize(
+        labelPixels(def.labelWidth, def.labelHeight, layout::screenPixelsPerInch()));
+    addStartingAddressBlock(labelDesign, layout::LayoutFont());
+    request.designBuilt = true;
   }
 
   // The records.
@@ -127,7 +122,7 @@ int runLabelsCommand(printing::BatchSession& session, const LabelRunAdjustment& 
     return presort.doTheSort({}) == PresortRun::Outcome::kCompleted;
   };
   if (adjust) adjust(request, hooks);
-  LabelPrintJob job(surface, session.engine(), ui, services, session.programFolder(), hooks);
+  LabelPrintJob job(labelDesign, session.engine(), ui, services, session.programFolder(), hooks);
   bool presortValid = false;
   const LabelJobEnd end = job.DoPrint(request, &presortValid);
   if (!job.endLine().isEmpty()) session.report(job.endLine().trimmed());

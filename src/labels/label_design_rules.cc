@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/settings.h"
+#include "layout/multiline_objects.h"
 
 namespace labels {
 
@@ -27,6 +28,18 @@ QString positionInches(int pixels, float zoom, int pixelsPerInch) {
   // A position on a zoomed surface is zoom times as many pixels.
   const double perInch = double(pixelsPerInch) * double(zoom);
   return QString::number(perInch > 0 ? pixels / perInch : 0.0, 'f', 2);
+}
+
+layout::TGGraphicControl* addStartingAddressBlock(layout::Design& design,
+                                                  const layout::LayoutFont& font) {
+  auto o = std::make_unique<layout::TGDMultiLineAddressLabel>();
+  o->loaded();
+  o->setFont(font);
+  const QSize size = design.size();
+  layout::TGGraphicControl* placed =
+      design.placeObject(std::move(o), QRect(5, 5, size.width() - 15, size.height() - 15));
+  design.refreshData();
+  return placed;
 }
 
 QSize labelPixels(double widthInches, double heightInches, int pixelsPerInch) {

@@ -1,6 +1,7 @@
 // The label designer's rules that need no window: the zoom steps and their
 // caption, the position read-out, the POSTNET width rule, the label size in
-// pixels with its outline, and the default font kept in the settings file.
+// pixels with its outline, the default font kept in the settings file, and
+// the object a new design starts with.
 #pragma once
 
 #include <QSize>
@@ -29,6 +30,12 @@ inline const QString kNewLabelMessage = QStringLiteral(
     "already been \radded to the label.\r\rFor additional assistance, click the Help button");
 
 bool wideEnoughForPostnet(double labelWidthInches);
+
+// The object a new design starts with: an address block in the font given,
+// 5 pixels in from the top left and 15 pixels smaller than the label (the
+// design's size), its data read.
+layout::TGGraphicControl* addStartingAddressBlock(layout::Design& design,
+                                                  const layout::LayoutFont& font);
 
 // One step of the zoom: up by 0.1 while the zoom is at most 1.5, down by
 // 0.1 while it is at least 0.5. The zoom is a 32-bit float, whose rounding

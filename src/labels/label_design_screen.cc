@@ -29,16 +29,6 @@ namespace labels {
 
 using layout::TLPanelState;
 
-layout::TGGraphicControl* addStartingAddressBlock(layout::TGLabelPanel& panel) {
-  auto o = std::make_unique<layout::TGDMultiLineAddressLabel>();
-  o->loaded();
-  o->setFont(panel.surfaceFont);
-  layout::TGGraphicControl* placed =
-      panel.PlaceObject(std::move(o), QRect(5, 5, panel.width() - 15, panel.height() - 15));
-  panel.RefreshData();
-  return placed;
-}
-
 namespace {
 
 struct Tool {
@@ -122,13 +112,13 @@ TLabelDesignScreen::TLabelDesignScreen(const LabelDesignContext& context, QWidge
   const QString clipboard = context_.programFolder.isEmpty()
                                 ? QString()
                                 : QDir(context_.programFolder).filePath("Clipbrd.tmp");
-  panel_ = new layout::TGLabelPanel(context_.ui, clipboard);
+  design_.DataSet = context_.cursor;
+  design_.EngineTable = context_.engine;
+  panel_ = new layout::TGLabelPanel(design_, context_.ui, clipboard);
   panel_->setObjectName("LabelPanel");
   panel_->setWhatsThis(
       "One label of the stock. Place objects with the tools; right-click for the commands.");
   panel_->setHelp(context_.help);
-  panel_->DataSet = context_.cursor;
-  panel_->EngineTable = context_.engine;
   panel_->setGridSize(layout::TGridSize::gs4x4);
   if (context_.settings) panel_->surfaceFont = readDefaultLabelFont(*context_.settings);
   panel_->DroppedObjectEvent = [this](const QRect&) { backToSelection(); };
@@ -248,10 +238,12 @@ TLabelDesignScreen::TLabelDesignScreen(const LabelDesignContext& context, QWidge
 }
 
 TLabelDesignScreen::~TLabelDesignScreen() {
-  // The surface's handlers point back here.
+  // The surface's handlers point back here, and it shows the design, which
+  // goes before the window's children do.
   panel_->DroppedObjectEvent = nullptr;
   panel_->LabelChangedEvent = nullptr;
   panel_->removeEventFilter(this);
+  delete panel_;
 }
 
 void TLabelDesignScreen::buildTools(QWidget* bar) {
@@ -294,7 +286,7 @@ void TLabelDesignScreen::buildTools(QWidget* bar) {
   connect(snapButton_, &QToolButton::toggled, this, [this](bool on) { panel_->setSnapToGrid(on); });
   connect(artButton_, &QToolButton::toggled, this, [this] { showArt(); });
   connect(namesButton_, &QToolButton::toggled, this, [this](bool down) {
-    panel_->DisplayDataValues = !down;
+    design_.DisplayDataValues = !down;
     panel_->RefreshData();
   });
 }
@@ -322,7 +314,8 @@ void TLabelDesignScreen::firstActivation() {
   showArt();
   if (new_) {
     panel_->setPanelState(TLPanelState::psAddressLabel);
-    addStartingAddressBlock(*panel_);
+    addStartingAddressBlock(design_, panel_->surfaceFont);
+    panel_->update();
     backToSelection();
     panel_->SelectAll();
   }
@@ -354,28 +347,16 @@ void TLabelDesignScreen::backToSelection() {
 }
 
 void TLabelDesignScreen::setLabelSize() {
-  const float zoom = panel_->zoom();
-  if (zoom != 1.0f) panel_->SetZoom(1.0f);
+  // The design's size is the label's at zoom 1; the surface shows it at its
+  // zoom.
   const QSize size = labelPixels(def_.labelWidth, def_.labelHeight, layout::screenPixelsPerInch());
   const layout::TLabelShapeType shape = shapeOfCode(def_.shape, panel_->Shape);
-  if (size != panel_->size() || shape != panel_->Shape) {
+  if (size != design_.size() || shape != panel_->Shape) {
     panel_->Shape = shape;
-    panel_->resize(size);
+    design_.setSize(size);
+    panel_->update();
     designChanged();
   }
-  if (zoom != 1.0f) {
-    panel_->SetZoom(zoom);
-    fitSurface();
-  }
-}
-
-void TLabelDesignScreen::fitSurface() {
-  // The surface scales its own size step by step, and the roundings add up
-  // (a 96-pixel label came back 92 pixels high from 150 %): the label's
-  // size at a zoom is taken from its inches instead.
-  const float zoom = panel_->zoom();
-  panel_->resize(labelPixels(double(def_.labelWidth) * zoom, double(def_.labelHeight) * zoom,
-                             layout::screenPixelsPerInch()));
 }
 
 void TLabelDesignScreen::showArt() {
@@ -410,7 +391,7 @@ void TLabelDesignScreen::ChangeLayoutClick() {
   // not change.
   saveButton_->show();
   if (wideEnoughForPostnet(def_.labelWidth)) return;
-  for (layout::TGGraphicControl* o : panel_->objectPointers()) {
+  for (layout::TGGraphicControl* o : design_.objectPointers()) {
     if (o->className() != "TGPostNetBarCode") continue;
     if (context_.ui) context_.ui->infoBox(kPostnetRemovedWarning);
     o->setUnselectable(false);
@@ -424,7 +405,6 @@ void TLabelDesignScreen::ChangeLayoutClick() {
 void TLabelDesignScreen::setZoom(float zoom) {
   panel_->clearSelection();
   panel_->SetZoom(zoom);
-  fitSurface();
   zoomLabel_->setText(zoomCaption(panel_->zoom()));
 }
 
@@ -471,11 +451,11 @@ void TLabelDesignScreen::moveRecord(int which) {
       c->last();
       break;
   }
-  panel_->RefreshData();
+  design_.refreshData();
   if (which == 0) {
-    panel_->ResetCounters();
+    design_.resetCounters();
   } else {
-    panel_->AdvanceCounters();
+    design_.advanceCounters();
   }
   panel_->update();
 }

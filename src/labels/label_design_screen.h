@@ -2,7 +2,7 @@
 // label-sized surface with the tools, the stock (Change Layout), the stock's
 // art, zoom, the position read-out, the record buttons and the default font;
 // designLabel, the way the label list opens it on a definition and its
-// layout file; and addStartingAddressBlock, what a new design starts with.
+// layout file.
 #pragma once
 
 #include <QDialog>
@@ -45,16 +45,14 @@ struct LabelDesignContext {
   QWidget* mainWindow = nullptr;
 };
 
-// The object a new design starts with, 5 pixels in from the top left and 15
-// pixels smaller than the label, selected afterwards by the caller.
-layout::TGGraphicControl* addStartingAddressBlock(layout::TGLabelPanel& panel);
-
 class TLabelDesignScreen : public QDialog {
   Q_OBJECT
  public:
   TLabelDesignScreen(const LabelDesignContext& context, QWidget* parent = nullptr);
   ~TLabelDesignScreen() override;
 
+  // The design being edited and the surface that shows it.
+  layout::Design& design() { return design_; }
   layout::TGLabelPanel* LabelPanel() const { return panel_; }
   // Hands in the stock and description; isNew starts the design with its
   // address block when the window first shows.
@@ -87,7 +85,6 @@ class TLabelDesignScreen : public QDialog {
   void toolClicked(layout::TLPanelState state);
   void backToSelection();
   void setLabelSize();
-  void fitSurface();
   void showArt();
   void showStockCaption();
   void designChanged();
@@ -98,6 +95,7 @@ class TLabelDesignScreen : public QDialog {
 
   LabelDesignContext context_;
   LabelDefinition def_;
+  layout::Design design_;
   bool new_ = false;
   bool activated_ = false;
   bool activating_ = false;

@@ -5,7 +5,7 @@
 
 #include "data/record_cursor.h"
 #include "labels/label_template_lookup.h"
-#include "layout/design_surface.h"
+#include "layout/design.h"
 #include "platform/ui.h"
 
 namespace labels {
@@ -15,9 +15,9 @@ const QString kRemovedLayout =
     QStringLiteral("Label definition file has been removed from the sysdata directory");
 }
 
-LabelDesigns::LabelDesigns(data::RecordCursor& labels, layout::TGBasePanel& surface,
+LabelDesigns::LabelDesigns(data::RecordCursor& labels, layout::Design& design,
                            const QString& sysdata, platform::Ui& ui, LabelScreenHooks hooks)
-    : labels_(labels), surface_(surface), files_(sysdata, 'L'), ui_(ui), hooks_(std::move(hooks)) {}
+    : labels_(labels), design_(design), files_(sysdata, 'L'), ui_(ui), hooks_(std::move(hooks)) {}
 
 bool LabelDesigns::hasRow() const {
   return labels_.isOpen() && !labels_.eof() && labels_.hasRecord();
@@ -94,21 +94,27 @@ bool LabelDesigns::clone() {
   LabelDefinition def = read();
   if (!ui_.yesNoBox(printing::cloneQuestion(def.description), QStringLiteral("CLONE")))
     return false;
-  surface_.ClearObjects();
+  design_.clear();
   const QString from = files_.existingFile(def.binary);
   if (from.isEmpty()) {
     ui_.infoBox(kRemovedLayout);
     return false;
   }
-  // A layout that cannot be read has been reported by the surface; a clone
-  // of it would be an empty design.
-  if (!surface_.LoadFromFile(from, def.description)) return false;
+  // A layout that cannot be read would give an empty clone.
+  QString error;
+  if (!design_.load(from, &error, def.description)) {
+    ui_.infoBox(error);
+    return false;
+  }
   def.binary = files_.nextName();
   if (noFreeName(def.binary)) return false;
   def.description = printing::cloneDescription(def.description, kLabelDescriptionWidth);
   // The file first: a row never names a layout that was not written.
   const QString to = files_.pathOf(def.binary);
-  if (!surface_.SaveToFile(to)) return false;
+  if (!design_.save(to, &error)) {
+    ui_.infoBox(error);
+    return false;
+  }
   if (!store(def, true)) {
     QFile::remove(to);
     return false;

@@ -17,7 +17,7 @@ namespace data {
 class RecordCursor;
 }
 namespace layout {
-class TGBasePanel;
+class Design;
 }
 namespace platform {
 class Ui;
@@ -43,9 +43,9 @@ inline constexpr int kLabelDescriptionWidth = 50;
 
 class LabelDesigns {
  public:
-  // labels: LABEL.DBF with its view and order; surface: the hidden label
-  // surface clones are copied through; sysdata: the layout files' folder.
-  LabelDesigns(data::RecordCursor& labels, layout::TGBasePanel& surface, const QString& sysdata,
+  // labels: LABEL.DBF with its view and order; design: the design clones
+  // are copied through; sysdata: the layout files' folder.
+  LabelDesigns(data::RecordCursor& labels, layout::Design& design, const QString& sysdata,
                platform::Ui& ui, LabelScreenHooks hooks);
 
   // ReadLabelSetup: the current row, or a new definition when none.
@@ -68,7 +68,7 @@ class LabelDesigns {
   bool noFreeName(const QString& name);
 
   data::RecordCursor& labels_;
-  layout::TGBasePanel& surface_;
+  layout::Design& design_;
   printing::DesignFiles files_;
   platform::Ui& ui_;
   LabelScreenHooks hooks_;

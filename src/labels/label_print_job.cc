@@ -8,7 +8,7 @@
 #include "data/layout_names.h"
 #include "labels/label_printer.h"
 #include "labels/presort.h"
-#include "layout/design_surface.h"
+#include "layout/design.h"
 #include "platform/page_sizes.h"
 #include "platform/ui.h"
 
@@ -24,23 +24,23 @@ int hundredths(double v) {
   return static_cast<int>(std::lround(v * 100.0));
 }
 
-// The surface prints as a printout, not as a design on screen, for as long
+// The design prints as a printout, not as a design on screen, for as long
 // as the run lasts, however it ends.
 class PrintingFlag {
  public:
-  explicit PrintingFlag(layout::TGBasePanel& s) : s_(s) { s_.Printing = true; }
-  ~PrintingFlag() { s_.Printing = false; }
+  explicit PrintingFlag(layout::Design& d) : d_(d) { d_.Printing = true; }
+  ~PrintingFlag() { d_.Printing = false; }
 
  private:
-  layout::TGBasePanel& s_;
+  layout::Design& d_;
 };
 
 }  // namespace
 
-LabelPrintJob::LabelPrintJob(layout::TGDataPanel& surface, data::Apollo& engine, platform::Ui& ui,
+LabelPrintJob::LabelPrintJob(layout::Design& design, data::Apollo& engine, platform::Ui& ui,
                              const printing::PrintServices& services, QString programFolder,
                              LabelPrintHooks hooks)
-    : surface_(surface),
+    : design_(design),
       engine_(engine),
       ui_(ui),
       services_(services),
@@ -120,18 +120,24 @@ LabelJobEnd LabelPrintJob::DoPrint(const LabelPrintRequest& request, bool* preso
     ui_.infoBox(stock);
     return LabelJobEnd::StockRefused;
   }
-  surface_.ClearObjects();
-  const QString path = request.layoutPath.isEmpty()
-                           ? data::layoutFilePath(programFolder_ + "sysdata/", def.binary)
-                           : request.layoutPath;
-  if (path.isEmpty() || !QFileInfo(path).isFile()) {
-    ui_.infoBox(
-        QStringLiteral("Label definition file has been removed from the sysdata directory"));
-    return LabelJobEnd::MissingLayout;
+  if (!request.designBuilt) {
+    design_.clear();
+    const QString path = request.layoutPath.isEmpty()
+                             ? data::layoutFilePath(programFolder_ + "sysdata/", def.binary)
+                             : request.layoutPath;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+      ui_.infoBox(
+          QStringLiteral("Label definition file has been removed from the sysdata directory"));
+      return LabelJobEnd::MissingLayout;
+    }
+    // An unreadable layout is told to the user; printing on would give
+    // blank labels.
+    QString error;
+    if (!design_.load(path, &error, def.description)) {
+      ui_.infoBox(error);
+      return LabelJobEnd::MissingLayout;
+    }
   }
-  // An unreadable layout has been reported by the surface; printing on
-  // would give blank labels.
-  if (!surface_.LoadFromFile(path, def.description)) return LabelJobEnd::MissingLayout;
 
   printing::RecordChoice choice(engine_, ui_);
   if (!choice.begin(request.scope, request.fromCurrent)) return LabelJobEnd::ViewRefused;
@@ -153,7 +159,7 @@ LabelJobEnd LabelPrintJob::DoPrint(const LabelPrintRequest& request, bool* preso
         "3-Digit presort\r\n  3. ADC presort"));
   }
 
-  PrintingFlag printingFlag(surface_);
+  PrintingFlag printingFlag(design_);
   LabelRunSettings settings;
   settings.geometry = def;
   settings.cells = request.cells;
@@ -161,7 +167,7 @@ LabelJobEnd LabelPrintJob::DoPrint(const LabelPrintRequest& request, bool* preso
   settings.presort = request.presort;
   settings.presortFile = presortFilePath(programFolder_);
   settings.firstCell = request.firstCell;
-  LabelRun run(surface_, engine_, settings);
+  LabelRun run(design_, engine_, settings);
 
   std::unique_ptr<platform::PrintCanvas> printer = hooks_.printerCanvas();
   printer->setTitle(QStringLiteral("Quillpost"));

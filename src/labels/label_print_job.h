@@ -1,5 +1,5 @@
-// LabelPrintJob: one label print or preview (DoPrint): the layout file onto
-// the surface, the records chosen, the presort when asked, the sheet asked
+// LabelPrintJob: one label print or preview (DoPrint): the layout file into
+// the design, the records chosen, the presort when asked, the sheet asked
 // of the printer and checked, the run through its status window, and the
 // preview "Preview Labels" afterwards. The address file's view, order and
 // current record are put back however the run ends.
@@ -19,7 +19,7 @@ namespace data {
 class Apollo;
 }
 namespace layout {
-class TGDataPanel;
+class Design;
 }
 
 namespace labels {
@@ -34,6 +34,9 @@ struct LabelPrintRequest {
   int copies = 1;
   int firstCell = 0;   // cells before it stay empty on the first sheet
   QString layoutPath;  // the design to print; empty: the definition's layout file
+  // The job's design is built already (a template's starting design, made
+  // in memory): no layout file is read.
+  bool designBuilt = false;
 };
 
 // What a run is lent besides the address file. Unset members take the
@@ -68,9 +71,9 @@ enum class LabelJobEnd {
 
 class LabelPrintJob {
  public:
-  // surface: the hidden label surface, connected to the address file;
+  // design: the design to print into, connected to the address file;
   // engine: the address file's; programFolder ends in "/".
-  LabelPrintJob(layout::TGDataPanel& surface, data::Apollo& engine, platform::Ui& ui,
+  LabelPrintJob(layout::Design& design, data::Apollo& engine, platform::Ui& ui,
                 const printing::PrintServices& services, QString programFolder,
                 LabelPrintHooks hooks = {});
 
@@ -92,7 +95,7 @@ class LabelPrintJob {
   static void requestPaper(const LabelDefinition& def, platform::PrintCanvas& canvas);
 
  private:
-  layout::TGDataPanel& surface_;
+  layout::Design& design_;
   data::Apollo& engine_;
   platform::Ui& ui_;
   printing::PrintServices services_;

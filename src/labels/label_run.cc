@@ -3,7 +3,7 @@
 
 #include "data/apollo.h"
 #include "labels/presort.h"
-#include "layout/design_surface.h"
+#include "layout/design.h"
 #include "platform/print_canvas.h"
 #include "xbase/codepage.h"
 #include "xbase/table.h"
@@ -22,8 +22,8 @@ bool anyCellSelected(const CellSelection& cells, const LabelDefinition& def) {
   return false;
 }
 
-LabelRun::LabelRun(layout::TGBasePanel& surface, data::Apollo& engine, LabelRunSettings settings)
-    : surface_(surface), engine_(engine), settings_(std::move(settings)) {
+LabelRun::LabelRun(layout::Design& design, data::Apollo& engine, LabelRunSettings settings)
+    : design_(design), engine_(engine), settings_(std::move(settings)) {
   if (settings_.copies < 1 || settings_.presort) settings_.copies = 1;
   if (static_cast<int>(settings_.cells.size()) < kCellSelectionSize)
     settings_.cells.resize(kCellSelectionSize, false);
@@ -113,9 +113,9 @@ void LabelRun::PrintLabels(platform::PrintCanvas& canvas) {
       canvas.drawTextInRect(rect, at.x() + 0.15, at.y() + g.vertPitch / 3.0, line_);
       ++separatorsPrinted_;
     } else {
-      surface_.RefreshData();
-      surface_.PrintObjects(canvas, at.x(), at.y());
-      surface_.AdvanceCounters();
+      design_.refreshData();
+      design_.printObjects(canvas, at.x(), at.y());
+      design_.advanceCounters();
       ++labelsPrinted_;
       if (++copy < settings_.copies) {
         if (letEventsRun) letEventsRun();

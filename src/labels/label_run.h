@@ -16,7 +16,7 @@ namespace data {
 class Apollo;
 }
 namespace layout {
-class TGBasePanel;
+class Design;
 }
 namespace platform {
 class PrintCanvas;
@@ -44,10 +44,10 @@ struct LabelRunSettings {
 
 class LabelRun {
  public:
-  // surface: the design, connected to the address file; engine: the
+  // design: the design, connected to the address file; engine: the
   // address file's, standing where the walk starts (in presort mode on the
   // ZIP order with exact comparison off).
-  LabelRun(layout::TGBasePanel& surface, data::Apollo& engine, LabelRunSettings settings);
+  LabelRun(layout::Design& design, data::Apollo& engine, LabelRunSettings settings);
 
   // The canvas's print handler: walks records and cells onto canvas.
   void PrintLabels(platform::PrintCanvas& canvas);
@@ -72,7 +72,7 @@ class LabelRun {
   QString zipKey() const;
   QString upperKey(const QString& text) const;
 
-  layout::TGBasePanel& surface_;
+  layout::Design& design_;
   data::Apollo& engine_;
   LabelRunSettings settings_;
   QStringList lines_;

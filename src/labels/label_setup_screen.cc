@@ -19,7 +19,7 @@
 #include "data/placement.h"
 #include "labels/label_cells_dialog.h"
 #include "labels/presort.h"
-#include "layout/design_surface.h"
+#include "layout/design.h"
 #include "platform/help_buttons.h"
 #include "platform/printers.h"
 #include "platform/ui.h"
@@ -50,14 +50,11 @@ TLabelSetupScreen::TLabelSetupScreen(const LabelSetupContext& context, QWidget* 
   setWindowTitle(QStringLiteral("Print Labels"));
   platform::Ui& ui = *context_.services.ui;
 
-  // The hidden surface layouts are loaded onto to be copied and printed.
-  panel_ = new layout::TGLabelPanel(&ui, context_.programFolder + "Clipbrd.tmp", this);
-  panel_->setObjectName(QStringLiteral("LabelPanel"));
-  panel_->hide();
-  panel_->DataSet = context_.address ? context_.address->cursor() : nullptr;
-  panel_->EngineTable = context_.address;
+  design_ = std::make_unique<layout::Design>(layout::DesignKind::Label);
+  design_->DataSet = context_.address ? context_.address->cursor() : nullptr;
+  design_->EngineTable = context_.address;
   designs_ = std::make_unique<LabelDesigns>(
-      *context_.labels, *panel_, context_.programFolder + "sysdata/", ui, context_.hooks);
+      *context_.labels, *design_, context_.programFolder + "sysdata/", ui, context_.hooks);
 
   auto* top = new QHBoxLayout;
   list_ = new QListWidget(this);
@@ -302,7 +299,7 @@ void TLabelSetupScreen::previewClick() {
 
 void TLabelSetupScreen::printOrPreview(bool preview) {
   if (!designs_->hasRow()) return;
-  panel_->ClearObjects();
+  design_->clear();
   const LabelDefinition def = designs_->read();
   // A stock that cannot print is refused before its cells are asked for.
   const QString problem = stockProblem(def);
@@ -333,7 +330,7 @@ void TLabelSetupScreen::DoPrint(const LabelDefinition& def, bool preview) {
   }
   printing::PrintServices services = context_.services;
   services.mainWindow = this;
-  LabelPrintJob job(*panel_, *context_.address, *context_.services.ui, services,
+  LabelPrintJob job(*design_, *context_.address, *context_.services.ui, services,
                     context_.programFolder, hooks);
   LabelPrintRequest request;
   request.definition = def;

@@ -23,7 +23,7 @@ class Apollo;
 class RecordCursor;
 }  // namespace data
 namespace layout {
-class TGLabelPanel;
+class Design;
 }
 namespace platform {
 class Help;
@@ -66,7 +66,7 @@ class TLabelSetupScreen : public QDialog {
   bool presortValid() const { return presortValid_; }
   const QString& lastEndLine() const { return endLine_; }
   LabelJobEnd lastEnd() const { return lastEnd_; }
-  layout::TGLabelPanel* labelPanel() const { return panel_; }
+  layout::Design& labelDesign() { return *design_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -83,7 +83,8 @@ class TLabelSetupScreen : public QDialog {
   printing::RecordScope scope() const;
 
   LabelSetupContext context_;
-  layout::TGLabelPanel* panel_ = nullptr;
+  // The design layouts are read into to be copied and printed.
+  std::unique_ptr<layout::Design> design_;
   std::unique_ptr<LabelDesigns> designs_;
   CellSelection cells_ = allCells();
   int copies_ = 1;

@@ -190,14 +190,10 @@ void TGPostNetBarCode::printObject(platform::PrintCanvas& canvas, double left, d
 }
 
 void TGPostNetBarCode::paint(QPainter& p) {
+  // The design shows a sample code at its own size, stretched to the zoom.
   const QImage& picture = postnetPicture();
-  if (scale() == 1.0f) {
-    setSizeQuietly(picture.width(), picture.height());
-  } else {
-    setSizeQuietly(static_cast<int>(std::lround(picture.width() * scale())),
-                   static_cast<int>(std::lround(picture.height() * scale())));
-  }
-  p.drawImage(boundsRect(), picture);
+  setSizeQuietly(picture.width(), picture.height());
+  p.drawImage(displayRect(), picture);
 }
 
 void TGPostNetBarCode::writeProperties(LayoutWriter& w) const {
@@ -283,15 +279,17 @@ void TGFIMBarCode::printObject(platform::PrintCanvas& canvas, double left, doubl
 }
 
 void TGFIMBarCode::paint(QPainter& p) {
-  const double ppi = screenPixelsPerInch() * static_cast<double>(scale());
-  const int side = static_cast<int>(kFimSide * ppi);
+  const int side = static_cast<int>(kFimSide * screenPixelsPerInch());
   setSizeQuietly(side, side);
+  // The bars as they print, in pixels at the zoom shown.
+  const double ppi = screenPixelsPerInch() * static_cast<double>(scale());
   const double b = kFimBarWidth * ppi;
   const int c = static_cast<int>(kFimBarHeight * ppi);
+  const QRect shown = displayRect();
   const QString bars = pattern(fimType_);
   for (int n = 1; n <= bars.size(); ++n) {
     if (bars[n - 1] != QLatin1Char('1')) continue;
-    p.fillRect(QRectF(left() + b * (n - 1), top(), b, c), Qt::black);
+    p.fillRect(QRectF(shown.left() + b * (n - 1), shown.top(), b, c), Qt::black);
   }
 }
 

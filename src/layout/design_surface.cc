@@ -10,10 +10,10 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "data/record_cursor.h"
 #include "layout/barcode_objects.h"
 #include "layout/image_object.h"
 #include "layout/multiline_objects.h"
+#include "layout/object_editors.h"
 #include "layout/shape_objects.h"
 #include "layout/text_objects.h"
 #include "platform/ui.h"
@@ -54,7 +54,8 @@ QRect TGHandle::objectsRect() const {
 
 QRect TGHandle::frame() const {
   if (selected_.empty()) return QRect(0, 0, 24, 24);
-  const QRect u = objectsRect();
+  QRect u;
+  for (const TGGraphicControl* o : selected_) u |= scaledRect(o->boundsRect(), zoom_);
   return QRect(u.left() - kFrameMargin, u.top() - kFrameMargin, u.width() + 5, u.height() + 5);
 }
 
@@ -79,31 +80,30 @@ int TGHandle::zoneAt(QPoint p) const {
 
 // --- TGBasePanel -----------------------------------------------------------------
 
-TGBasePanel::TGBasePanel(platform::Ui* ui, const QString& clipboardPath, QWidget* parent)
-    : QWidget(parent), ui_(ui), clipboardPath_(clipboardPath) {
+TGBasePanel::TGBasePanel(Design& design, platform::Ui* ui, const QString& clipboardPath,
+                         QWidget* parent)
+    : QWidget(parent), design_(design), ui_(ui), clipboardPath_(clipboardPath) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The surface's menus come with the right button: the window's own
+  // context menu ("What's This?") must not pop up over them.
+  setContextMenuPolicy(Qt::PreventContextMenu);
   clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
   buildMenu();
-  stable_ = snapshot();
+  design_.setView(this);
+  design_.keepUndoSteps();
+  fitToDesign();
 }
 
 TGBasePanel::~TGBasePanel() {
   if (!clipboardPath_.isEmpty()) QFile::remove(clipboardPath_);
   handle_.selected_.clear();
-  objects_.clear();
+  if (design_.view() == this) design_.setView(nullptr);
 }
 
 qint64 TGBasePanel::now() const {
   return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
-}
-
-std::vector<TGGraphicControl*> TGBasePanel::objectPointers() const {
-  std::vector<TGGraphicControl*> out;
-  out.reserve(objects_.size());
-  for (const auto& o : objects_) out.push_back(o.get());
-  return out;
 }
 
 void TGBasePanel::setGridSize(TGridSize g) {
@@ -117,223 +117,130 @@ void TGBasePanel::setSnapToGrid(bool on) {
   handle_.GridX = handle_.GridY = step;
 }
 
-bool TGBasePanel::nameInUse(const QString& name) const {
-  for (const auto& o : objects_) {
-    if (o->name().compare(name, Qt::CaseInsensitive) == 0) return true;
-  }
-  return ownerNameInUse && ownerNameInUse(name);
+void TGBasePanel::tell(const QString& message) {
+  if (ui_ && !message.isEmpty()) ui_->infoBox(message);
 }
 
-// --- Change notification and undo ----------------------------------------------------
+QRect TGBasePanel::toDesign(const QRect& r) const {
+  if (zoom_ == 1.0f) return r;
+  const double z = zoom_;
+  return QRect(qRound(r.left() / z), qRound(r.top() / z), qRound(r.width() / z),
+               qRound(r.height() / z));
+}
 
-void TGBasePanel::raiseChange() {
-  if (zooming_ || restoring_) return;
-  openStep();
+// --- What the design tells ---------------------------------------------------------
+
+void TGBasePanel::designChanged() {
   if (LabelChangedEvent) LabelChangedEvent();
+  update();
 }
 
-void TGBasePanel::objectChanged(TGGraphicControl*) {
-  raiseChange();
+void TGBasePanel::designReplaced() {
+  update();
+}
+
+void TGBasePanel::designResized() {
+  fitToDesign();
 }
 
 void TGBasePanel::objectNeedsRepaint(TGGraphicControl*) {
   update();
 }
 
-void TGBasePanel::openStep() {
-  if (stepOpen_) return;
-  stepOpen_ = true;
-  undo_.push_back(stable_);
-  redo_.clear();
-  // Everything one user action changes happens before control returns to
-  // the event loop, so the step closes there.
-  QTimer::singleShot(0, this, [this] { closeStep(); });
-}
-
-void TGBasePanel::closeStep() {
-  if (!stepOpen_) return;
-  stepOpen_ = false;
-  stable_ = snapshot();
-}
-
-TGBasePanel::Snapshot TGBasePanel::snapshot() const {
-  Snapshot s;
-  LayoutWriter w;
-  TGLabelObjectFiler::writeDesignList(w, objectPointers());
-  s.stream = w.takeBytes();
-  s.flags.reserve(objects_.size());
-  for (const auto& o : objects_) s.flags.emplace_back(o->locked(), o->unselectable());
-  return s;
-}
-
-void TGBasePanel::restore(const Snapshot& s) {
-  restoring_ = true;
-  ClearObjects();
-  LayoutReader r(s.stream);
-  ObjectList objects;
-  ReadOptions options;
-  options.keepNames = true;
-  TGLabelObjectFiler::readDesignList(r, options, &objects);
-  for (size_t i = 0; i < objects.size() && i < s.flags.size(); ++i) {
-    objects[i]->setLocked(s.flags[i].first);
-    objects[i]->setUnselectable(s.flags[i].second);
-  }
-  adoptObjects(std::move(objects), false);
-  restoring_ = false;
-  update();
-}
-
-void TGBasePanel::undo() {
-  closeStep();
-  if (undo_.empty()) return;
-  redo_.push_back(snapshot());
-  Snapshot s = std::move(undo_.back());
-  undo_.pop_back();
-  restore(s);
-  stable_ = std::move(s);
-  if (LabelChangedEvent) LabelChangedEvent();
-}
-
-void TGBasePanel::redo() {
-  closeStep();
-  if (redo_.empty()) return;
-  undo_.push_back(snapshot());
-  Snapshot s = std::move(redo_.back());
-  redo_.pop_back();
-  restore(s);
-  stable_ = std::move(s);
-  if (LabelChangedEvent) LabelChangedEvent();
-}
-
-// --- Objects ------------------------------------------------------------------------
-
-void TGBasePanel::adoptObjects(ObjectList objects, bool atZoomOne) {
-  for (auto& o : objects) {
-    o->setHost(this);
-    o->setLoading(true);
-    if (atZoomOne && zoom_ != 1.0f) {
-      o->setBounds(qRound(o->left() * zoom_), qRound(o->top() * zoom_), qRound(o->width() * zoom_),
-                   qRound(o->height() * zoom_));
-    }
-    o->setScale(zoom_);
-    o->setLoading(false);
-    objects_.push_back(std::move(o));
-  }
-  RefreshData();
-  update();
-}
-
-TGGraphicControl* TGBasePanel::PlaceObject(std::unique_ptr<TGGraphicControl> object,
-                                           const QRect& rect) {
-  for (int n = 1; n <= 1000; ++n) {
-    const QString name = QStringLiteral("Special%1").arg(n);
-    if (!nameInUse(name)) {
-      object->setName(name);
-      break;
-    }
-  }
-  object->setHost(this);
-  object->setScale(zoom_);
-  object->setLoading(true);
-  object->setBounds(rect.left(), rect.top(), std::max(10, rect.width()),
-                    std::max(15, rect.height()));
-  object->setLoading(false);
-  TGGraphicControl* placed = object.get();
-  objects_.push_back(std::move(object));
-  raiseChange();
-  update();
-  return placed;
-}
-
-void TGBasePanel::destroyObjects(const std::vector<TGGraphicControl*>& doomed) {
-  if (doomed.empty()) return;
-  for (TGGraphicControl* o : doomed) deselect(o);
+void TGBasePanel::objectsRemoved(ObjectList removed) {
+  for (auto& o : removed) std::erase(handle_.selected_, o.get());
   // An object is often deleted from its own menu, whose action is still
   // running: the object (and its menu) goes when control returns to the
   // event loop.
-  for (auto& o : objects_) {
-    if (std::find(doomed.begin(), doomed.end(), o.get()) == doomed.end()) continue;
-    o->setHost(nullptr);
-    buried_.push_back(std::move(o));
-  }
-  std::erase_if(objects_, [](const std::unique_ptr<TGGraphicControl>& o) { return !o; });
+  for (auto& o : removed) buried_.push_back(std::move(o));
   QTimer::singleShot(0, this, [this] { buried_.clear(); });
   update();
 }
 
-void TGBasePanel::ClearObjects() {
-  destroyObjects(objectPointers());
+void TGBasePanel::undoStepOpened() {
+  // Everything one user action changes happens before control returns to
+  // the event loop, so the step closes there (an action that runs a dialog
+  // holds it open until the action ends).
+  QTimer::singleShot(0, this, [this] { design_.closeStep(); });
 }
 
-TGGraphicControl* TGBasePanel::objectAt(QPoint p) const {
-  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
-    if ((*it)->boundsRect().contains(p)) return it->get();
-  }
-  return nullptr;
-}
-
-void TGBasePanel::SetZoom(float factor) {
-  if (factor <= 0 || factor == zoom_) return;
-  zooming_ = true;
-  const double ratio = static_cast<double>(factor) / zoom_;
-  resize(qRound(width() * ratio), qRound(height() * ratio));
-  for (auto& o : objects_) {
-    o->setBounds(qRound(o->left() * ratio), qRound(o->top() * ratio), qRound(o->width() * ratio),
-                 qRound(o->height() * ratio));
-    o->setScale(factor);
-  }
-  zoom_ = factor;
-  zooming_ = false;
-  stable_ = snapshot();
+bool TGBasePanel::editObject(TGGraphicControl& object, ObjectEdit edit) {
+  design_.beginAction();
+  const bool done = runObjectEditor(object, edit, ui_, help_);
+  design_.endAction();
   update();
+  return done;
+}
+
+void TGBasePanel::editPlaced(TGGraphicControl& object, ObjectEdit edit) {
+  runObjectEditor(object, edit, ui_, help_);
+}
+
+// --- Objects ------------------------------------------------------------------------
+
+TGGraphicControl* TGBasePanel::PlaceObject(std::unique_ptr<TGGraphicControl> object,
+                                           const QRect& rect) {
+  TGGraphicControl* placed = design_.placeObject(std::move(object), rect);
+  update();
+  return placed;
+}
+
+void TGBasePanel::ClearObjects() {
+  clearSelection();
+  design_.clear();
 }
 
 bool TGBasePanel::SaveToFile(const QString& path) {
-  for (auto& o : objects_) o->clearDataForSave();
-  const bool ok = TGLabelObjectFiler::WriteSurface(*this, path);
-  RefreshData();
+  QString error;
+  const bool ok = design_.save(path, &error);
+  tell(error);
+  update();
   return ok;
 }
 
 bool TGBasePanel::LoadFromFile(const QString& path, const QString& designName) {
-  designBeingRead_ = designName;
-  const bool ok = TGLabelObjectFiler::ReadSurface(*this, path);
-  designBeingRead_.clear();
-  stable_ = snapshot();
+  QString error;
+  const bool ok = design_.load(path, &error, designName);
+  tell(error);
   return ok;
 }
 
-void TGBasePanel::PrintObjects(platform::PrintCanvas& canvas, double left, double top) {
-  for (auto& o : objects_) o->printObject(canvas, left, top);
-}
-
-void TGBasePanel::AdvanceCounters() {
-  for (auto& o : objects_) o->advanceCounter();
-}
-
-void TGBasePanel::ResetCounters() {
-  for (auto& o : objects_) o->resetCounter();
+void TGBasePanel::RefreshData() {
+  design_.refreshData();
+  update();
 }
 
 void TGBasePanel::PullObjectsInside() {
   clearSelection();
-  for (auto& o : objects_) {
-    if (o->top() > height() - 10) o->setTop(height() - 10);
-    if (o->left() > width() - 20) o->setLeft(width() - 20);
-  }
+  design_.pullObjectsInside();
   update();
 }
 
 void TGBasePanel::RemoveObjectsOutside() {
   clearSelection();
-  std::vector<TGGraphicControl*> doomed;
-  for (auto& o : objects_) {
-    if (o->top() > height() - 10 || o->left() > width() - 10 || o->width() < 1 || o->height() < 1) {
-      doomed.push_back(o.get());
-    }
+  design_.removeObjectsOutside();
+}
+
+void TGBasePanel::fitToDesign() {
+  const QSize size = shown(QRect(QPoint(0, 0), design_.size())).size();
+  if (size != this->size()) resize(size);
+  update();
+}
+
+TGGraphicControl* TGBasePanel::objectAt(QPoint p) const {
+  const ObjectList& objects = design_.objects();
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    if (shown((*it)->boundsRect()).contains(p)) return it->get();
   }
-  if (!doomed.empty()) raiseChange();
-  destroyObjects(doomed);
+  return nullptr;
+}
+
+void TGBasePanel::SetZoom(float factor) {
+  // The design keeps its numbers: only what is shown changes.
+  if (factor <= 0 || factor == zoom_) return;
+  zoom_ = factor;
+  handle_.zoom_ = factor;
+  fitToDesign();
 }
 
 // --- Selection ----------------------------------------------------------------------
@@ -357,7 +264,7 @@ void TGBasePanel::clearSelection() {
 
 void TGBasePanel::SelectAll() {
   clearSelection();
-  for (auto& o : objects_) select(o.get());
+  for (const auto& o : design_.objects()) select(o.get());
 }
 
 void TGBasePanel::objectUnselectable(TGGraphicControl* o) {
@@ -365,16 +272,24 @@ void TGBasePanel::objectUnselectable(TGGraphicControl* o) {
 }
 
 QRect TGBasePanel::dragTarget(int zone, QPoint origin, QPoint point) const {
+  // The mouse moves in screen pixels, the objects in the design's: the
+  // movement is taken back to the design's pixels and snapped there, so
+  // that the numbers stored land on the grid at any zoom.
   const QRect u = handle_.objectsRect();
+  const QSize page = design_.size();
   const int gx = handle_.GridX, gy = handle_.GridY;
-  int dx = point.x() - origin.x();
-  int dy = point.y() - origin.y();
+  int dx = qRound((point.x() - origin.x()) / static_cast<double>(zoom_));
+  int dy = qRound((point.y() - origin.y()) / static_cast<double>(zoom_));
   int left = u.left(), top = u.top();
   int right = u.left() + u.width(), bottom = u.top() + u.height();  // one past
   if (zone == 0) {
     // The frame's corner stays on the surface.
-    dx = std::clamp(dx, -(u.left() - kFrameMargin), width() - 1 - (u.left() - kFrameMargin));
-    dy = std::clamp(dy, -(u.top() - kFrameMargin), height() - 1 - (u.top() - kFrameMargin));
+    dx = std::clamp(
+        dx, -(u.left() - kFrameMargin),
+        std::max(-(u.left() - kFrameMargin), page.width() - 1 - (u.left() - kFrameMargin)));
+    dy = std::clamp(
+        dy, -(u.top() - kFrameMargin),
+        std::max(-(u.top() - kFrameMargin), page.height() - 1 - (u.top() - kFrameMargin)));
     left = snap(u.left() + dx, gx);
     top = snap(u.top() + dy, gy);
     return QRect(left, top, u.width(), u.height());
@@ -419,7 +334,7 @@ void TGBasePanel::applyObjectsRect(const QRect& to) {
 // --- Commands ------------------------------------------------------------------------
 
 void TGBasePanel::copySelection() {
-  TGLabelObjectFiler::WriteSelection(*this, clipboardPath_);
+  tell(TGLabelObjectFiler::WriteSelection(clipboardPath_, handle_.selected_));
 }
 
 void TGBasePanel::cutSelection() {
@@ -429,8 +344,8 @@ void TGBasePanel::cutSelection() {
 
 void TGBasePanel::deleteSelection() {
   if (handle_.selected_.empty()) return;
-  raiseChange();
-  destroyObjects(std::vector<TGGraphicControl*>(handle_.selected_));
+  design_.changed();
+  design_.remove(std::vector<TGGraphicControl*>(handle_.selected_));
 }
 
 void TGBasePanel::pasteClipboard() {
@@ -438,32 +353,27 @@ void TGBasePanel::pasteClipboard() {
   if (t - lastPaste_ < kPasteGuardMs) return;
   if (!QFile::exists(clipboardPath_)) return;
   lastPaste_ = t;
-  const size_t before = objects_.size();
-  TGLabelObjectFiler::ReadPaste(*this, clipboardPath_);
-  if (objects_.size() != before) raiseChange();
+  TGLabelObjectFiler::FileRead read =
+      TGLabelObjectFiler::ReadPaste(clipboardPath_, design_.readOptions());
+  if (!read.objects.empty()) {
+    design_.changed();
+    design_.adopt(std::move(read.objects));
+  }
+  tell(read.error);
+  update();
 }
 
 void TGBasePanel::bringToFront() {
   if (handle_.selected_.empty()) return;
-  raiseChange();
-  for (TGGraphicControl* o : handle_.selected_) {
-    auto it =
-        std::find_if(objects_.begin(), objects_.end(),
-                     [o](const std::unique_ptr<TGGraphicControl>& p) { return p.get() == o; });
-    std::rotate(it, it + 1, objects_.end());
-  }
+  design_.changed();
+  for (TGGraphicControl* o : handle_.selected_) design_.bringToFront(o);
   update();
 }
 
 void TGBasePanel::sendToBack() {
   if (handle_.selected_.empty()) return;
-  raiseChange();
-  for (TGGraphicControl* o : handle_.selected_) {
-    auto it =
-        std::find_if(objects_.begin(), objects_.end(),
-                     [o](const std::unique_ptr<TGGraphicControl>& p) { return p.get() == o; });
-    std::rotate(objects_.begin(), it, it + 1);
-  }
+  design_.changed();
+  for (TGGraphicControl* o : handle_.selected_) design_.sendToBack(o);
   clearSelection();
 }
 
@@ -502,32 +412,13 @@ void TGBasePanel::alignBottoms() {
 }
 
 void TGBasePanel::centerVertically() {
-  for (auto* o : handle_.selected_) o->setTop(height() / 2 - o->height() / 2);
+  const int height = design_.size().height();
+  for (auto* o : handle_.selected_) o->setTop(height / 2 - o->height() / 2);
 }
 
 void TGBasePanel::centerHorizontally() {
-  for (auto* o : handle_.selected_) o->setLeft(width() / 2 - o->width() / 2);
-}
-
-void TGBasePanel::lockAll(bool on) {
-  bulkFlags_ = true;
-  for (auto& o : objects_) o->setLocked(on);
-  bulkFlags_ = false;
-  objectFlagsChanged(nullptr);
-}
-
-void TGBasePanel::markAllSelectable(bool selectable) {
-  bulkFlags_ = true;
-  for (auto& o : objects_) o->setUnselectable(!selectable);
-  bulkFlags_ = false;
-  objectFlagsChanged(nullptr);
-}
-
-void TGBasePanel::objectFlagsChanged(TGGraphicControl*) {
-  // Flags are no change to the design, but the state an undo returns to
-  // keeps them as they are now.
-  if (bulkFlags_ || restoring_ || stepOpen_) return;
-  stable_ = snapshot();
+  const int width = design_.size().width();
+  for (auto* o : handle_.selected_) o->setLeft(width / 2 - o->width() / 2);
 }
 
 void TGBasePanel::chooseFontForSelection() {
@@ -541,15 +432,25 @@ void TGBasePanel::chooseFontForSelection() {
 }
 
 TGGraphicControl* TGBasePanel::cloneObject(TGGraphicControl* o) {
-  TGGraphicControl* copy = TGLabelObjectFiler::CloneObject(*this, *o);
-  if (!copy) return nullptr;
+  QString error;
+  std::unique_ptr<TGGraphicControl> made =
+      TGLabelObjectFiler::CloneObject(*o, design_.readOptions(), &error);
+  if (!made) {
+    tell(error);
+    return nullptr;
+  }
+  TGGraphicControl* copy = made.get();
+  copy->setLoading(true);
   copy->setTop(copy->top() + 25);
-  // The copy is the last object read: already in front.
-  RefreshData();
+  copy->setLoading(false);
+  design_.changed();
+  // The copy is the last object read: in front.
+  ObjectList one;
+  one.push_back(std::move(made));
+  design_.adopt(std::move(one));
   auto& sel = handle_.selected_;
   const auto it = std::find(sel.begin(), sel.end(), o);
   if (it != sel.end()) *it = copy;
-  raiseChange();
   update();
   return copy;
 }
@@ -566,8 +467,7 @@ void TGBasePanel::runObjectCommand(TGGraphicControl* o, ObjectCommand c) {
     (this->*command)();
     handle_.selected_.clear();
     for (TGGraphicControl* k : kept) {
-      if (std::any_of(objects_.begin(), objects_.end(),
-                      [k](const std::unique_ptr<TGGraphicControl>& p) { return p.get() == k; })) {
+      if (design_.contains(k)) {
         handle_.selected_.push_back(k);
       }
     }
@@ -653,9 +553,9 @@ void TGBasePanel::surfaceMenuOpening() {
     if (n == "Paste") {
       a->setEnabled(QFile::exists(clipboardPath_));
     } else if (n == "Lock All" || n == "Unlock All") {
-      a->setEnabled(!objects_.empty());
+      a->setEnabled(!design_.isEmpty());
     } else if (n == "Undo") {
-      a->setEnabled(canUndo() || stepOpen_);
+      a->setEnabled(canUndo() || design_.stepOpen());
     } else if (n == "Redo") {
       a->setEnabled(canRedo());
     } else if (n == "Mark All Selectable" || n == "Mark All Unselectable" || n == "Select All") {
@@ -784,7 +684,7 @@ void TGBasePanel::mouseReleaseEvent(QMouseEvent* e) {
       applyObjectsRect(target);
     }
     update();
-    closeStep();
+    design_.closeStep();
     return;
   }
   if (was != Mouse::RubberBand) return;
@@ -792,13 +692,15 @@ void TGBasePanel::mouseReleaseEvent(QMouseEvent* e) {
                    std::abs(current_.x() - origin_.x()), std::abs(current_.y() - origin_.y()));
   update();
   if (!Pointing) {
-    CreateObject(band);
-    closeStep();
+    // Placing an object and the dialog that follows are one step.
+    design_.beginAction();
+    CreateObject(toDesign(band));
+    design_.endAction();
     return;
   }
   if (!shiftBand_) clearSelection();
-  for (auto& o : objects_) {
-    if (!o->boundsRect().intersects(band.adjusted(0, 0, 1, 1))) continue;
+  for (const auto& o : design_.objects()) {
+    if (!shown(o->boundsRect()).intersects(band.adjusted(0, 0, 1, 1))) continue;
     if (shiftBand_ && handle_.isSelected(o.get())) {
       deselect(o.get());
     } else {
@@ -845,7 +747,7 @@ void TGBasePanel::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
     return;
   }
-  closeStep();
+  design_.closeStep();
 }
 
 void TGBasePanel::nudge(int key, bool shift) {
@@ -859,15 +761,17 @@ void TGBasePanel::nudge(int key, bool shift) {
     const int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
     const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
     const QRect moved = r.translated(dx, dy);
-    if (moved.left() >= 0 && moved.top() >= 0 && moved.left() + moved.width() <= width() &&
-        moved.top() + moved.height() <= height()) {
+    const QSize page = design_.size();
+    if (moved.left() >= 0 && moved.top() >= 0 && moved.left() + moved.width() <= page.width() &&
+        moved.top() + moved.height() <= page.height()) {
       r = moved;
     }
   } else if (handle_.selected_.size() == 1) {
     if (key == Qt::Key_Left && r.width() > 10) r.setWidth(r.width() - 1);
     if (key == Qt::Key_Up && r.height() > 10) r.setHeight(r.height() - 1);
-    if (key == Qt::Key_Right && r.left() + r.width() < width()) r.setWidth(r.width() + 1);
-    if (key == Qt::Key_Down && r.top() + r.height() < height()) r.setHeight(r.height() + 1);
+    const QSize page = design_.size();
+    if (key == Qt::Key_Right && r.left() + r.width() < page.width()) r.setWidth(r.width() + 1);
+    if (key == Qt::Key_Down && r.top() + r.height() < page.height()) r.setHeight(r.height() + 1);
   }
   nudgeRect_ = r;
   update();
@@ -880,12 +784,7 @@ void TGBasePanel::keyReleaseEvent(QKeyEvent* e) {
   }
   nudging_ = false;
   applyObjectsRect(nudgeRect_);
-  closeStep();
-}
-
-void TGBasePanel::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  update();
+  design_.closeStep();
 }
 
 // --- Painting ------------------------------------------------------------------------------
@@ -935,13 +834,17 @@ void TGBasePanel::paintSurface(QPainter& p) {
     p.drawPoints(dots);
     p.restore();
   }
-  for (auto& o : objects_) o->paint(p);
+  // Each object draws itself at the zoom it is shown at.
+  for (const auto& o : design_.objects()) {
+    o->setScale(zoom_);
+    o->paint(p);
+  }
   // Selection squares.
   const auto& sel = handle_.selected_;
   const QColor square = toQColor(sel.size() == 1 ? handle_.Color : handle_.SecondaryColor);
   for (TGGraphicControl* o : sel) {
     const QRect r =
-        o->boundsRect().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
+        shown(o->boundsRect()).adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
     std::vector<QPoint> at = {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()};
     if (sel.size() == 1) {
       at.insert(at.end(), {QPoint(r.center().x(), r.top()), QPoint(r.center().x(), r.bottom()),
@@ -953,11 +856,12 @@ void TGBasePanel::paintSurface(QPainter& p) {
   QRect outline;
   if (mouse_ == Mouse::RubberBand) outline = QRect(origin_, current_).normalized();
   if (mouse_ == Mouse::Dragging) {
-    outline = dragTarget(zone_, origin_, current_)
+    outline = shown(dragTarget(zone_, origin_, current_))
                   .adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin + 1, kFrameMargin + 1);
   }
   if (nudging_) {
-    outline = nudgeRect_.adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin + 1, kFrameMargin + 1);
+    outline = shown(nudgeRect_)
+                  .adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin + 1, kFrameMargin + 1);
   }
   if (!outline.isNull()) {
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -971,28 +875,7 @@ void TGBasePanel::paintEvent(QPaintEvent*) {
   paintSurface(p);
 }
 
-// --- TGDataPanel --------------------------------------------------------------------------------
-
-void TGDataPanel::RefreshData() {
-  if (!DataSet || !DataSet->isOpen()) return;
-  for (const auto& o : objects()) o->refreshData();
-  update();
-}
-
 // --- TGLabelPanel -------------------------------------------------------------------------------
-
-TGLabelPanel::TGLabelPanel(platform::Ui* ui, const QString& clipboardPath, QWidget* parent)
-    : TGDataPanel(ui, clipboardPath, parent) {
-  // The kinds a label design may hold (of those built so far); once
-  // registered they are readable on every surface for the rest of the run.
-  for (const char* name : {"TGPLabel", "TGPDLabel", "TGCounterLabel", "TGSymbolLabel"})
-    registerTextObjectClass(QString::fromLatin1(name));
-  registerBarcodeObjectClass(QStringLiteral("TGPostNetBarCode"));
-  for (const char* name : {"TGMultiLineLabel", "TGDMultiLineLabel", "TGDMultiLineAddressLabel"})
-    registerMultiLineObjectClass(QString::fromLatin1(name));
-  for (const char* name : {"TGLineShape", "TGImage", "TGLabelShapes"})
-    registerShapeObjectClass(QString::fromLatin1(name));
-}
 
 void TGLabelPanel::setPanelState(TLPanelState s) {
   state_ = s;
@@ -1011,7 +894,7 @@ void TGLabelPanel::CreateObject(const QRect& band) {
       o->setCaption(QStringLiteral("<text>"));
       o->setFont(surfaceFont);
       auto* placed = static_cast<TGPLabel*>(PlaceObject(std::move(o), r));
-      placed->editAfterPlacing();
+      editPlaced(*placed, ObjectEdit::Text);
       placed->fitToText();
       break;
     }
@@ -1031,7 +914,7 @@ void TGLabelPanel::CreateObject(const QRect& band) {
       o->loaded();
       auto* placed = static_cast<TGSymbolLabel*>(PlaceObject(std::move(o), r));
       placed->fitSymbol();
-      placed->chooseSymbol();
+      editPlaced(*placed, ObjectEdit::Symbol);
       break;
     }
     case TLPanelState::psDataLabel: {
@@ -1040,7 +923,7 @@ void TGLabelPanel::CreateObject(const QRect& band) {
       o->setDataFieldName(QStringLiteral("<field>"));
       o->setFont(surfaceFont);
       auto* placed = static_cast<TGPDLabel*>(PlaceObject(std::move(o), r));
-      placed->chooseField();
+      editPlaced(*placed, ObjectEdit::Field);
       RefreshData();
       placed->fitToText();
       break;
@@ -1050,7 +933,7 @@ void TGLabelPanel::CreateObject(const QRect& band) {
       o->loaded();
       o->setFont(surfaceFont);
       auto* placed = static_cast<TGMultiLineLabel*>(PlaceObject(std::move(o), r));
-      placed->editText();
+      editPlaced(*placed, ObjectEdit::MultiLineText);
       placed->fitToText();
       break;
     }

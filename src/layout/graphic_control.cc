@@ -77,7 +77,22 @@ void TGGraphicControl::repaint() {
 }
 
 double TGGraphicControl::toInches(double v) const {
-  return v / (screenPixelsPerInch() * static_cast<double>(scale_));
+  return v / screenPixelsPerInch();
+}
+
+QRect scaledRect(const QRect& r, float zoom) {
+  if (zoom == 1.0f) return r;
+  const double z = zoom;
+  return QRect(qRound(r.left() * z), qRound(r.top() * z), qRound(r.width() * z),
+               qRound(r.height() * z));
+}
+
+QRect TGGraphicControl::displayRect() const {
+  return scaledRect(boundsRect(), scale_);
+}
+
+bool TGGraphicControl::requestEdit(ObjectEdit edit) {
+  return host_ && host_->editObject(*this, edit);
 }
 
 QMenu* TGGraphicControl::objectMenu() {

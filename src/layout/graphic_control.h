@@ -1,12 +1,13 @@
 // TGGraphicControl, the base of every layout object, and ObjectHost, what an
-// object asks of the surface it lies on.
+// object asks of the design it belongs to.
 //
-// Objects are light models, not widgets: the surface paints them, finds the
-// one under the mouse by its rectangle in stacking order, scales them when it
-// zooms and prints them through the print canvas. A widget per object would
-// add window-system state (geometry rounding, z-order, focus, events) that
-// would have to be kept in step with the design at every zoom, and printing
-// would have to bypass it anyway.
+// Objects are light models, not widgets: their geometry is the design's own
+// (screen pixels at zoom 1), the design prints them through the print
+// canvas, and a view paints them at its zoom and finds the one under the
+// mouse by its rectangle in stacking order. A widget per object would add
+// window-system state (geometry rounding, z-order, focus, events) that would
+// have to be kept in step with the design at every zoom, and printing would
+// have to bypass it anyway.
 #pragma once
 
 #include <QPainter>
@@ -47,6 +48,25 @@ enum class ObjectCommand {
   CenterHorizontally,
 };
 
+// The commands of an object's menu that open a dialog on the object. The
+// object only asks; whoever shows the design runs the dialog (so the
+// objects, which print without any window, include none).
+enum class ObjectEdit {
+  Text,             // the "Text" dialog of a fixed text
+  Effects3D,        // "3D Effects" of any single-line text
+  Field,            // "Select Field" of a data field
+  CounterSettings,  // "Counter"
+  Symbol,           // "Symbol Selector"
+  MultiLineText,    // "Multi-line Text Editor"
+  MemoField,        // "Select Field" over the memo fields
+  AddressLayout,    // "Address Label Layout"
+  Picture,          // "Load Image From Disk"
+};
+
+// A rectangle of the design's pixels at a zoom: each number times the zoom,
+// rounded.
+QRect scaledRect(const QRect& r, float zoom);
+
 class ObjectHost {
  public:
   virtual ~ObjectHost() = default;
@@ -58,6 +78,9 @@ class ObjectHost {
   virtual void objectUnselectable(TGGraphicControl* object) = 0;
   // Locked or Unselectable changed (they are not stored, but undo keeps them).
   virtual void objectFlagsChanged(TGGraphicControl* object) {}
+  // Runs the dialog of an edit command on the object; true on Ok. Nothing
+  // runs where nobody shows the design.
+  virtual bool editObject(TGGraphicControl& object, ObjectEdit edit) { return false; }
   virtual platform::Ui* ui() const = 0;
   virtual platform::Help* help() const { return nullptr; }
   // The record source of data objects; null on a surface without one.
@@ -67,7 +90,8 @@ class ObjectHost {
   virtual data::Apollo* engineTable() const { return nullptr; }
   virtual bool displayDataValues() const { return true; }
   virtual bool isPrinting() const { return false; }
-  // The surface's size in pixels at its zoom; empty where there is none.
+  // The size of the page the objects lie on (a label), in the design's
+  // pixels; empty where there is none.
   virtual QSize surfaceSize() const { return {}; }
 };
 
@@ -89,7 +113,8 @@ class TGGraphicControl {
   const QString& hint() const { return hint_; }
   void setHint(const QString& hint) { hint_ = hint; }
 
-  // Screen pixels at the surface's zoom.
+  // The design's numbers: screen pixels at zoom 1, whatever the zoom the
+  // object is shown at.
   int left() const { return left_; }
   int top() const { return top_; }
   int width() const { return width_; }
@@ -103,11 +128,16 @@ class TGGraphicControl {
   void setWidth(int v) { setBounds(left_, top_, v, height_); }
   void setHeight(int v) { setBounds(left_, top_, width_, v); }
 
+  // The zoom the object is drawn at (a view's; never stored and never
+  // applied to the geometry) and the rectangle it is drawn in: the
+  // geometry times the zoom, rounded.
   float scale() const { return scale_; }
   void setScale(float s) {
+    if (s == scale_) return;
     scale_ = s;
     scaleChanged();
   }
+  QRect displayRect() const;
   bool locked() const { return locked_; }
   void setLocked(bool on);
   bool unselectable() const { return unselectable_; }
@@ -133,12 +163,13 @@ class TGGraphicControl {
   virtual void advanceCounter() {}
   virtual void resetCounter() {}
   // Draws the object with its top-left corner at (left + Left / p, top +
-  // Top / p) inches, p the screen's pixels per inch at the object's scale.
+  // Top / p) inches, p the screen's pixels per inch.
   virtual void printObject(platform::PrintCanvas& canvas, double left, double top) {}
 
   // After the object was made or read: the object is complete.
   virtual void loaded() {}
-  // Paints in surface pixels (the painter is not translated).
+  // Paints in view pixels at the object's scale, in displayRect() (the
+  // painter is not translated).
   virtual void paint(QPainter& p) {}
 
   // --- The stream -----------------------------------------------------------
@@ -156,8 +187,10 @@ class TGGraphicControl {
   void repaint();
   // Geometry set by the object itself (automatic sizing): no notification.
   void setSizeQuietly(int width, int height);
-  // Pixel v of the object at its scale, in inches.
+  // Design pixels in inches.
   double toInches(double v) const;
+  // Asks the host to run an edit command's dialog; false without one.
+  bool requestEdit(ObjectEdit edit);
 
  private:
   QString name_;

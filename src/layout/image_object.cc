@@ -2,7 +2,6 @@
 
 #include <QMenu>
 
-#include "layout/image_dialog.h"
 #include "layout/layout_stream.h"
 #include "layout/metafile_pictures.h"
 #include "platform/print_canvas.h"
@@ -36,18 +35,14 @@ void TGImage::setPicture(const LayoutPicture& picture) {
 }
 
 void TGImage::fitToPicture() {
-  if (!autoSize_ || scale() != 1.0f || picture_.isEmpty()) return;
+  if (!autoSize_ || picture_.isEmpty()) return;
   const QSize natural = picture_.naturalSize();
   setBounds(left(), top(), natural.width(), natural.height());
 }
 
-void TGImage::scaleChanged() {
-  fitToPicture();
-}
-
 bool TGImage::loadPicture(const QString& path, bool stretch, bool autoSize) {
   // Photos are kept no larger than the object needs at the printer.
-  const double ppi = screenPixelsPerInch() * static_cast<double>(scale());
+  const double ppi = screenPixelsPerInch();
   LayoutPicture loaded;
   if (!loaded.loadFromFile(path, QSizeF(width() / ppi, height() / ppi))) return false;
   picture_ = loaded;
@@ -58,19 +53,8 @@ bool TGImage::loadPicture(const QString& path, bool stretch, bool autoSize) {
   return true;
 }
 
-void TGImage::loadImageFromDisk() {
-  ObjectHost* h = host();
-  LoadImageChoice choice{QString(), stretch_, autoSize_};
-  if (!runLoadImageDialog(&choice, h ? h->ui() : nullptr, h ? h->help() : nullptr)) return;
-  if (choice.path.isEmpty()) return;
-  // A file that fails to load leaves the picture the object had: losing it
-  // to a damaged file would be a change the user never asked for.
-  if (!loadPicture(choice.path, choice.stretch, choice.autoSize) && h && h->ui())
-    h->ui()->infoBox(QString::fromLatin1(kErrorLoadingFile));
-}
-
 void TGImage::loaded() {
-  if (autoSize_ && scale() == 1.0f && !picture_.isEmpty()) {
+  if (autoSize_ && !picture_.isEmpty()) {
     const QSize natural = picture_.naturalSize();
     setSizeQuietly(natural.width(), natural.height());
   }
@@ -94,16 +78,17 @@ void TGImage::menuOpening() {
 }
 
 void TGImage::paint(QPainter& p) {
+  const QRect shown = displayRect();
   p.save();
   if (picture_.isEmpty()) {
     p.setPen(QPen(Qt::black, 0, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRect(left(), top(), width() - 1, height() - 1));
+    p.drawRect(QRect(shown.left(), shown.top(), shown.width() - 1, shown.height() - 1));
   } else if (stretch_ || scale() != 1.0f) {
-    picture_.draw(p, boundsRect());
+    picture_.draw(p, shown);
   } else {
-    p.setClipRect(boundsRect(), Qt::IntersectClip);
-    picture_.draw(p, QRect(boundsRect().topLeft(), picture_.naturalSize()));
+    p.setClipRect(shown, Qt::IntersectClip);
+    picture_.draw(p, QRect(shown.topLeft(), picture_.naturalSize()));
   }
   p.restore();
 }

@@ -29,7 +29,7 @@ class TGImage : public TGGraphicControl {
   // keeps its picture and options and false is returned.
   bool loadPicture(const QString& path, bool stretch, bool autoSize);
   // The menu's "Load Image From Disk": the load window, then the picture.
-  void loadImageFromDisk();
+  bool loadImageFromDisk() { return requestEdit(ObjectEdit::Picture); }
 
   void loaded() override;
   void menuOpening() override;
@@ -40,10 +40,9 @@ class TGImage : public TGGraphicControl {
 
  protected:
   void addMenuItems(QMenu* menu) override;
-  void scaleChanged() override;
 
  private:
-  // At zoom 1.0 with AutoSize on, the object takes the picture's size.
+  // With AutoSize on, the object takes the picture's size.
   void fitToPicture();
 
   bool autoSize_ = false;

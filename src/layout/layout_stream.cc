@@ -11,9 +11,7 @@
 #include <cstring>
 #include <limits>
 
-#include "layout/design_surface.h"
 #include "layout/graphic_control.h"
-#include "platform/ui.h"
 #include "xbase/codepage.h"
 
 namespace layout {
@@ -768,145 +766,99 @@ bool TGLabelObjectFiler::readFile(const QString& path, QByteArray* bytes, bool* 
 }  // namespace layout
 namespace layout {
 
-// --- Surfaces ----------------------------------------------------------------------
+// --- Files of designs ---------------------------------------------------------------
 
 namespace {
 
-void tell(TGBasePanel& surface, const QString& message) {
-  if (surface.ui()) surface.ui()->infoBox(message);
-}
-
-ReadOptions optionsFor(TGBasePanel& surface, int offset) {
-  ReadOptions o;
-  o.nameInUse = [&surface](const QString& n) { return surface.nameInUse(n); };
-  o.offset = offset;
-  return o;
-}
-
-// Reads one design list of the reader onto the surface; objects read before
-// an error stay.
-bool readOnto(TGBasePanel& surface, LayoutReader& r, int offset) {
-  ObjectList objects;
-  const bool ok = TGLabelObjectFiler::readDesignList(r, optionsFor(surface, offset), &objects);
-  surface.adoptObjects(std::move(objects));
-  return ok;
-}
-
-bool writeBytes(TGBasePanel& surface, const QString& path, const LayoutWriter& w) {
+QString writeList(const QString& path, const std::vector<TGGraphicControl*>& objects) {
+  LayoutWriter w;
+  TGLabelObjectFiler::writeDesignList(w, objects);
   QString error = w.error();
-  if (w.ok() && TGLabelObjectFiler::writeFile(path, w.bytes(), &error)) return true;
-  tell(surface, error);
-  return false;
+  if (w.ok()) TGLabelObjectFiler::writeFile(path, w.bytes(), &error);
+  return error;
 }
 
-// A file that cannot be read is named, with the design it holds: the
-// reader's own words alone do not say which of many designs is damaged.
-QString readFailure(const TGBasePanel& surface, const QString& path, const QString& error) {
+}  // namespace
+
+TGLabelObjectFiler::FileRead TGLabelObjectFiler::ReadSurface(const QString& path,
+                                                             const ReadOptions& options) {
+  FileRead result;
+  QByteArray bytes;
+  bool exists = false;
+  if (!readFile(path, &bytes, &exists, &result.error) || !exists) return result;
+  LayoutReader r(bytes);
+  if (!readDesignList(r, options, &result.objects)) result.error = r.error();
+  return result;
+}
+
+QString TGLabelObjectFiler::unreadableFile(const QString& path, const QString& designName,
+                                           const QString& error) {
   const QString file = QFileInfo(path).fileName();
-  const QString design = surface.designBeingRead().trimmed();
+  const QString design = designName.trimmed();
   const QString which = design.isEmpty()
                             ? QStringLiteral("The layout file %1").arg(file)
                             : QStringLiteral("The design \"%1\" (%2)").arg(design, file);
   return which + QStringLiteral(" cannot be read:\r\n") + error;
 }
 
-bool readPath(TGBasePanel& surface, const QString& path, int offset) {
-  QByteArray bytes;
-  bool exists = false;
-  QString error;
-  if (!TGLabelObjectFiler::readFile(path, &bytes, &exists, &error)) {
-    tell(surface, offset == 0 ? readFailure(surface, path, error) : error);
-    return false;
-  }
-  if (!exists) return true;
-  LayoutReader r(bytes);
-  if (readOnto(surface, r, offset)) return true;
-  tell(surface, offset == 0 ? readFailure(surface, path, r.error()) : r.error());
-  return false;
+QString TGLabelObjectFiler::WriteSurface(const QString& path,
+                                         const std::vector<TGGraphicControl*>& objects) {
+  return writeList(path, objects);
 }
 
-}  // namespace
+QString TGLabelObjectFiler::WriteSelection(const QString& path,
+                                           const std::vector<TGGraphicControl*>& selection) {
+  if (selection.empty()) return {};
+  return writeList(path, selection);
+}
 
-bool TGLabelObjectFiler::WriteSurface(TGBasePanel& surface, const QString& path) {
+TGLabelObjectFiler::FileRead TGLabelObjectFiler::ReadPaste(const QString& path,
+                                                           ReadOptions options) {
+  options.offset = 15;
+  return ReadSurface(path, options);
+}
+
+std::unique_ptr<TGGraphicControl> TGLabelObjectFiler::CloneObject(const TGGraphicControl& object,
+                                                                  const ReadOptions& options,
+                                                                  QString* error) {
   LayoutWriter w;
-  w.setZoom(surface.zoom());
-  writeDesignList(w, surface.objectPointers());
-  return writeBytes(surface, path, w);
-}
-
-bool TGLabelObjectFiler::ReadSurface(TGBasePanel& surface, const QString& path) {
-  return readPath(surface, path, 0);
-}
-
-bool TGLabelObjectFiler::WriteSelection(TGBasePanel& surface, const QString& path) {
-  const auto& selected = surface.handle().selection();
-  if (selected.empty()) return true;
-  LayoutWriter w;
-  w.setZoom(surface.zoom());
-  writeDesignList(w, selected);
-  return writeBytes(surface, path, w);
-}
-
-bool TGLabelObjectFiler::ReadPaste(TGBasePanel& surface, const QString& path) {
-  return readPath(surface, path, 15);
-}
-
-bool TGLabelObjectFiler::WriteObject(TGBasePanel& surface, TGGraphicControl& object,
-                                     const QString& path) {
-  LayoutWriter w;
-  w.setZoom(surface.zoom());
-  writeDesignList(w, {&object});
-  return writeBytes(surface, path, w);
-}
-
-TGGraphicControl* TGLabelObjectFiler::CloneObject(TGBasePanel& surface, TGGraphicControl& object) {
-  LayoutWriter w;  // at the surface's own scale: the copy is read back there
-  writeDesignList(w, {&object});
+  writeDesignList(w, {const_cast<TGGraphicControl*>(&object)});
   if (!w.ok()) {
-    tell(surface, w.error());
+    *error = w.error();
     return nullptr;
   }
   LayoutReader r(w.bytes());
   ObjectList objects;
-  ReadOptions options = optionsFor(surface, 0);
   if (!readDesignList(r, options, &objects) || objects.size() != 1) {
-    tell(surface, r.error());
+    *error = r.error();
     return nullptr;
   }
-  TGGraphicControl* copy = objects[0].get();
-  surface.adoptObjects(std::move(objects), false);
-  return copy;
+  return std::move(objects[0]);
 }
 
-bool TGLabelObjectFiler::WriteReport(TGBasePanel& header, TGBasePanel& detail, TGBasePanel& footer,
-                                     const SettingsWriter& settings, const QString& path) {
+QString TGLabelObjectFiler::WriteReport(const Bands& bands, const SettingsWriter& settings,
+                                        const QString& path) {
   LayoutWriter w;
-  for (TGBasePanel* band : {&header, &detail, &footer}) {
-    w.setZoom(band->zoom());
-    writeDesignList(w, band->objectPointers());
-  }
+  for (const auto& band : bands) writeDesignList(w, band);
   w.writeTag(ValueTag::List);
   if (settings) settings(w);
   w.writeTag(ValueTag::End);
-  return writeBytes(header, path, w);
+  QString error = w.error();
+  if (w.ok()) writeFile(path, w.bytes(), &error);
+  return error;
 }
 
-bool TGLabelObjectFiler::ReadReport(TGBasePanel& header, TGBasePanel& detail, TGBasePanel& footer,
-                                    const SettingsReader& settings, const QString& path) {
+QString TGLabelObjectFiler::ReadReport(const QString& path, const ReadOptions& options,
+                                       std::array<ObjectList, 3>* out,
+                                       const SettingsReader& settings) {
   QByteArray bytes;
   bool exists = false;
   QString error;
-  if (!readFile(path, &bytes, &exists, &error)) {
-    tell(header, error);
-    return false;
-  }
-  if (!exists) return true;
+  if (!readFile(path, &bytes, &exists, &error)) return error;
+  if (!exists) return {};
   LayoutReader r(bytes);
-  for (TGBasePanel* band : {&header, &detail, &footer}) {
-    if (!readOnto(*band, r, 0)) {
-      tell(header, r.error());
-      return false;
-    }
+  for (ObjectList& band : *out) {
+    if (!readDesignList(r, options, &band)) return r.error();
   }
   if (r.readTag() != ValueTag::List) {
     if (r.ok()) r.fail(QString::fromLatin1(kInvalidPropertyValue));
@@ -914,11 +866,7 @@ bool TGLabelObjectFiler::ReadReport(TGBasePanel& header, TGBasePanel& detail, TG
     settings(r);
   }
   if (r.ok() && !r.atEndOfList() && r.ok()) r.fail(QString::fromLatin1(kInvalidPropertyValue));
-  if (!r.ok()) {
-    tell(header, r.error());
-    return false;
-  }
-  return true;
+  return r.error();
 }
 
 }  // namespace layout

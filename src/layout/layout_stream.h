@@ -13,6 +13,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -24,7 +25,6 @@
 namespace layout {
 
 class TGGraphicControl;
-class TGBasePanel;
 
 // The messages of a failed read.
 extern const char kInvalidPropertyValue[];  // "Invalid property value"
@@ -107,7 +107,8 @@ class LayoutWriter {
   bool ok() const { return error_.isEmpty(); }
   const QString& error() const { return error_; }
 
-  // Geometry is stored at zoom 1.0: positions and sizes are divided by this.
+  // Geometry is stored at zoom 1.0: positions and sizes of objects held at
+  // another zoom are divided by this (a design's own are at 1.0 already).
   void setZoom(double zoom) { zoom_ = zoom > 0 ? zoom : 1.0; }
   double zoom() const { return zoom_; }
 
@@ -229,6 +230,8 @@ QByteArray encodePicture(const StoredPicture& picture);
 
 using ObjectList = std::vector<std::unique_ptr<TGGraphicControl>>;
 
+enum class DesignKind { Label, Envelope, Report };
+
 struct ReadOptions {
   // Whether a component of the owner window already has the name.
   std::function<bool(const QString&)> nameInUse;
@@ -250,25 +253,49 @@ class TGLabelObjectFiler {
   // its loaded() call. False with the reader's error set on failure.
   static bool readDesignList(LayoutReader& r, const ReadOptions& options, ObjectList* out);
 
-  // The operations on surfaces and files. Read errors reach the user through
-  // the surface's Ui in the stream's words; false on any failure.
-  static bool WriteSurface(TGBasePanel& surface, const QString& path);
-  static bool ReadSurface(TGBasePanel& surface, const QString& path);
-  // Nothing is written when the selection is empty.
-  static bool WriteSelection(TGBasePanel& surface, const QString& path);
-  // Every object read lands 15 pixels right and down.
-  static bool ReadPaste(TGBasePanel& surface, const QString& path);
-  static bool WriteObject(TGBasePanel& surface, TGGraphicControl& object, const QString& path);
-  // The copy, read back onto the surface through memory; null on failure.
-  static TGGraphicControl* CloneObject(TGBasePanel& surface, TGGraphicControl& object);
+  // The kinds of design and the classes each may hold: registering them is
+  // done here, once per kind, whenever a design of the kind is made.
+  // Registration lasts for the run and is shared by every design, so a class
+  // is readable anywhere once a design of a kind that holds it was made.
+  static void registerClasses(DesignKind kind);
+
+  // A file's design list: the objects read (those read before an error
+  // too) and the error in the stream's words, empty when none. A missing
+  // file reads nothing and is no error.
+  struct FileRead {
+    ObjectList objects;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+  };
+  static FileRead ReadSurface(const QString& path, const ReadOptions& options);
+  // What a file that cannot be read is reported as: the design it holds by
+  // the user's name for it (when there is one) and the file, then the
+  // reader's words, which alone do not say which of many designs is
+  // damaged.
+  static QString unreadableFile(const QString& path, const QString& designName,
+                                const QString& error);
+  // Writes the objects as one design list, whole or not at all; the error,
+  // empty on success.
+  static QString WriteSurface(const QString& path, const std::vector<TGGraphicControl*>& objects);
+  // The clipboard: nothing is written when the selection is empty; a paste
+  // reads with options.offset 15.
+  static QString WriteSelection(const QString& path,
+                                const std::vector<TGGraphicControl*>& selection);
+  static FileRead ReadPaste(const QString& path, ReadOptions options);
+  // The copy of an object through a one-object stream in memory; null with
+  // *error on failure.
+  static std::unique_ptr<TGGraphicControl> CloneObject(const TGGraphicControl& object,
+                                                       const ReadOptions& options, QString* error);
   // A report file: the header, detail and footer bands' designs, then the
   // report's settings as one list of plain values.
   using SettingsWriter = std::function<void(LayoutWriter&)>;
   using SettingsReader = std::function<bool(LayoutReader&)>;
-  static bool WriteReport(TGBasePanel& header, TGBasePanel& detail, TGBasePanel& footer,
-                          const SettingsWriter& settings, const QString& path);
-  static bool ReadReport(TGBasePanel& header, TGBasePanel& detail, TGBasePanel& footer,
-                         const SettingsReader& settings, const QString& path);
+  using Bands = std::array<std::vector<TGGraphicControl*>, 3>;
+  static QString WriteReport(const Bands& bands, const SettingsWriter& settings,
+                             const QString& path);
+  // The bands' objects (those read before an error too) in out.
+  static QString ReadReport(const QString& path, const ReadOptions& options,
+                            std::array<ObjectList, 3>* out, const SettingsReader& settings);
 
   // Whole-file helpers: "Cannot create file %s" / "Cannot open file %s".
   static bool writeFile(const QString& path, const QByteArray& bytes, QString* error);

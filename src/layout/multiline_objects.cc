@@ -13,8 +13,6 @@
 #include "data/record_cursor.h"
 #include "data/text_helpers.h"
 #include "layout/layout_stream.h"
-#include "layout/multiline_dialogs.h"
-#include "layout/text_dialogs.h"
 #include "platform/print_canvas.h"
 #include "platform/ui.h"
 #include "xbase/table.h"
@@ -126,7 +124,7 @@ void TGMultiLineBaseLabel::setWordWrap(bool on) {
 }
 
 void TGMultiLineBaseLabel::wrapLines() {
-  wrapped_ = wrapLikeEditor(items_, screenFont(), width());
+  wrapped_ = wrapLikeEditor(items_, designFont(), width());
 }
 
 void TGMultiLineBaseLabel::refreshAndWrap() {
@@ -147,11 +145,11 @@ QStringList TGMultiLineBaseLabel::screenLines() const {
 
 int TGMultiLineBaseLabel::screenLineHeight() const {
   // A text's height is the font's cell height whatever the characters.
-  return std::max(1, QFontMetrics(screenFont()).height());
+  return std::max(1, QFontMetrics(designFont()).height());
 }
 
 void TGMultiLineBaseLabel::fitToText() {
-  const QFontMetrics fm(screenFont());
+  const QFontMetrics fm(designFont());
   // The lines as the surface shows them: an empty block still shows its
   // placeholder, and must not shrink to nothing.
   const QStringList shown = screenLines();
@@ -162,19 +160,14 @@ void TGMultiLineBaseLabel::fitToText() {
 }
 
 void TGMultiLineBaseLabel::loaded() {
-  // An object read from a stream has no surface yet: the surface that takes
-  // it gives it its zoom, which wraps the lines at the font they show in.
-  if (wordWrap_ && host()) wrapLines();
+  // Lines wrap at the design's own size, whatever zoom they are shown at.
+  if (wordWrap_) wrapLines();
 }
 
 void TGMultiLineBaseLabel::boundsChanged() {
   // Only a new width breaks the lines differently (a memo is read again).
   if (!isLoading() && wordWrap_ && width() != lastBounds().width()) wrapLines();
   TGGraphicControl::boundsChanged();
-}
-
-void TGMultiLineBaseLabel::scaleChanged() {
-  if (wordWrap_) wrapLines();
 }
 
 void TGMultiLineBaseLabel::chooseFont() {
@@ -215,21 +208,24 @@ void TGMultiLineBaseLabel::menuOpening() {
 }
 
 void TGMultiLineBaseLabel::paint(QPainter& p) {
+  // The design's lines, drawn at the scale they are shown at.
   const QStringList shown = screenLines();
   const QFont f = screenFont();
   const QFontMetrics fm(f);
-  const int h = screenLineHeight();
+  const int h = std::max(1, fm.height());
+  const QRect r = displayRect();
+  const int width = r.width();
   p.save();
-  p.translate(left(), top());
-  p.setClipRect(QRect(0, 0, width(), height()));
+  p.translate(r.left(), r.top());
+  p.setClipRect(QRect(0, 0, r.width(), r.height()));
   p.setFont(f);
   p.setPen(toQColor(font_.color));
   p.setBrush(Qt::NoBrush);
   for (int i = 0; i < shown.size(); ++i) {
     const int w = fm.horizontalAdvance(shown[i]);
     int x = 0;
-    if (alignment_ == TAlignment::taRightJustify) x = width() - (w + 1);
-    if (alignment_ == TAlignment::taCenter) x = width() / 2 - w / 2 + 1;
+    if (alignment_ == TAlignment::taRightJustify) x = width - (w + 1);
+    if (alignment_ == TAlignment::taCenter) x = width / 2 - w / 2 + 1;
     p.drawText(QPointF(x, i * h + fm.ascent()), shown[i]);
   }
   p.restore();
@@ -325,24 +321,6 @@ void TGMultiLineLabel::addMenuItems(QMenu* m) {
   addWordWrapItem(m);
 }
 
-bool TGMultiLineLabel::editText() {
-  if (!host() || !host()->ui()) return false;
-  platform::Ui& ui = *host()->ui();
-  QStringList lines = items();
-  if (!runMultiLineTextEditor(&lines, font().toQFont(), &ui, host()->help())) return false;
-  // Designs hold Windows-1252 text: a character outside it would be lost
-  // when the design is saved, so the text is refused as a whole.
-  LayoutWriter check;
-  QByteArray ignored;
-  if (!check.encode(lines.join(QLatin1Char('\n')), &ignored)) {
-    ui.infoBox(check.error());
-    return false;
-  }
-  setItems(lines);
-  repaint();
-  return true;
-}
-
 // --- TGDMultiLineLabel -------------------------------------------------------
 
 TGDMultiLineLabel::TGDMultiLineLabel() {
@@ -376,15 +354,11 @@ QStringList TGDMultiLineLabel::selectableFields() const {
   return labels;
 }
 
-bool TGDMultiLineLabel::chooseField() {
-  if (!host() || !host()->ui()) return false;
-  const data::RecordCursor* cursor = host()->dataSet();
-  QString chosen = dataFieldDescript_;
-  if (!runSelectFieldDialog(selectableFields(), &chosen, host()->ui(), host()->help()))
-    return false;
+bool TGDMultiLineLabel::selectField(const QString& displayLabel) {
+  const data::RecordCursor* cursor = host() ? host()->dataSet() : nullptr;
   if (!cursor) return false;
   for (const data::PersistentField& f : cursor->fields()) {
-    if (f.kind == data::FieldKind::kMemo && f.label == chosen) {
+    if (f.kind == data::FieldKind::kMemo && f.label == displayLabel) {
       dataFieldName_ = f.name;
       dataFieldDescript_ = f.label;
       changed();
@@ -409,7 +383,7 @@ void TGDMultiLineLabel::refreshData() {
       const data::Apollo& engine = h->engineTable() ? *h->engineTable() : own;
       if (cursor->hasRecord() && !engine.empty(found->name)) {
         const QStringList paragraphs = paragraphsOf(engine.getMemo(found->name));
-        lines = wordWrap() ? wrapLikeEditor(paragraphs, screenFont(), width()) : paragraphs;
+        lines = wordWrap() ? wrapLikeEditor(paragraphs, designFont(), width()) : paragraphs;
       }
     } else {
       lines << "[" + dataFieldDescript_ + "]";
@@ -455,16 +429,6 @@ void TGDMultiLineAddressLabel::addMenuItems(QMenu* m) {
   TGMultiLineBaseLabel::addMenuItems(m);
   m->addSeparator();
   m->addAction(QStringLiteral("Address Layout"), [this] { editLayout(); });
-}
-
-bool TGDMultiLineAddressLabel::editLayout() {
-  if (!host()) return false;
-  AddressBlockOptions o = options_;
-  if (!runAddressLabelLayoutDialog(&o, host()->ui(), host()->help())) return false;
-  setOptions(o);
-  refreshAndWrap();
-  repaint();
-  return true;
 }
 
 void TGDMultiLineAddressLabel::refreshData() {

@@ -52,7 +52,7 @@ class TGMultiLineBaseLabel : public TGGraphicControl {
   // The lines the surface shows: with placeholders for a block that is
   // empty or holds one blank line.
   QStringList screenLines() const;
-  // The height of one line on screen (of "XXX" in the scaled font).
+  // The height of one line in the design's pixels (of "XXX" in the font).
   int screenLineHeight() const;
 
   // Breaks Items at the object's width into WrappedLines.
@@ -61,6 +61,8 @@ class TGMultiLineBaseLabel : public TGGraphicControl {
   void fitToText();
   // The "Font" command.
   void chooseFont();
+  // Data objects read their lines again; the others keep theirs.
+  void refreshAndWrap();
 
   void loaded() override;
   void boundsChanged() override;
@@ -73,16 +75,16 @@ class TGMultiLineBaseLabel : public TGGraphicControl {
 
  protected:
   void addMenuItems(QMenu* menu) override;
-  void scaleChanged() override;
   // Adds "Word Wrap" (checked when on).
   void addWordWrapItem(QMenu* menu);
   // Lines set by the object itself (data read from the record).
   void setItemsQuietly(const QStringList& lines) { items_ = lines; }
   void setWrappedQuietly(const QStringList& lines) { wrapped_ = lines; }
   void setMemo(bool on) { memo_ = on; }
+  // The font as drawn at the object's scale, and at the design's own size
+  // (lines wrap and the object fits its text at that one).
   QFont screenFont() const { return font_.toQFont(scale()); }
-  // Data objects read their lines again; the others keep theirs.
-  void refreshAndWrap();
+  QFont designFont() const { return font_.toQFont(); }
 
  private:
   QStringList items_;
@@ -100,7 +102,7 @@ class TGMultiLineLabel : public TGMultiLineBaseLabel {
  public:
   QString className() const override { return QStringLiteral("TGMultiLineLabel"); }
   // The "Multi-line Text Editor"; true on Ok.
-  bool editText();
+  bool editText() { return requestEdit(ObjectEdit::MultiLineText); }
   void loaded() override;
 
  protected:
@@ -119,7 +121,9 @@ class TGDMultiLineLabel : public TGMultiLineBaseLabel {
   // The display labels of the record source's memo fields, in field order.
   QStringList selectableFields() const;
   // The "Select Field" dialog over the memo fields; true on Ok.
-  bool chooseField();
+  bool chooseField() { return requestEdit(ObjectEdit::MemoField); }
+  // Takes the memo field with this display label; false when there is none.
+  bool selectField(const QString& displayLabel);
 
   // The memo is broken while it is read, so wrapping reads it again.
   void wrapLines() override;
@@ -143,7 +147,7 @@ class TGDMultiLineAddressLabel : public TGMultiLineBaseLabel {
   const AddressBlockOptions& options() const { return options_; }
   void setOptions(const AddressBlockOptions& o);
   // The "Address Label Layout" dialog; true on Ok.
-  bool editLayout();
+  bool editLayout() { return requestEdit(ObjectEdit::AddressLayout); }
 
   void loaded() override;
   void refreshData() override;

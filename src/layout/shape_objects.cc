@@ -261,23 +261,25 @@ void TGLineShape::menuOpening() {
 void TGLineShape::paint(QPainter& p) {
   const int w = screenPenWidth(pen_, scale());
   const int h = w / 2;
+  const QRect shown = displayRect();
+  const int width = shown.width(), height = shown.height();
   QPoint from, to;
   switch (lineStyle_) {
     case TLineStyle::stHorizontal:
       from = QPoint(h, h);
-      to = QPoint(width() + h - w + 1, h);
+      to = QPoint(width + h - w + 1, h);
       break;
     case TLineStyle::stVertical:
       from = QPoint(h, h);
-      to = QPoint(h, h + height() - w + 1);
+      to = QPoint(h, h + height - w + 1);
       break;
     case TLineStyle::stAngleSlopingUp:
-      from = QPoint(width(), 0);
-      to = QPoint(0, height());
+      from = QPoint(width, 0);
+      to = QPoint(0, height);
       break;
     case TLineStyle::stAngleSlopingDown:
       from = QPoint(0, 0);
-      to = QPoint(width(), height());
+      to = QPoint(width, height);
       break;
   }
   // The end point is where the line stops, not its last pixel.
@@ -291,7 +293,7 @@ void TGLineShape::paint(QPainter& p) {
            w > 1 ? Qt::RoundCap : Qt::SquareCap);
   p.setPen(pen);
   p.setCompositionMode(LayoutPen::composition(pen_.mode));
-  p.translate(left(), top());
+  p.translate(shown.left(), shown.top());
   p.drawLine(from, to);
   p.restore();
 }
@@ -435,13 +437,14 @@ void TGLabelShapes::paint(QPainter& p) {
   // + 1), the second one just outside the figure. Qt strokes a rectangle one
   // pixel larger than its size, so the size here is one less.
   const int stroke = std::max(w, 1);
-  const QRect figure(h, h, width() - stroke, height() - stroke);
+  const QRect shown = displayRect();
+  const QRect figure(h, h, shown.width() - stroke, shown.height() - stroke);
   p.save();
   p.setPen(w > 0 ? QPen(toQColor(pen_.color), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
                  : QPen(toQColor(pen_.color), 0));
   p.setBrush(brush_.toQBrush());
   p.setCompositionMode(LayoutPen::composition(pen_.mode));
-  p.translate(left(), top());
+  p.translate(shown.left(), shown.top());
   switch (shape_) {
     case TShapeType::stRectangle:
     case TShapeType::stSquare:
@@ -449,7 +452,7 @@ void TGLabelShapes::paint(QPainter& p) {
       break;
     case TShapeType::stRoundRect:
     case TShapeType::stRoundSquare: {
-      const double radius = cornerSize() / 2.0;
+      const double radius = cornerSize() * static_cast<double>(scale()) / 2.0;
       p.drawRoundedRect(figure, radius, radius);
       break;
     }

@@ -14,7 +14,6 @@
 #include "data/text_helpers.h"
 #include "layout/layout_stream.h"
 #include "layout/symbol_fonts.h"
-#include "layout/text_dialogs.h"
 #include "platform/print_canvas.h"
 #include "platform/ui.h"
 
@@ -340,8 +339,8 @@ void TGBaseLabel::applyFont(const LayoutFont& f) {
   setFont(f);
 }
 
-QFont TGBaseLabel::screenFont() const {
-  QFont f = font_.toQFont(scale());
+QFont TGBaseLabel::fontAt(double scale) const {
+  QFont f = font_.toQFont(scale);
   if (isSymbolFont(font_.name)) f.setFamilies({drawingFamily(font_.name)});
   return f;
 }
@@ -351,13 +350,25 @@ QString TGBaseLabel::shownCaption() const {
 }
 
 const TGBaseLabel::Layout& TGBaseLabel::textLayout() {
-  if (layoutDirty_) computeLayout();
+  if (layoutDirty_) {
+    layoutDirty_ = false;
+    layout_ = computeLayout(designFont(), width(), height());
+    if (layout_.box != QSize(width(), height())) {
+      setSizeQuietly(layout_.box.width(), layout_.box.height());
+    }
+  }
   return layout_;
 }
 
-void TGBaseLabel::computeLayout() {
-  layoutDirty_ = false;
-  const QFont qfont = screenFont();
+TGBaseLabel::Layout TGBaseLabel::displayLayout() {
+  const Layout& design = textLayout();
+  if (scale() == 1.0f) return design;
+  const QRect shown = displayRect();
+  return computeLayout(screenFont(), shown.width(), shown.height());
+}
+
+TGBaseLabel::Layout TGBaseLabel::computeLayout(const QFont& qfont, int w, int ht) const {
+  Layout layout;
   const QFontMetrics fm(qfont);
   // Height, internal leading (the cell above the character height) and
   // external leading, as the line height of the text's font.
@@ -375,7 +386,6 @@ void TGBaseLabel::computeLayout() {
   const int F = H + sy - hy;
 
   // A single line is never much taller than its text (or, turned, wider).
-  int w = width(), ht = height();
   if (angle_ == 0 || angle_ == 180) {
     if (angle_ == 180 && 2 * T < w) w = 2 * T;
     if (w <= 5) w = T;
@@ -387,9 +397,9 @@ void TGBaseLabel::computeLayout() {
     if (1.2 * F < w) w = static_cast<int>(1.2 * F);
     if (w < F) w = F;
   }
-  if (w != width() || ht != height()) setSizeQuietly(w, ht);
-  w = width();
-  ht = height();
+  w = std::max(1, w);
+  ht = std::max(1, ht);
+  layout.box = QSize(w, ht);
 
   TextRect main;
   if (angle_ == 0 || angle_ == 180) {
@@ -416,11 +426,11 @@ void TGBaseLabel::computeLayout() {
   };
   const QPoint so = turned(sx, sy);
   const QPoint ho = turned(hx, hy);
-  layout_.lineHeight = H;
-  layout_.textWidth = T;
-  layout_.main = main;
-  layout_.shadow = main.moved(so.x(), so.y());
-  layout_.highlight = main.moved(ho.x(), ho.y());
+  layout.lineHeight = H;
+  layout.textWidth = T;
+  layout.main = main;
+  layout.shadow = main.moved(so.x(), so.y());
+  layout.highlight = main.moved(ho.x(), ho.y());
 
   auto origin = [this](const TextRect& r) -> QPoint {
     switch (angle_) {
@@ -434,24 +444,24 @@ void TGBaseLabel::computeLayout() {
         return {r.left, r.top};
     }
   };
-  layout_.mainOrigin = origin(layout_.main);
-  layout_.shadowOrigin = origin(layout_.shadow);
-  layout_.highlightOrigin = origin(layout_.highlight);
+  layout.mainOrigin = origin(layout.main);
+  layout.shadowOrigin = origin(layout.shadow);
+  layout.highlightOrigin = origin(layout.highlight);
   if (angle_ == 0) {
-    int x = layout_.main.left;
-    if (alignment_ == TAlignment::taRightJustify) x = layout_.main.right - T;
-    if (alignment_ == TAlignment::taCenter)
-      x = (layout_.main.right - layout_.main.left) / 2 - T / 2;
-    layout_.mainOrigin.setX(x);
-    layout_.shadowOrigin.setX(x + sx);
-    layout_.highlightOrigin.setX(x + hx);
+    int x = layout.main.left;
+    if (alignment_ == TAlignment::taRightJustify) x = layout.main.right - T;
+    if (alignment_ == TAlignment::taCenter) x = (layout.main.right - layout.main.left) / 2 - T / 2;
+    layout.mainOrigin.setX(x);
+    layout.shadowOrigin.setX(x + sx);
+    layout.highlightOrigin.setX(x + hx);
   }
+  return layout;
 }
 
 void TGBaseLabel::fitToText() {
   if (angle_ != 0) return;
   const Layout& l = textLayout();
-  const QFontMetrics fm(screenFont());
+  const QFontMetrics fm(designFont());
   const int needW = std::max({l.main.left, l.shadow.left, l.highlight.left}) +
                     fm.horizontalAdvance(shownCaption() + QStringLiteral("     "));
   const int needH = std::max({l.main.top, l.shadow.top, l.highlight.top}) + fm.height();
@@ -462,10 +472,11 @@ void TGBaseLabel::fitToText() {
 
 void TGBaseLabel::paint(QPainter& p) {
   prepareCaption(false);
-  const Layout& l = textLayout();
+  const Layout l = displayLayout();
+  const QRect at = displayRect();
   p.save();
-  p.translate(left(), top());
-  if (!transparent_) p.fillRect(QRect(0, 0, width(), height()), toQColor(backColor_));
+  p.translate(at.left(), at.top());
+  if (!transparent_) p.fillRect(QRect(QPoint(0, 0), l.box), toQColor(backColor_));
   const QFont f = screenFont();
   p.setFont(f);
   const QFontMetrics fm(f);
@@ -538,9 +549,7 @@ void TGBaseLabel::toggleTransparent() {
 void TGBaseLabel::addMenuItems(QMenu* m) {
   m->addSeparator();
   m->addAction(QStringLiteral("Font"), [this] { chooseFont(); });
-  m->addAction(QStringLiteral("3D Effects"), [this] {
-    if (host()) runText3DEffectsDialog(*this, host()->ui(), host()->help());
-  });
+  m->addAction(QStringLiteral("3D Effects"), [this] { requestEdit(ObjectEdit::Effects3D); });
   addAlignmentMenu(m, alignItems_, [this](TAlignment a) { setAlignment(a); });
   m->addSeparator();
   backgroundItem_ =
@@ -656,22 +665,6 @@ void TGPLabel::chooseFont() {
   fitToText();
 }
 
-void TGPLabel::editText() {
-  if (!host() || !host()->ui()) return;
-  platform::Ui& ui = *host()->ui();
-  QString text = caption();
-  if (!runTextDialog(&text, &ui, host()->help())) return;
-  LayoutWriter check;
-  QByteArray ignored;
-  if (!check.encode(text, &ignored)) {
-    ui.infoBox(check.error());
-    return;
-  }
-  setCaption(text);
-  fitToText();
-  repaint();
-}
-
 // --- TGPDLabel -------------------------------------------------------------------
 
 void TGPDLabel::addMenuItems(QMenu* m) {
@@ -702,16 +695,6 @@ bool TGPDLabel::selectField(const QString& displayLabel) {
     }
   }
   return false;
-}
-
-bool TGPDLabel::chooseField() {
-  if (!host() || !host()->ui()) return false;
-  const QStringList fields = selectableFields();
-  QString chosen = dataFieldDescript_;
-  if (!runSelectFieldDialog(fields, &chosen, host()->ui(), host()->help())) return false;
-  if (!selectField(chosen)) return false;
-  refreshData();
-  return true;
 }
 
 void TGPDLabel::refreshData() {
@@ -810,11 +793,6 @@ void TGCounterLabel::applySettings(int start, int repeat, const QString& before,
   repaint();
 }
 
-bool TGCounterLabel::editSettings() {
-  return runCounterDialog(*this, host() ? host()->ui() : nullptr,
-                          host() ? host()->help() : nullptr);
-}
-
 void TGCounterLabel::addMenuItems(QMenu* m) {
   TGBaseLabel::addMenuItems(m);
   m->addSeparator();
@@ -888,7 +866,7 @@ TGSymbolLabel::TGSymbolLabel() {
 }
 
 void TGSymbolLabel::fitSymbol() {
-  const QFontMetrics fm(screenFont());
+  const QFontMetrics fm(designFont());
   const int w = static_cast<int>(1.1 * fm.horizontalAdvance(shownCaption()));
   const int h = static_cast<int>(1.1 * fm.height());
   fitting_ = true;
@@ -899,11 +877,6 @@ void TGSymbolLabel::fitSymbol() {
 void TGSymbolLabel::boundsChanged() {
   TGBaseLabel::boundsChanged();
   if (!fitting_ && !isLoading()) fitSymbol();
-}
-
-bool TGSymbolLabel::chooseSymbol() {
-  return runSymbolSelector(*this, host() ? host()->ui() : nullptr,
-                           host() ? host()->help() : nullptr);
 }
 
 void TGSymbolLabel::addMenuItems(QMenu* m) {

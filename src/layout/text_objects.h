@@ -111,8 +111,14 @@ class TGBaseLabel : public TGGraphicControl {
     int textWidth = 0;   // T: the caption and one space
     TextRect main, shadow, highlight;
     QPoint mainOrigin, shadowOrigin, highlightOrigin;
+    QSize box;  // the object's size as the layout leaves it
   };
+  // In the design's pixels; a single line is never much taller than its
+  // text, so this may make the object smaller.
   const Layout& textLayout();
+  // As the object is drawn at its scale, in its display rectangle; the
+  // design's size stays as textLayout() leaves it.
+  Layout displayLayout();
   void invalidateLayout() { layoutDirty_ = true; }
 
   // Grows (never shrinks) to hold the text; only unrotated.
@@ -140,17 +146,19 @@ class TGBaseLabel : public TGGraphicControl {
   virtual bool writesEmptyCaption() const { return false; }
   void addMenuItems(QMenu* menu) override;
   void addRotationMenu(QMenu* menu);
-  void scaleChanged() override { layoutDirty_ = true; }
   // Caption set without the change notification (derived captions).
   void setCaptionQuietly(const QString& text);
   // The font and text as drawn: a symbol font's codes become their pictures
-  // (symbol_fonts.h).
-  QFont screenFont() const;
+  // (symbol_fonts.h). The font at the object's scale, and at the design's
+  // own size (which the design's layout and sizes are measured in).
+  QFont screenFont() const { return fontAt(scale()); }
+  QFont designFont() const { return fontAt(1.0); }
   QString shownCaption() const;
   void propertyChanged();
 
  private:
-  void computeLayout();
+  Layout computeLayout(const QFont& font, int width, int height) const;
+  QFont fontAt(double scale) const;
 
   TAlignment alignment_ = TAlignment::taLeftJustify;
   int depthHighlight_ = 0;
@@ -176,9 +184,8 @@ class TGPLabel : public TGBaseLabel {
  public:
   QString className() const override { return QStringLiteral("TGPLabel"); }
   void chooseFont() override;
-  // The "Text" dialog.
-  virtual void editText();
-  virtual void editAfterPlacing() { editText(); }
+  // The "Text" dialog (run by whoever shows the design).
+  bool editText() { return requestEdit(ObjectEdit::Text); }
 
  protected:
   bool writesEmptyCaption() const override { return true; }
@@ -201,7 +208,7 @@ class TGPDLabel : public TGBaseLabel {
   // Takes the field with this display label; false when there is none.
   bool selectField(const QString& displayLabel);
   // The "Select Field" dialog; true on Ok.
-  bool chooseField();
+  bool chooseField() { return requestEdit(ObjectEdit::Field); }
 
   void refreshData() override;
   void clearDataForSave() override;
@@ -238,7 +245,7 @@ class TGCounterLabel : public TGBaseLabel {
   QString counterText() const;
   // The "Counter" dialog's result.
   void applySettings(int start, int repeat, const QString& before, const QString& after, int zeros);
-  bool editSettings();
+  bool editSettings() { return requestEdit(ObjectEdit::CounterSettings); }
 
   void advanceCounter() override;
   void resetCounter() override;
@@ -266,7 +273,7 @@ class TGSymbolLabel : public TGBaseLabel {
   // Sizes the object to 1.1 times its character.
   void fitSymbol();
   // The "Symbol Selector" dialog; true on Ok.
-  bool chooseSymbol();
+  bool chooseSymbol() { return requestEdit(ObjectEdit::Symbol); }
   void boundsChanged() override;
   // The surface's Font command leaves a symbol's font alone.
   void applyFont(const LayoutFont&) override {}

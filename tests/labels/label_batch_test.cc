@@ -3,7 +3,11 @@
 // its exit code, its messages and the PDF it writes.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -33,10 +37,22 @@ class LabelBatchTest : public ::testing::Test {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QUILLPOST_HOME", home.path());
     env.insert("QUILLPOST_SHARE", QP_SHARE_DIR);
+    for (auto it = extraEnvironment.begin(); it != extraEnvironment.end(); ++it)
+      env.insert(it.key(), it.value());
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home.path());
     p.start(QP_BATCH_TOOL, args);
-    EXPECT_TRUE(p.waitForFinished(120000));
+    if (!p.waitForStarted(60000)) {
+      ADD_FAILURE() << "quillpost-batch did not start";
+      return {-1, QString()};
+    }
+    // Events keep coming while it runs (a test may watch folders).
+    QDeadlineTimer deadline(120000);
+    while (p.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+      p.waitForFinished(10);
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(p.state(), QProcess::NotRunning);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardError())};
   }
@@ -106,6 +122,7 @@ class LabelBatchTest : public ::testing::Test {
 
   QTemporaryDir home;
   QString pdf = home.filePath("out.pdf");
+  QMap<QString, QString> extraEnvironment;
 };
 
 TEST_F(LabelBatchTest, PresortPrintsEveryRecordWhateverTheCaseOfItsZip) {
@@ -207,6 +224,27 @@ TEST_F(LabelBatchTest, AStockThatCannotPrintIsRefused) {
   }
   setStock(avery5160);
   EXPECT_EQ(labels({"--all"}).exitCode, 0);
+}
+
+TEST_F(LabelBatchTest, ATemplatesStartingDesignIsMadeInMemory) {
+  // The temporary folder the run is given stays untouched throughout.
+  QTemporaryDir temp, runtime;
+  extraEnvironment["TMPDIR"] = temp.path();
+  extraEnvironment["XDG_RUNTIME_DIR"] = runtime.path();
+  QFileSystemWatcher watcher({temp.path()});
+  QStringList seen;
+  QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, [&seen, &temp] {
+    seen << "changed: " + QDir(temp.path())
+                              .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                              .join(' ');
+  });
+  const BatchRun run = labels({"--all"});
+  QCoreApplication::processEvents();
+  ASSERT_EQ(run.exitCode, 0) << run.messages.toStdString();
+  EXPECT_TRUE(run.messages.contains("Label Print Completed!"));
+  EXPECT_EQ(seen, QStringList());
+  EXPECT_TRUE(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+  EXPECT_FALSE(pdfWords(pdf).empty());
 }
 
 TEST_F(LabelBatchTest, PrintsTheSampleOntoSheetsOfItsTemplate) {

@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "data/address_file.h"
@@ -226,7 +228,7 @@ TEST_F(DesignScreenTest, ToolsTogglesAndHelp) {
   EXPECT_EQ(panel.snapToGrid(), !snapping);
   EXPECT_EQ(panel.handle().GridX, snapping ? 1 : 4);
   clickButton(*s, "FieldNamesButton");
-  EXPECT_FALSE(panel.DisplayDataValues);
+  EXPECT_FALSE(s->design().DisplayDataValues);
   clickButton(*s, "HelpButton");
   EXPECT_EQ(help.calls, QStringList{"context 1073"});
 }
@@ -252,8 +254,8 @@ TEST_F(DesignScreenTest, RecordButtonsMoveAndCountLabels) {
     n->setDataFieldDescript("Last Name");
     name = static_cast<layout::TGPDLabel*>(place(panel, std::move(n), {0, 30, 100, 20}));
   });
-  s->LabelPanel()->ResetCounters();
-  s->LabelPanel()->RefreshData();
+  s->design().resetCounters();
+  s->design().refreshData();
   EXPECT_EQ(name->caption(), "Adams");
   const struct {
     const char* button;
@@ -302,6 +304,33 @@ TEST_F(DesignScreenTest, ZoomReadOutAndNoChangeKeepSaveHidden) {
   EXPECT_EQ(child<QLabel>(*s, "LeftLabel")->text(), "Left: 0.08");  // 8 / 96
   EXPECT_EQ(child<QLabel>(*s, "TopLabel")->text(), "Top: 0.19");    // 18 / 96
   EXPECT_FALSE(saveShown(*s));
+}
+
+TEST_F(DesignScreenTest, ARightClickOnTheSurfaceShowsItsMenuAlone) {
+  auto s = open(newLabelDefinition(), false);
+  layout::TGLabelPanel& panel = *s->LabelPanel();
+  // Every menu that shows is noted and closed (the window's own would run
+  // modally).
+  QStringList shown;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&shown] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* m = qobject_cast<QMenu*>(w);
+      if (!m || !m->isVisible()) continue;
+      shown << (m->actions().isEmpty() ? QString() : m->actions()[0]->text());
+      m->close();
+    }
+  });
+  watch.start(5);
+  const QPoint at(200, 60);  // the label's background
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), panel.mapToGlobal(QPointF(at)),
+                    Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(&panel, &press);
+  // What the window system sends along with a right-button press.
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, at, panel.mapToGlobal(at));
+  QApplication::sendEvent(&panel, &menu);
+  QTest::qWait(50);
+  EXPECT_EQ(shown, QStringList({"Undo"}));  // the surface menu's first item
 }
 
 TEST_F(DesignScreenTest, PageKeysScrollTheDesignExceptInTheDescription) {
@@ -363,7 +392,11 @@ TEST_F(DesignScreenTest, ChangeLayoutResizesDropsPostnetAndShowsArt) {
   EXPECT_TRUE(steps.done());
   EXPECT_EQ(ui.infoTexts(), QStringList{kPostnetRemovedWarning});
   ASSERT_EQ(panel.objects().size(), 1u);  // the first one went
-  EXPECT_EQ(panel.objects()[0]->top(), qRound(60 * 1.1f));
+  // The design keeps its numbers; the surface shows them at its zoom.
+  EXPECT_EQ(panel.objects()[0]->top(), 60);
+  panel.select(panel.objectPointers()[0]);
+  EXPECT_EQ(panel.handle().frame().top(), qRound(60 * 1.1f) - 2);
+  panel.clearSelection();
   EXPECT_EQ(child<QLabel>(*s, "ZoomLabel")->text(), "110%");
   EXPECT_EQ(panel.size(), QSize(qRound(240 * 1.1f), qRound(96 * 1.1f)));
   EXPECT_EQ(panel.Shape, layout::TLabelShapeType::lsEllipse);
@@ -418,10 +451,13 @@ TEST_F(DesignScreenTest, DefaultFontComesFromAndGoesToTheSettings) {
 TEST_F(DesignScreenTest, SaveWritesTheFileAndCancelLeavesItAlone) {
   // A design on file with one text object.
   {
-    layout::TGLabelPanel panel(&ui, QString());
-    panel.resize(252, 96);
-    place(panel, std::make_unique<layout::TGPLabel>(), {10, 10, 80, 20});
-    ASSERT_TRUE(panel.SaveToFile(layoutPath));
+    layout::Design design;
+    design.setSize({252, 96});
+    auto text = std::make_unique<layout::TGPLabel>();
+    text->loaded();
+    design.placeObject(std::move(text), {10, 10, 80, 20});
+    QString error;
+    ASSERT_TRUE(design.save(layoutPath, &error));
   }
   const QByteArray before = bytes(layoutPath);
   LabelDefinition def = newLabelDefinition();

@@ -1,6 +1,6 @@
 // What the label tests share: a program folder with sysdata, an address
 // file of named records (LNAME "R01", "R02", ... with the ZIP codes a test
-// gives), a label surface connected to it holding one "Last Name" field at
+// gives), a label design connected to it holding one "Last Name" field at
 // the label's corner, and the labels a canvas received, read back.
 #pragma once
 
@@ -13,7 +13,7 @@
 
 #include "data/address_file.h"
 #include "data/apollo.h"
-#include "layout/design_surface.h"
+#include "layout/design.h"
 #include "layout/text_objects.h"
 #include "platform/logging_canvas.h"
 #include "platform/scripted_ui.h"
@@ -47,13 +47,13 @@ class LabelFileTest : public ::testing::Test {
     folder = dir.path() + "/";
     ASSERT_TRUE(QDir(folder).mkpath("sysdata"));
     data::configureAddressCursor(cursor, &tagId);
-    surface = std::make_unique<layout::TGLabelPanel>(&ui, folder + "Clipbrd.tmp");
-    surface->DataSet = &cursor;
-    surface->EngineTable = &engine;
+    design = std::make_unique<layout::Design>();
+    design->DataSet = &cursor;
+    design->EngineTable = &engine;
     auto field = std::make_unique<layout::TGPDLabel>();
     field->setDataFieldName("LNAME");
     field->setDataFieldDescript("Last Name");
-    surface->PlaceObject(std::move(field), {0, 0, 150, 20});
+    design->placeObject(std::move(field), {0, 0, 150, 20});
   }
 
   // The address file with one record per ZIP code, named R01, R02, ...;
@@ -80,10 +80,11 @@ class LabelFileTest : public ::testing::Test {
     makeFile(zips);
   }
 
-  // The layout of the surface saved as a definition's layout file.
+  // The design saved as a definition's layout file.
   QString saveLayout(const QString& name = "BIN00001.L") {
     const QString path = folder + "sysdata/" + name;
-    EXPECT_TRUE(surface->SaveToFile(path));
+    QString error;
+    EXPECT_TRUE(design->save(path, &error)) << error.toStdString();
     return path;
   }
 
@@ -94,7 +95,7 @@ class LabelFileTest : public ::testing::Test {
   data::RecordCursor cursor;
   data::Apollo engine{&cursor};
   data::AddressFiles addressFiles{ui};
-  std::unique_ptr<layout::TGLabelPanel> surface;
+  std::unique_ptr<layout::Design> design;
   int files = 0;
 };
 

@@ -20,11 +20,11 @@ TEST_F(LabelPdfTest, EveryRecordLandsInItsCellOnItsPage) {
   const addrgen::Generator gen(7);
   ASSERT_TRUE(addrgen::fillTable(cursor.table(), gen, 60));
   // The city a quarter inch in and an eighth down from the label's corner.
-  surface->ClearObjects();
+  design->clear();
   auto city = std::make_unique<layout::TGPDLabel>();
   city->setDataFieldName("CITY");
   city->setDataFieldDescript("City");
-  surface->PlaceObject(std::move(city), {24, 12, 200, 20});
+  design->placeObject(std::move(city), {24, 12, 200, 20});
   saveLayout("BIN00001.L");
 
   // What the walk meets: the records without ISDEL, in record order.
@@ -52,7 +52,7 @@ TEST_F(LabelPdfTest, EveryRecordLandsInItsCellOnItsPage) {
     window.runJob();
     return window.outcome();
   };
-  LabelPrintJob job(*surface, engine, ui, services, folder, hooks);
+  LabelPrintJob job(*design, engine, ui, services, folder, hooks);
   LabelPrintRequest request;
   request.definition = newLabelDefinition();
   request.definition.binary = "BIN00001.L";

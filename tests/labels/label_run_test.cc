@@ -44,10 +44,10 @@ class LabelRunTest : public LabelFileTest {
  protected:
   void SetUp() override {
     LabelFileTest::SetUp();
-    surface->Printing = true;
+    design->Printing = true;
   }
   std::vector<Placed> walk(LabelRunSettings settings) {
-    LabelRun run(*surface, engine, settings);
+    LabelRun run(*design, engine, settings);
     canvas.onPrint = [&run](platform::PrintCanvas& c) { run.PrintLabels(c); };
     EXPECT_TRUE(canvas.runPrintJob().completed());
     return placedTexts(canvas.pages);
@@ -141,7 +141,7 @@ TEST_F(LabelRunTest, PresortPrintsAPackageSeparatorBeforeEachPackageAndOnlyListe
   s.copies = 3;  // and every record prints once
   s.presort = true;
   s.presortFile = folder + "PRESORT.PSL";
-  LabelRun run(*surface, engine, s);
+  LabelRun run(*design, engine, s);
   canvas.onPrint = [&run](platform::PrintCanvas& c) { run.PrintLabels(c); };
   ASSERT_TRUE(canvas.runPrintJob().completed());
   const std::vector<Placed> placed = placedTexts(canvas.pages);
@@ -187,7 +187,7 @@ TEST_F(LabelRunTest, AStoppedPreviewKeepsItsPagesAndSaysWhereItStopped) {
   s.geometry = newLabelDefinition();
   s.geometry.across = 2;
   s.geometry.down = 5;  // ten labels a page
-  LabelRun run(*surface, engine, s);
+  LabelRun run(*design, engine, s);
   platform::RecordingCanvas recorder;
   TLabelPrinter window(recorder, run, true, ui);
   EXPECT_EQ(window.windowTitle(), "Preview Status");
@@ -211,7 +211,7 @@ TEST_F(LabelRunTest, CancelAsksAndAbortsThePrintJob) {
   makeFile(100);
   LabelRunSettings s;
   s.geometry = newLabelDefinition();
-  LabelRun run(*surface, engine, s);
+  LabelRun run(*design, engine, s);
   platform::LoggingCanvas printer;
   TLabelPrinter window(printer, run, false, ui);
   EXPECT_EQ(window.windowTitle(), "Print Status ");
@@ -298,7 +298,7 @@ class LabelPrintJobTest : public LabelFileTest {
   }
   LabelJobEnd run(const LabelDefinition& def, bool preview,
                   printing::RecordScope scope = printing::RecordScope::AllRecords) {
-    LabelPrintJob job(*surface, engine, ui, {}, folder, hooks());
+    LabelPrintJob job(*design, engine, ui, {}, folder, hooks());
     LabelPrintRequest r;
     r.definition = def;
     r.preview = preview;
@@ -352,7 +352,7 @@ TEST_F(LabelPrintJobTest, ThePaperCheckAllowsFiveHundredthsOfAnInch) {
             "may have the wrong printer selected)\r\n\r\nWould you like to try printing anyways?");
   EXPECT_EQ(cursor.recNo(), 2u);
   EXPECT_EQ(engine.dbFilter(), "");
-  EXPECT_FALSE(surface->Printing);
+  EXPECT_FALSE(design->Printing);
 
   letterWidth = 8.46;
   ui.clear();
@@ -444,7 +444,7 @@ TEST_F(LabelPrintJobTest, AStockThatCannotPrintIsRefusedBeforeAnythingStarts) {
     EXPECT_EQ(printer, nullptr) << c.what;  // no job, no page
     EXPECT_EQ(cursor.recNo(), 2u);
     EXPECT_EQ(engine.dbFilter(), "");
-    EXPECT_FALSE(surface->Printing);
+    EXPECT_FALSE(design->Printing);
   }
 }
 

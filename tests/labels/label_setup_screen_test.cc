@@ -75,7 +75,7 @@ class LabelSetupScreenTest : public LabelFileTest {
     ASSERT_TRUE(labelEngine.setOrder(1));
     labelCursor.first();
   }
-  // A stored definition with its layout file (the fixture's surface).
+  // A stored definition with its layout file (the fixture's design).
   void addDefinition(const QString& description, const QString& binary,
                      const std::function<void(LabelDefinition&)>& change = {}) {
     LabelDefinition def = newLabelDefinition();
@@ -104,7 +104,8 @@ class LabelSetupScreenTest : public LabelFileTest {
                          .arg(def.description, QFileInfo(path).fileName(), isNew ? "new" : "old");
       if (designAnswer.isEmpty()) return false;
       def.description = designAnswer;
-      return surface->SaveToFile(path);
+      QString error;
+      return LabelFileTest::design->save(path, &error);
     };
     c.hooks.presort = [this](QWidget*) {
       // The presort itself, without its window.
@@ -129,10 +130,10 @@ class LabelSetupScreenTest : public LabelFileTest {
   }
   // The objects of a layout file: class, place and caption of each.
   QStringList design(const QString& path) {
-    layout::TGLabelPanel panel(&ui, folder + "other.tmp");
+    layout::Design read;
     QStringList out;
-    if (!panel.LoadFromFile(path)) return out;
-    for (const auto* o : panel.objectPointers()) {
+    if (!read.load(path, nullptr)) return out;
+    for (const auto* o : read.objectPointers()) {
       const QRect r = o->boundsRect();
       out << QString("%1 %2,%3 %4x%5")
                  .arg(o->className())

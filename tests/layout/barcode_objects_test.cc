@@ -208,7 +208,9 @@ TEST_F(BarcodeTest, NewObjectsAndTheirScreenPictures) {
   QPainter p(&img);
   code.setScale(1.5f);
   code.paint(p);
-  EXPECT_EQ(code.boundsRect(), QRect(0, 0, 405, 24));
+  // Shown at 1.5 times the sample's size; the design keeps the sample's.
+  EXPECT_EQ(code.displayRect(), QRect(0, 0, 405, 24));
+  EXPECT_EQ(code.boundsRect(), QRect(0, 0, 270, 16));
   p.end();
   fim.setScale(2.0f);
   img = QImage(130, 130, QImage::Format_RGB32);
@@ -216,7 +218,8 @@ TEST_F(BarcodeTest, NewObjectsAndTheirScreenPictures) {
   p.begin(&img);
   fim.paint(p);
   p.end();
-  EXPECT_EQ(fim.boundsRect(), QRect(0, 0, 120, 120));
+  EXPECT_EQ(fim.displayRect(), QRect(0, 0, 120, 120));
+  EXPECT_EQ(fim.boundsRect(), QRect(0, 0, 60, 60));
   // Type A at 6 pixels a position: bars at positions 1 and 3, none at 2,
   // and 108 pixels high.
   EXPECT_EQ(img.pixelColor(2, 50), QColor(Qt::black));
@@ -245,7 +248,8 @@ TEST_F(BarcodeTest, TheFimMenuSetsAndChecksTheType) {
 TEST_F(BarcodeTest, ThePostnetToolPlacesAnElevenDigitCodeOfZipAndStreet) {
   QTemporaryDir dir;
   platform::ScriptedUi ui;
-  TGLabelPanel surface(&ui, dir.filePath("Clipbrd.tmp"));
+  Design design;
+  TGLabelPanel surface(design, &ui, dir.filePath("Clipbrd.tmp"));
   surface.setPanelState(TLPanelState::psPostNetBarCode);
   surface.CreateObject(QRect(10, 20, 5, 5));
   ASSERT_EQ(surface.objects().size(), 1u);

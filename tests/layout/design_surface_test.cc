@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include "layout/design_surface.h"
+#include "layout/multiline_objects.h"
 #include "layout/text_objects.h"
 #include "platform/logging_canvas.h"
 #include "platform/printer_canvas.h"
@@ -41,8 +43,8 @@ class SurfaceTest : public ::testing::Test {
     registerLayoutClass("TSurfaceBox", [] { return std::make_unique<TSurfaceBox>(); });
     setScreenPixelsPerInch(96);
     ASSERT_TRUE(dir.isValid());
-    surface = std::make_unique<TGLabelPanel>(&ui, dir.filePath("Clipbrd.tmp"));
-    surface->resize(384, 192);  // a 4 x 2 inch label
+    surface = std::make_unique<TGLabelPanel>(design, &ui, dir.filePath("Clipbrd.tmp"));
+    design.setSize({384, 192});  // a 4 x 2 inch label
     surface->setSnapToGrid(false);
     surface->clock = [this] { return ms; };
     surface->LabelChangedEvent = [this] { ++changes; };
@@ -122,6 +124,7 @@ class SurfaceTest : public ::testing::Test {
 
   QTemporaryDir dir;
   platform::ScriptedUi ui;
+  Design design;
   std::unique_ptr<TGLabelPanel> surface;
   QTimer dialogWatch;
   std::function<void(QDialog*)> onDialog;
@@ -445,22 +448,29 @@ TEST_F(SurfaceTest, PullInsideAndRemoveOutside) {
 }
 
 TEST_F(SurfaceTest, SavingAtZoomStoresZoomOneAndLoadingTakesTheZoom) {
-  place({10, 20, 142, 33});
+  TGGraphicControl* o = place({10, 20, 142, 33});
   const QByteArray atOne = saved("one.L");
   surface->SetZoom(1.5f);
   EXPECT_EQ(surface->width(), 576);
-  EXPECT_EQ(surface->objects()[0]->boundsRect(), QRect(15, 30, 213, 50));
+  // Shown at 1.5, kept at 1.
+  surface->select(o);
+  EXPECT_EQ(surface->handle().frame(), QRect(15 - 2, 30 - 2, 213 + 5, 50 + 5));
+  EXPECT_EQ(o->boundsRect(), QRect(10, 20, 142, 33));
   EXPECT_EQ(saved("zoomed.L"), atOne);
-  EXPECT_EQ(surface->objects()[0]->boundsRect(), QRect(15, 30, 213, 50));
+  EXPECT_EQ(o->boundsRect(), QRect(10, 20, 142, 33));
 
   // Another run: a new surface at zoom 1.5 reads the file.
-  TGLabelPanel other(&ui, dir.filePath("Clipbrd2.tmp"));
-  other.resize(384, 192);
+  Design otherDesign;
+  TGLabelPanel other(otherDesign, &ui, dir.filePath("Clipbrd2.tmp"));
+  otherDesign.setSize({384, 192});
   other.SetZoom(1.5f);
   ASSERT_TRUE(other.LoadFromFile(dir.filePath("one.L")));
   ASSERT_EQ(other.objects().size(), 1u);
-  EXPECT_EQ(other.objects()[0]->boundsRect(), QRect(15, 30, 213, 50));
+  EXPECT_EQ(other.objects()[0]->boundsRect(), QRect(10, 20, 142, 33));
+  QImage img(other.size(), QImage::Format_RGB32);
+  other.render(&img);
   EXPECT_EQ(other.objects()[0]->scale(), 1.5f);
+  EXPECT_EQ(other.objects()[0]->displayRect(), QRect(15, 30, 213, 50));
   EXPECT_EQ(other.objects()[0]->name(), "Component0");
 }
 
@@ -480,7 +490,8 @@ TEST_F(SurfaceTest, EveryToolsDesignReloadsToTheSameBytes) {
   release({10, 100});
   ASSERT_EQ(surface->objects().size(), 4u);
   const QByteArray first = saved("design.L");
-  TGLabelPanel other(&ui, dir.filePath("Clipbrd2.tmp"));
+  Design otherDesign;
+  TGLabelPanel other(otherDesign, &ui, dir.filePath("Clipbrd2.tmp"));
   ASSERT_TRUE(other.LoadFromFile(dir.filePath("design.L")));
   ASSERT_EQ(other.objects().size(), 4u);
   other.SaveToFile(dir.filePath("again.L"));
@@ -538,6 +549,143 @@ TEST_F(SurfaceTest, UndoAndRedoStepByUserAction) {
   EXPECT_EQ(surface->objects().size(), 1u);
 }
 
+// A design a user might leave: boxes of several sizes, text, a counter, a
+// multi-line text and a figure, each drawn once (text objects size
+// themselves to their text when first drawn).
+class ZoomTest : public SurfaceTest {
+ protected:
+  void SetUp() override {
+    SurfaceTest::SetUp();
+    box = place({40, 40, 50, 30});
+    place({150, 100, 25, 25});
+    place({300, 10, 33, 21});
+    auto text = std::make_unique<TGPLabel>();
+    text->setCaption("Name");
+    surface->PlaceObject(std::move(text), {10, 120, 120, 22});
+    surface->PlaceObject(std::make_unique<TGCounterLabel>(), {200, 150, 90, 20});
+    auto lines = std::make_unique<TGMultiLineLabel>();
+    lines->setItems({"First line", "Second line"});
+    surface->PlaceObject(std::move(lines), {220, 40, 140, 40});
+    place({5, 170, 7, 9});
+    place({355, 160, 27, 31});
+    drawn();
+    QCoreApplication::processEvents();
+    before = saved("before.L");
+  }
+  void drawn() {
+    QImage img(surface->size(), QImage::Format_RGB32);
+    surface->render(&img);
+  }
+  void zoom(float z) {
+    surface->SetZoom(z);
+    drawn();
+  }
+  // A point of the design where the surface shows it.
+  QPoint at(int x, int y) const {
+    return QPoint(qRound(x * surface->zoom()), qRound(y * surface->zoom()));
+  }
+
+  TGGraphicControl* box = nullptr;
+  QByteArray before;
+};
+
+TEST_F(ZoomTest, ZoomingOutAndBackInLeavesTheDesignAsItWas) {
+  for (float z : {0.5f, 0.6f, 1.4f, 1.5f}) {
+    zoom(z);
+    EXPECT_EQ(saved("zoomed.L").toHex(' '), before.toHex(' ')) << z;
+    zoom(1.0f);
+    EXPECT_EQ(saved("back.L").toHex(' '), before.toHex(' ')) << z;
+  }
+  // The designer's steps, one tenth at a time, down to 50 % and up to 150 %.
+  float z = 1.0f;
+  for (int i = 0; i < 5; ++i) zoom(z -= 0.1f);
+  for (int i = 0; i < 10; ++i) zoom(z += 0.1f);
+  EXPECT_EQ(saved("stepped.L").toHex(' '), before.toHex(' '));
+  EXPECT_EQ(box->boundsRect(), QRect(40, 40, 50, 30));
+}
+
+TEST_F(ZoomTest, UndoAndRedoAtAnyZoomPutBackTheDesignsOwnNumbers) {
+  const struct {
+    float moveAt, undoAt;
+  } cases[] = {{1.5f, 1.0f}, {1.0f, 1.5f}, {0.5f, 1.4f}, {1.4f, 0.5f}, {0.6f, 0.6f}};
+  for (const auto& c : cases) {
+    zoom(c.moveAt);
+    // Click the box, move it 30 and 15 screen pixels, then pull its
+    // bottom-right corner 12 and 9 pixels further.
+    press(at(65, 55));
+    release(at(65, 55));
+    ASSERT_EQ(surface->handle().selection(), std::vector<TGGraphicControl*>({box})) << c.moveAt;
+    drag(at(65, 55), at(65, 55) + QPoint(30, 15));
+    const double z = c.moveAt;
+    EXPECT_EQ(box->boundsRect().topLeft(), QPoint(40 + qRound(30 / z), 40 + qRound(15 / z)));
+    const QRect f = surface->handle().frame();
+    const QPoint corner = f.bottomRight();
+    ASSERT_EQ(surface->handle().zoneAt(corner), 4);
+    drag(corner, corner + QPoint(12, 9));
+    EXPECT_EQ(box->boundsRect().size(), QSize(50 + qRound(12 / z), 30 + qRound(9 / z)));
+    const QByteArray moved = saved("moved.L");
+    zoom(c.undoAt);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(saved("undone.L").toHex(' '), before.toHex(' ')) << c.moveAt << " " << c.undoAt;
+    key(Qt::Key_Y, Qt::ControlModifier);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(saved("redone.L").toHex(' '), moved.toHex(' ')) << c.moveAt << " " << c.undoAt;
+    zoom(1.0f);
+    EXPECT_EQ(saved("redone1.L").toHex(' '), moved.toHex(' '));
+    surface->undo();
+    surface->undo();
+    EXPECT_EQ(saved("again.L").toHex(' '), before.toHex(' '));
+    box = surface->objects()[0].get();
+    surface->clearSelection();
+  }
+}
+
+TEST_F(SurfaceTest, PlacingAnObjectWithItsDialogIsOneUndoStep) {
+  onDialog = [](QDialog* d) {
+    if (!d->isVisible()) return;  // the "Text" dialog took its text already
+    if (d->windowTitle() == "Multi-line Text Editor") {
+      d->findChild<QPlainTextEdit*>("Lines")->setPlainText("One\nTwo");
+    }
+    if (auto* ok = d->findChild<QPushButton*>("OkButton")) ok->click();
+  };
+  const struct {
+    TLPanelState tool;
+    const char* dialog;
+  } cases[] = {{TLPanelState::psLabel, "Text"},
+               {TLPanelState::psMultiLineLabel, "Multi-line Text Editor"},
+               {TLPanelState::psSymbolLabel, "Symbol Selector"}};
+  texts << "Hello";
+  for (const auto& c : cases) {
+    dialogsSeen.clear();
+    surface->setPanelState(c.tool);
+    press({10, 10});
+    release({10, 10});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogsSeen, QStringList({c.dialog}));
+    ASSERT_EQ(surface->objects().size(), 1u) << c.dialog;
+    surface->undo();
+    EXPECT_TRUE(surface->objects().empty()) << c.dialog;
+    EXPECT_FALSE(surface->canUndo()) << c.dialog;
+  }
+}
+
+TEST_F(SurfaceTest, AStoredDesignReadsAndWritesBackToItsBytesAtAnyZoom) {
+  QFile f(QStringLiteral(QP_FIXTURES "/layout/address_and_postnet.L"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray stored = f.readAll();
+  // Reading names the objects "Component" n.
+  stored.replace(QByteArray("\x08Special1"), QByteArray("\x0a") + "Component0");
+  stored.replace(QByteArray("\x08Special2"), QByteArray("\x0a") + "Component1");
+  for (float z : {1.0f, 0.5f, 1.5f}) {
+    surface->ClearObjects();
+    surface->SetZoom(z);
+    ASSERT_TRUE(surface->LoadFromFile(f.fileName()));
+    EXPECT_EQ(saved("again.L").toHex(' '), stored.toHex(' ')) << z;
+  }
+  EXPECT_TRUE(ui.infoTexts().isEmpty());
+}
+
 TEST_F(SurfaceTest, FontCommandAppliesToTheSelection) {
   TGGraphicControl* a = surface->PlaceObject(std::make_unique<TGPLabel>(), {10, 20, 60, 20});
   auto symbol = std::make_unique<TGSymbolLabel>();
@@ -559,7 +707,7 @@ TEST_F(SurfaceTest, PrintsEveryObjectAtTheOffsetInStackingOrder) {
   second->setCaption("Over");
   surface->PlaceObject(std::move(second), {0, 0, 142, 20});
   platform::LoggingCanvas canvas;
-  surface->PrintObjects(canvas, 0.5, 0.25);
+  design.printObjects(canvas, 0.5, 0.25);
   ASSERT_EQ(canvas.log.size(), 2);
   EXPECT_TRUE(canvas.log[0].contains("at 1.500 0.750 \"Under\"")) << canvas.log[0].toStdString();
   EXPECT_TRUE(canvas.log[1].contains("at 0.500 0.250 \"Over\"")) << canvas.log[1].toStdString();
@@ -574,7 +722,7 @@ TEST_F(SurfaceTest, PrintsIntoAPdfWhereTheDesignPutsTheText) {
   platform::PrinterCanvas canvas(printers, &ui);
   const QString pdf = dir.filePath("label.pdf");
   canvas.setPdfFileName(pdf);
-  canvas.onPrint = [this](platform::PrintCanvas& c) { surface->PrintObjects(c, 1.0, 2.0); };
+  canvas.onPrint = [this](platform::PrintCanvas& c) { design.printObjects(c, 1.0, 2.0); };
   ASSERT_TRUE(canvas.runPrintJob().completed());
   QProcess p;
   p.start("pdftotext", {"-bbox", pdf, "-"});
@@ -597,33 +745,32 @@ namespace layout {
 namespace {
 
 TEST_F(SurfaceTest, AReportFileHoldsThreeBandsAndTheSettings) {
-  TGLabelPanel detail(&ui, dir.filePath("c2.tmp")), footer(&ui, dir.filePath("c3.tmp"));
+  Design detail(DesignKind::Report), footer(DesignKind::Report);
   surface->PlaceObject(std::make_unique<TGPLabel>(), {10, 10, 100, 20});
-  footer.PlaceObject(std::make_unique<TGCounterLabel>(), {5, 5, 100, 20});
+  footer.placeObject(std::make_unique<TGCounterLabel>(), {5, 5, 100, 20});
   const QString path = dir.filePath("BIN00001.R");
-  ASSERT_TRUE(TGLabelObjectFiler::WriteReport(
-      *surface, detail, footer,
-      [](LayoutWriter& w) {
-        w.writeFloat(0.5);
-        w.writeString("Title");
-      },
-      path));
-  TGLabelPanel h2(&ui, dir.filePath("c4.tmp")), d2(&ui, dir.filePath("c5.tmp")),
-      f2(&ui, dir.filePath("c6.tmp"));
+  ASSERT_EQ(TGLabelObjectFiler::WriteReport(
+                {design.objectPointers(), detail.objectPointers(), footer.objectPointers()},
+                [](LayoutWriter& w) {
+                  w.writeFloat(0.5);
+                  w.writeString("Title");
+                },
+                path),
+            QString());
+  std::array<ObjectList, 3> bands;
   double margin = 0;
   QString title;
-  ASSERT_TRUE(TGLabelObjectFiler::ReadReport(
-      h2, d2, f2,
-      [&](LayoutReader& r) {
-        margin = r.readFloat();
-        title = r.readString();
-        return r.ok();
-      },
-      path));
-  EXPECT_EQ(h2.objects().size(), 1u);
-  EXPECT_TRUE(d2.objects().empty());
-  ASSERT_EQ(f2.objects().size(), 1u);
-  EXPECT_EQ(f2.objects()[0]->className(), "TGCounterLabel");
+  ASSERT_EQ(TGLabelObjectFiler::ReadReport(path, {}, &bands,
+                                           [&](LayoutReader& r) {
+                                             margin = r.readFloat();
+                                             title = r.readString();
+                                             return r.ok();
+                                           }),
+            QString());
+  EXPECT_EQ(bands[0].size(), 1u);
+  EXPECT_TRUE(bands[1].empty());
+  ASSERT_EQ(bands[2].size(), 1u);
+  EXPECT_EQ(bands[2][0]->className(), "TGCounterLabel");
   EXPECT_EQ(margin, 0.5);
   EXPECT_EQ(title, "Title");
 }
@@ -635,7 +782,7 @@ namespace layout {
 namespace {
 
 TEST_F(SurfaceTest, PaintsPictureGridShapeAndSelectionSquares) {
-  surface->resize(64, 32);
+  design.setSize({64, 32});
   surface->Shape = TLabelShapeType::lsEllipse;
   QImage art(8, 8, QImage::Format_RGB32);
   art.fill(QColor(255, 255, 0));

@@ -358,8 +358,7 @@ TEST_F(ImageTest, SmallBitmapShowsAtNaturalSizeButPrintsStretched) {
   EXPECT_EQ(screen.pixelColor(98, 48), QColor(Qt::blue));
   EXPECT_EQ(screen.pixelColor(110, 60), QColor(Qt::white));  // beyond its 4 x 2 pixels
   p.end();
-  image.setScale(2.0f);  // zoomed: stretched over the object
-  image.setBounds(192, 96, 192, 96);
+  image.setScale(2.0f);  // zoomed: stretched over the object, shown at (192, 96, 192, 96)
   screen = QImage(400, 200, QImage::Format_RGB32);
   p.begin(&screen);
   image.paint(p);
@@ -428,8 +427,9 @@ QImage renderPdf(const QString& pdf, const QString& prefix) {
 
 TEST_F(ImageTest, APrintedLabelShowsFiguresAndClippedClipArtWhereTheDesignPutsThem) {
   platform::ScriptedUi ui;
-  TGLabelPanel surface(&ui, dir.filePath("Clipbrd.tmp"));
-  surface.resize(384, 192);
+  Design design;
+  TGLabelPanel surface(design, &ui, dir.filePath("Clipbrd.tmp"));
+  design.setSize({384, 192});
   auto figure = std::make_unique<TGLabelShapes>();
   LayoutBrush blue;
   blue.color = clBlue;
@@ -450,7 +450,7 @@ TEST_F(ImageTest, APrintedLabelShowsFiguresAndClippedClipArtWhereTheDesignPutsTh
   const QString pdf = dir.filePath("label.pdf");
   canvas.setPdfFileName(pdf);
   // The label's corner one inch in and one inch down.
-  canvas.onPrint = [&surface](platform::PrintCanvas& c) { surface.PrintObjects(c, 1.0, 1.0); };
+  canvas.onPrint = [&design](platform::PrintCanvas& c) { design.printObjects(c, 1.0, 1.0); };
   ASSERT_TRUE(canvas.runPrintJob().completed());
   const QImage page = renderPdf(pdf, dir.filePath("page"));
   ASSERT_FALSE(page.isNull());

@@ -16,6 +16,7 @@
 
 #include "data/address_file.h"
 #include "layout/graphic_control.h"
+#include "layout/object_editors.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
 
@@ -27,6 +28,10 @@ class TestHost : public ObjectHost {
   void objectNeedsRepaint(TGGraphicControl*) override { ++repaints; }
   void runObjectCommand(TGGraphicControl*, ObjectCommand c) override { commands.push_back(c); }
   void objectUnselectable(TGGraphicControl*) override {}
+  // The dialogs run as a design's view runs them.
+  bool editObject(TGGraphicControl& o, ObjectEdit e) override {
+    return runObjectEditor(o, e, ui(), help());
+  }
   platform::Ui* ui() const override { return const_cast<platform::ScriptedUi*>(&scripted); }
   platform::Help* help() const override { return const_cast<platform::RecordingHelp*>(&helpCalls); }
   data::RecordCursor* dataSet() const override { return cursor; }

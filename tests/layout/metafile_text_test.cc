@@ -203,8 +203,9 @@ TEST_F(MetafileTextTest, TheDesignerDrawsAnInjectingMetafileAsText) {
   design.close();
 
   platform::ScriptedUi ui;
-  TGLabelPanel surface(&ui, dir.filePath("Clipbrd.tmp"));
-  surface.resize(200, 100);
+  Design onScreen;
+  TGLabelPanel surface(onScreen, &ui, dir.filePath("Clipbrd.tmp"));
+  onScreen.setSize({200, 100});
   ASSERT_TRUE(surface.LoadFromFile(design.fileName()));
   ASSERT_EQ(surface.objects().size(), 1u);
   QImage img(surface.size(), QImage::Format_RGB32);

@@ -107,8 +107,10 @@ TEST_F(MultiLineTest, WrapsAsTheEditBoxOfItsWidthShows) {
   EXPECT_EQ(o.wrappedLines(), editorLines(o.items()[0], o.font().toQFont(), 190));
   o.setWidth(80);
   EXPECT_EQ(o.wrappedLines(), editorLines(o.items()[0], o.font().toQFont(), 80));
+  // The zoom it is shown at wraps nothing differently: the lines are the
+  // design's.
   o.setScale(2.0f);
-  EXPECT_EQ(o.wrappedLines(), editorLines(o.items()[0], o.font().toQFont(2.0), 80));
+  EXPECT_EQ(o.wrappedLines(), editorLines(o.items()[0], o.font().toQFont(), 80));
   o.setWordWrap(false);
   EXPECT_EQ(o.lines(), o.items());
 }
@@ -224,7 +226,6 @@ TEST_F(MultiLineTest, PrintsLineByLineIntoItsRectangle) {
   o.printObject(canvas, 0.5, 0.25);
   const QStringList atZoomOne = canvas.log;
   o.setScale(2.0f);
-  o.setBounds(192, 96, 384, 80);
   canvas.log.clear();
   o.printObject(canvas, 0.5, 0.25);
   EXPECT_EQ(canvas.log, atZoomOne);
@@ -421,11 +422,11 @@ class MultiLineSurfaceTest : public MultiLineDataTest {
  protected:
   void SetUp() override {
     MultiLineDataTest::SetUp();
-    surface = std::make_unique<TGLabelPanel>(host.ui(), dir.filePath("Clipbrd.tmp"));
-    surface->resize(384, 192);
+    surface = std::make_unique<TGLabelPanel>(design, host.ui(), dir.filePath("Clipbrd.tmp"));
+    design.setSize({384, 192});
     surface->setSnapToGrid(false);
-    surface->DataSet = &cursor;
-    surface->EngineTable = &engine;
+    design.DataSet = &cursor;
+    design.EngineTable = &engine;
     surface->show();
   }
   void TearDown() override { surface.reset(); }
@@ -436,6 +437,7 @@ class MultiLineSurfaceTest : public MultiLineDataTest {
     return surface->objects().back().get();
   }
 
+  Design design;
   std::unique_ptr<TGLabelPanel> surface;
 };
 
@@ -466,7 +468,7 @@ TEST_F(MultiLineSurfaceTest, ToolsPlaceTheObjects) {
 
   // An address block on an empty file keeps a line's height for its
   // placeholder instead of shrinking to nothing.
-  surface->DataSet = nullptr;
+  design.DataSet = nullptr;
   auto* empty = dynamic_cast<TGDMultiLineAddressLabel*>(
       create(TLPanelState::psAddressLabel, {5, 150, 100, 30}));
   ASSERT_TRUE(empty);
@@ -544,10 +546,10 @@ TEST_F(MultiLineSurfaceTest, AnAddressBlockPrintsIntoAPdfWhereItsRectangleSays) 
   const QString pdf = dir.filePath("label.pdf");
   canvas.setPdfFileName(pdf);
   canvas.onPrint = [this](platform::PrintCanvas& c) {
-    surface->Printing = true;
-    surface->RefreshData();
-    surface->PrintObjects(c, 1.0, 2.0);
-    surface->Printing = false;
+    design.Printing = true;
+    design.refreshData();
+    design.printObjects(c, 1.0, 2.0);
+    design.Printing = false;
   };
   ASSERT_TRUE(canvas.runPrintJob().completed());
   const auto words = pdfWords(pdf);
@@ -595,16 +597,18 @@ TEST_F(MultiLineSurfaceTest, AWholeLabelGoesThroughItsFileShowsTheRecordAndPrint
   const QString file = dir.filePath("BIN00001.L");
   ASSERT_TRUE(surface->SaveToFile(file));
 
-  TGLabelPanel loaded(host.ui(), dir.filePath("Clipbrd2.tmp"));
-  loaded.resize(384, 192);
+  // Another design reads it, as a print run does: no surface.
+  Design loaded;
+  loaded.setSize({384, 192});
   loaded.DataSet = &cursor;
   loaded.EngineTable = &engine;
-  ASSERT_TRUE(loaded.LoadFromFile(file));
+  QString error;
+  ASSERT_TRUE(loaded.load(file, &error)) << error.toStdString();
   QStringList classes;
   for (const auto& o : loaded.objects()) classes << o->className();
   EXPECT_EQ(classes, QStringList({"TGDMultiLineAddressLabel", "TGDMultiLineLabel",
                                   "TGPostNetBarCode", "TGLineShape", "TGLabelShapes", "TGImage"}));
-  loaded.RefreshData();
+  loaded.refreshData();
   auto* block = static_cast<TGDMultiLineAddressLabel*>(loaded.objects()[0].get());
   EXPECT_EQ(block->items().value(0), "Ann Müller ");
   auto* memo = static_cast<TGDMultiLineLabel*>(loaded.objects()[1].get());
@@ -614,8 +618,8 @@ TEST_F(MultiLineSurfaceTest, AWholeLabelGoesThroughItsFileShowsTheRecordAndPrint
   // the figure, the line and the picture.
   platform::LoggingCanvas log;
   loaded.Printing = true;
-  loaded.RefreshData();
-  loaded.PrintObjects(log, 0.5, 0.5);
+  loaded.refreshData();
+  loaded.printObjects(log, 0.5, 0.5);
   int shapes = 0, lines = 0, bitmaps = 0;
   for (const auto& op : log.pages.at(0)) {
     shapes += std::holds_alternative<platform::ShapeOp>(op);
@@ -633,8 +637,8 @@ TEST_F(MultiLineSurfaceTest, AWholeLabelGoesThroughItsFileShowsTheRecordAndPrint
   const QString pdf = dir.filePath("label.pdf");
   canvas.setPdfFileName(pdf);
   canvas.onPrint = [&loaded](platform::PrintCanvas& c) {
-    loaded.RefreshData();
-    loaded.PrintObjects(c, 0.5, 0.5);
+    loaded.refreshData();
+    loaded.printObjects(c, 0.5, 0.5);
   };
   ASSERT_TRUE(canvas.runPrintJob().completed());
   loaded.Printing = false;

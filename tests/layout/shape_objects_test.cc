@@ -101,8 +101,8 @@ TEST_F(ShapeTest, LinesPaintInsideTheirRectangleAtTheZoom) {
   EXPECT_EQ(img.pixelColor(52, 11), QColor(Qt::white));
 
   line.setLineStyle(TLineStyle::stVertical);
-  line.setBounds(10, 10, 10, 40);
-  line.setScale(2.0f);  // a 6-pixel pen
+  line.setBounds(5, 5, 5, 20);
+  line.setScale(2.0f);  // a 6-pixel pen, at (10, 10, 10, 40)
   img = painted(line, {80, 80});
   for (int x : {10, 15}) EXPECT_EQ(img.pixelColor(x, 30), QColor(Qt::black)) << x;
   EXPECT_EQ(img.pixelColor(17, 30), QColor(Qt::white));
@@ -244,8 +244,9 @@ TEST_F(ShapeTest, FigureMenuSetsColoursThicknessAndRounding) {
 TEST_F(ShapeTest, LineMenuAndStretchToEdges) {
   QTemporaryDir dir;
   platform::ScriptedUi ui;
-  TGLabelPanel surface(&ui, dir.filePath("Clipbrd.tmp"));
-  surface.resize(384, 192);
+  Design design;
+  TGLabelPanel surface(design, &ui, dir.filePath("Clipbrd.tmp"));
+  design.setSize({384, 192});
   auto* line = static_cast<TGLineShape*>(
       surface.PlaceObject(std::make_unique<TGLineShape>(), {30, 40, 50, 10}));
   QMenu* menu = line->objectMenu();
@@ -353,8 +354,9 @@ TEST_F(ShapeTest, BadValuesStopTheRead) {
 TEST_F(ShapeTest, ToolsPlaceFiguresLinesAndPicturesThatUndoAndPaste) {
   QTemporaryDir dir;
   platform::ScriptedUi ui;
-  TGLabelPanel surface(&ui, dir.filePath("Clipbrd.tmp"));
-  surface.resize(384, 192);
+  Design design;
+  TGLabelPanel surface(design, &ui, dir.filePath("Clipbrd.tmp"));
+  design.setSize({384, 192});
   qint64 ms = 0;
   surface.clock = [&ms] { return ms; };
   const struct {

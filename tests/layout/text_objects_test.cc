@@ -636,7 +636,7 @@ TEST_F(TextObjectsTest, PaintingScalesWithTheZoom) {
     TGPLabel l;
     l.setCaption("MMMM");
     l.setScale(scales[i]);
-    l.setBounds(10, 10, static_cast<int>(142 * scales[i]), static_cast<int>(33 * scales[i]));
+    l.setBounds(10, 10, 142, 33);  // the design's numbers at any zoom
     QImage img(400, 200, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
