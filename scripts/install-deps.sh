@@ -12,7 +12,7 @@ packages=(
   libhunspell-dev hunspell-en-us fonts-liberation2 fonts-wine fonts-symbola fonts-lohit-deva
   libwmf-dev fonts-urw-base35 libemf2svg-dev librsvg2-dev
   libdbd-xbase-perl python3 python3-dbf python3-dbfread sqlite3 poppler-utils
-  zint
+  zint libzint-dev zbar-tools
 )
 
 missing=()

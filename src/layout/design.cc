@@ -173,6 +173,16 @@ void Design::resetCounters() {
   for (auto& o : objects_) o->resetCounter();
 }
 
+void Design::beginRun(const QString& settingsPath) {
+  serials_.begin(settingsPath);
+  printFailure_.clear();
+}
+
+void Design::failPrinting(const QString& why) {
+  // The first reason is the one the run stopped for.
+  if (printFailure_.isEmpty()) printFailure_ = why;
+}
+
 void Design::pullObjectsInside() {
   for (auto& o : objects_) {
     if (o->top() > size_.height() - 10) o->setTop(size_.height() - 10);

@@ -15,6 +15,7 @@
 
 #include "layout/graphic_control.h"
 #include "layout/layout_stream.h"
+#include "layout/mailer_serials.h"
 
 namespace layout {
 
@@ -106,6 +107,15 @@ class Design : public ObjectHost {
   void printObjects(platform::PrintCanvas& canvas, double left, double top);
   void advanceCounters();
   void resetCounters();
+  // A print run's start: the serial numbers its pieces take come from the
+  // settings file at settingsPath (empty: none stored), and no object has
+  // stopped it. After a run that printed its pieces, serials().commit()
+  // stores where the next run starts.
+  void beginRun(const QString& settingsPath);
+  MailerSerials& serials() { return serials_; }
+  // Why an object stopped the run (the words for the user); empty while
+  // nothing did. The walk ends when it is set.
+  const QString& printFailure() const { return printFailure_; }
   // After the page shrank: objects past its right or bottom edge are moved
   // back in; before saving: objects outside it are removed.
   void pullObjectsInside();
@@ -146,6 +156,8 @@ class Design : public ObjectHost {
   bool displayDataValues() const override { return DisplayDataValues; }
   bool isPrinting() const override { return Printing; }
   QSize surfaceSize() const override { return size_; }
+  MailerSerials* mailerSerials() override { return &serials_; }
+  void failPrinting(const QString& why) override;
 
  private:
   void host(TGGraphicControl& object);
@@ -157,6 +169,8 @@ class Design : public ObjectHost {
   QSize size_;
   ObjectList objects_;
   DesignView* view_ = nullptr;
+  MailerSerials serials_;
+  QString printFailure_;
 
   bool keepSteps_ = false;
   bool restoring_ = false;

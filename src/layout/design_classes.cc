@@ -2,7 +2,9 @@
 // may hold, the one table of them.
 #include <QSet>
 
+#include "layout/barcode_2d.h"
 #include "layout/barcode_objects.h"
+#include "layout/imb_barcode.h"
 #include "layout/layout_stream.h"
 #include "layout/multiline_objects.h"
 #include "layout/shape_objects.h"
@@ -20,10 +22,11 @@ const KindClasses kKinds[] = {
     {DesignKind::Label,
      {"TGPLabel", "TGPDLabel", "TGCounterLabel", "TGSymbolLabel", "TGMultiLineLabel",
       "TGDMultiLineLabel", "TGDMultiLineAddressLabel", "TGLineShape", "TGLabelShapes", "TGImage",
-      "TGPostNetBarCode"}},
+      "TGPostNetBarCode", "TGIMBarCode", "TGBarCode2D"}},
     {DesignKind::Envelope,
      {"TGPLabel", "TGPDLabel", "TGMultiLineLabel", "TGDMultiLineAddressLabel", "TGLineShape",
-      "TGLabelShapes", "TGImage", "TGPostNetBarCode", "TGFIMBarCode"}},
+      "TGLabelShapes", "TGImage", "TGPostNetBarCode", "TGFIMBarCode", "TGIMBarCode",
+      "TGBarCode2D"}},
     {DesignKind::Report,
      {"TGPLabel", "TGPDLabel", "TGSymbolLabel", "TGDateTimeLabel", "TGPageNumberLabel",
       "TGDMultiLineLabel", "TGLineShape", "Trpshapes", "TGImage"}},
@@ -33,7 +36,8 @@ const KindClasses kKinds[] = {
 // has (not built yet) stays unreadable.
 void registerClass(const QString& name) {
   if (registerTextObjectClass(name) || registerMultiLineObjectClass(name)) return;
-  if (!registerShapeObjectClass(name)) registerBarcodeObjectClass(name);
+  if (registerShapeObjectClass(name) || registerBarcodeObjectClass(name)) return;
+  if (!registerImbBarcodeClass(name)) registerBarcode2DClass(name);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ namespace layout {
 
 class LayoutReader;
 class LayoutWriter;
+class MailerSerials;
 class TGGraphicControl;
 
 // The commands of every object's menu that act on the surface.
@@ -61,6 +62,8 @@ enum class ObjectEdit {
   MemoField,        // "Select Field" over the memo fields
   AddressLayout,    // "Address Label Layout"
   Picture,          // "Load Image From Disk"
+  ImbSettings,      // "Intelligent Mail Barcode"
+  BarcodeSettings,  // "Barcode"
 };
 
 // A rectangle of the design's pixels at a zoom: each number times the zoom,
@@ -93,6 +96,11 @@ class ObjectHost {
   // The size of the page the objects lie on (a label), in the design's
   // pixels; empty where there is none.
   virtual QSize surfaceSize() const { return {}; }
+  // The serial numbers the pieces of a run take; null where nothing runs.
+  virtual MailerSerials* mailerSerials() { return nullptr; }
+  // An object cannot print what it must (its serial numbers ran out): the
+  // run stops and tells the user why. Nothing happens where nothing runs.
+  virtual void failPrinting(const QString& why) {}
 };
 
 class TGGraphicControl {

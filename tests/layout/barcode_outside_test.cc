@@ -5,47 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "data/apollo.h"
 #include "data/record_cursor.h"
 #include "layout/barcode_objects.h"
+#include "layout/barcode_reference.h"
 #include "layout/layout_test_host.h"
 #include "platform/printer_canvas.h"
 #include "platform/qt_printers.h"
 
 namespace layout {
 namespace {
-
-QByteArray runTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString()
-                  << " failed (installed by scripts/install-deps.sh?): "
-                  << p.readAllStandardError().toStdString();
-    return {};
-  }
-  return p.readAllStandardOutput();
-}
-
-// zint --dump prints one row of hexadecimal bytes per bar row, a module per
-// bit; the rows are padded to whole nibbles.
-std::vector<QString> zintRows(const QString& symbology, const QString& data) {
-  const QString dump =
-      QString::fromLatin1(runTool("zint", {"-b", symbology, "-d", data, "--dump"}));
-  std::vector<QString> rows;
-  for (const QString& line : dump.split('\n', Qt::SkipEmptyParts)) {
-    QString bits;
-    const QString hex = QString(line).remove(' ');
-    for (QChar c : hex) {
-      bits += QString::number(QString(c).toInt(nullptr, 16), 2).rightJustified(4, '0');
-    }
-    rows.push_back(bits);
-  }
-  return rows;
-}
 
 // zint's POSTNET: the top row holds the full bars only, the bottom row every
 // bar; bars stand on every second module. Returns 'F' full, 'H' half per bar.
