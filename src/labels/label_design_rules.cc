@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/settings.h"
+#include "layout/imb_barcode.h"
 #include "layout/multiline_objects.h"
 
 namespace labels {
@@ -10,6 +11,11 @@ namespace labels {
 bool wideEnoughForPostnet(double labelWidthInches) {
   // The stock keeps its width as a single-precision number.
   return float(labelWidthInches) >= float(kPostnetMinimumWidth);
+}
+
+bool wideEnoughForImb(double labelWidthInches) {
+  static_assert(kImbMinimumWidth >= layout::ImbCode::kLength);
+  return float(labelWidthInches) >= float(kImbMinimumWidth);
 }
 
 float zoomUp(float zoom) {

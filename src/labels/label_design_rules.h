@@ -1,5 +1,6 @@
 // The label designer's rules that need no window: the zoom steps and their
-// caption, the position read-out, the POSTNET width rule, the label size in
+// caption, the position read-out, the POSTNET and Intelligent Mail barcode
+// width rules, the label size in
 // pixels with its outline, the default font kept in the settings file, and
 // the object a new design starts with.
 #pragma once
@@ -30,6 +31,17 @@ inline const QString kNewLabelMessage = QStringLiteral(
     "already been \radded to the label.\r\rFor additional assistance, click the Help button");
 
 bool wideEnoughForPostnet(double labelWidthInches);
+
+// An Intelligent Mail barcode needs its own length of label width, in
+// inches (rounded up to hundredths).
+inline constexpr double kImbMinimumWidth = 2.93;
+inline const QString kImbToolRefused = QStringLiteral(
+    "This label is not wide enough for an \rIntelligent Mail barcode. At least 2.93 inches "
+    "are needed");
+inline const QString kImbRemovedWarning = QStringLiteral(
+    "Warning: This label is not wide enough for an \rIntelligent Mail barcode. At least 2.93 "
+    "inches are needed");
+bool wideEnoughForImb(double labelWidthInches);
 
 // The object a new design starts with: an address block in the font given,
 // 5 pixels in from the top left and 15 pixels smaller than the label (the

@@ -62,6 +62,14 @@ constexpr Tool kTools[] = {
     {"PostnetTool", "Postnet", "Postnet Barcode tool", TLPanelState::psPostNetBarCode,
      "Draw a box on the label to place the POSTNET barcode of the record's ZIP code. The label "
      "must be at least 2.85 inches wide."},
+    {"ImbTool", "Intelligent Mail barcode", "Intelligent Mail barcode tool",
+     TLPanelState::psIMBarCode,
+     "Click on the label to place the Intelligent Mail barcode of the record's ZIP code, with "
+     "your mailer ID and a serial number for every piece. The label must be at least 2.93 "
+     "inches wide."},
+    {"BarcodeTool", "Barcode", "Barcode tool", TLPanelState::psBarCode2D,
+     "Draw a box on the label to place a QR Code, Data Matrix or Code 128 of a field of the "
+     "record or of a fixed text."},
     {"DataFieldTool", "Field", "Database Field tool", TLPanelState::psDataLabel,
      "Draw a box on the label to place a field of the address record."},
     {"MemoFieldTool", "Memo", "Database Memo Field tool", TLPanelState::psMultiLineDataLabel,
@@ -119,6 +127,7 @@ TLabelDesignScreen::TLabelDesignScreen(const LabelDesignContext& context, QWidge
   panel_->setWhatsThis(
       "One label of the stock. Place objects with the tools; right-click for the commands.");
   panel_->setHelp(context_.help);
+  panel_->setSettings(context_.settings);
   panel_->setGridSize(layout::TGridSize::gs4x4);
   if (context_.settings) panel_->surfaceFont = readDefaultLabelFont(*context_.settings);
   panel_->DroppedObjectEvent = [this](const QRect&) { backToSelection(); };
@@ -338,6 +347,11 @@ void TLabelDesignScreen::toolClicked(TLPanelState state) {
     backToSelection();
     return;
   }
+  if (state == TLPanelState::psIMBarCode && !wideEnoughForImb(def_.labelWidth)) {
+    if (context_.ui) context_.ui->infoBox(kImbToolRefused);
+    backToSelection();
+    return;
+  }
   panel_->setPanelState(state);
 }
 
@@ -390,10 +404,18 @@ void TLabelDesignScreen::ChangeLayoutClick() {
   // Save keeps the stock too, even when the label's size did
   // not change.
   saveButton_->show();
-  if (wideEnoughForPostnet(def_.labelWidth)) return;
+  removeTooWide(QStringLiteral("TGPostNetBarCode"), wideEnoughForPostnet(def_.labelWidth),
+                kPostnetRemovedWarning);
+  removeTooWide(QStringLiteral("TGIMBarCode"), wideEnoughForImb(def_.labelWidth),
+                kImbRemovedWarning);
+}
+
+void TLabelDesignScreen::removeTooWide(const QString& className, bool wideEnough,
+                                       const QString& warning) {
+  if (wideEnough) return;
   for (layout::TGGraphicControl* o : design_.objectPointers()) {
-    if (o->className() != "TGPostNetBarCode") continue;
-    if (context_.ui) context_.ui->infoBox(kPostnetRemovedWarning);
+    if (o->className() != className) continue;
+    if (context_.ui) context_.ui->infoBox(warning);
     o->setUnselectable(false);
     panel_->clearSelection();
     panel_->select(o);

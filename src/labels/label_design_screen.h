@@ -87,6 +87,9 @@ class TLabelDesignScreen : public QDialog {
   void setLabelSize();
   void showArt();
   void showStockCaption();
+  // After the label narrowed: the first object of the class is removed,
+  // with the warning, when the label is no longer wide enough for it.
+  void removeTooWide(const QString& className, bool wideEnough, const QString& warning);
   void designChanged();
   void setZoom(float zoom);
   void moveRecord(int which);

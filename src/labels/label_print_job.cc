@@ -184,8 +184,16 @@ LabelJobEnd LabelPrintJob::DoPrint(const LabelPrintRequest& request, bool* preso
     recorder->setTitle(QStringLiteral("Quillpost"));
     canvas = recorder.get();
   }
+  // Serial numbers are counted from where the last printed mailing left
+  // them, and stored again only when this run printed its pieces.
+  design_.beginRun(services_.settingsPath);
   const printing::PrintStatusOutcome outcome = hooks_.runStatus(*canvas, run, request.preview);
   const printing::PrintStatusTexts& texts = labelStatusTexts();
+  if (!design_.printFailure().isEmpty()) {
+    endLine_ = request.preview ? texts.previewCanceled : texts.printCanceled;
+    ui_.infoBox(design_.printFailure());
+    return LabelJobEnd::Failed;
+  }
   if (outcome.job.failed()) {
     endLine_ = request.preview ? texts.previewFailed : texts.printFailed;
     return LabelJobEnd::Failed;
@@ -194,6 +202,8 @@ LabelJobEnd LabelPrintJob::DoPrint(const LabelPrintRequest& request, bool* preso
     endLine_ = request.preview ? texts.previewCanceled : texts.printCanceled;
     return LabelJobEnd::Aborted;
   }
+  QString error;
+  if (!request.preview && !design_.serials().commit(&error)) ui_.infoBox(error);
   endLine_ =
       outcome.stopped ? texts.previewStopped : (request.preview ? QString() : texts.printCompleted);
   if (request.preview) hooks_.showPreview(recorder->recording());

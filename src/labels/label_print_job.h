@@ -66,7 +66,8 @@ enum class LabelJobEnd {
   PresortMissing,  // presort chosen and none completed
   PaperDeclined,   // the sheet could not be confirmed and the user said No
   Aborted,
-  Failed,
+  Failed,  // the output failed, or an object could not print its piece (the
+           // user was told why) and nothing went out
 };
 
 class LabelPrintJob {

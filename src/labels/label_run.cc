@@ -115,6 +115,12 @@ void LabelRun::PrintLabels(platform::PrintCanvas& canvas) {
     } else {
       design_.refreshData();
       design_.printObjects(canvas, at.x(), at.y());
+      if (!design_.printFailure().isEmpty()) {
+        // An object could not print its piece (its serial numbers ran
+        // out): nothing of the job may go out, as on Cancel.
+        canvas.abortJob();
+        break;
+      }
       design_.advanceCounters();
       ++labelsPrinted_;
       if (++copy < settings_.copies) {

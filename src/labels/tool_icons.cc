@@ -108,6 +108,30 @@ QIcon toolIcon(TLPanelState state) {
           p.fillRect(QRectF(3 + i * 2.2, top, 1.2, 18 - top), ink);
         }
       });
+    case TLPanelState::psIMBarCode:
+      return drawn([](QPainter& p, const QColor& ink) {
+        // Bars of four states about one middle line: full, ascender,
+        // descender, tracker.
+        const char states[] = "FADTFTADFD";
+        for (int i = 0; i < 10; ++i) {
+          const char s = states[i];
+          const double top = (s == 'F' || s == 'A') ? 5 : 10;
+          const double bottom = (s == 'F' || s == 'D') ? 19 : 14;
+          p.fillRect(QRectF(2.5 + i * 2, top, 1.1, bottom - top), ink);
+        }
+      });
+    case TLPanelState::psBarCode2D:
+      return drawn([](QPainter& p, const QColor& ink) {
+        // A QR Code's three finder squares and a few modules.
+        p.setBrush(Qt::NoBrush);
+        for (const QPointF at : {QPointF(3.5, 3.5), QPointF(14.5, 3.5), QPointF(3.5, 14.5)}) {
+          p.drawRect(QRectF(at, QSizeF(6, 6)));
+          p.fillRect(QRectF(at + QPointF(2, 2), QSizeF(2, 2)), ink);
+        }
+        for (const QPointF at :
+             {QPointF(15, 15), QPointF(18, 18), QPointF(15, 19), QPointF(19, 14)})
+          p.fillRect(QRectF(at, QSizeF(2, 2)), ink);
+      });
     case TLPanelState::psDataLabel:
       return letters(QStringLiteral("[ab]"), 10);
     case TLPanelState::psMultiLineDataLabel:

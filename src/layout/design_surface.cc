@@ -10,8 +10,11 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "data/settings.h"
+#include "layout/barcode_2d.h"
 #include "layout/barcode_objects.h"
 #include "layout/image_object.h"
+#include "layout/imb_barcode.h"
 #include "layout/multiline_objects.h"
 #include "layout/object_editors.h"
 #include "layout/shape_objects.h"
@@ -166,14 +169,14 @@ void TGBasePanel::undoStepOpened() {
 
 bool TGBasePanel::editObject(TGGraphicControl& object, ObjectEdit edit) {
   design_.beginAction();
-  const bool done = runObjectEditor(object, edit, ui_, help_);
+  const bool done = runObjectEditor(object, edit, ui_, help_, settings_);
   design_.endAction();
   update();
   return done;
 }
 
 void TGBasePanel::editPlaced(TGGraphicControl& object, ObjectEdit edit) {
-  runObjectEditor(object, edit, ui_, help_);
+  runObjectEditor(object, edit, ui_, help_, settings_);
 }
 
 // --- Objects ------------------------------------------------------------------------
@@ -963,6 +966,33 @@ void TGLabelPanel::CreateObject(const QRect& band) {
       o->setZipCodeField(QStringLiteral("ZIP"));
       o->setAddressField(QStringLiteral("STREET"));
       PlaceObject(std::move(o), r);
+      RefreshData();
+      break;
+    }
+    case TLPanelState::psIMBarCode: {
+      // The code of the record's ZIP+4 and delivery point, with the mailer
+      // ID and service type last chosen; the barcode keeps its own size.
+      auto o = std::make_unique<TGIMBarCode>();
+      o->loaded();
+      o->setZipCodeField(QStringLiteral("ZIP"));
+      o->setAddressField(QStringLiteral("STREET"));
+      if (settings()) {
+        const ImbSettings d = readImbDefaults(*settings());
+        o->setMailerId(d.mailerId);
+        o->setServiceType(d.serviceType);
+        o->setBarcodeIdentifier(d.barcodeIdentifier);
+      }
+      const QRect at(r.topLeft(), o->boundsRect().size());
+      TGGraphicControl* placed = PlaceObject(std::move(o), at);
+      RefreshData();
+      editPlaced(*placed, ObjectEdit::ImbSettings);
+      break;
+    }
+    case TLPanelState::psBarCode2D: {
+      auto o = std::make_unique<TGBarCode2D>();
+      o->loaded();
+      TGGraphicControl* placed = PlaceObject(std::move(o), r);
+      editPlaced(*placed, ObjectEdit::BarcodeSettings);
       RefreshData();
       break;
     }

@@ -19,6 +19,10 @@
 
 #include "layout/design.h"
 
+namespace data {
+class Settings;
+}
+
 namespace layout {
 
 enum class TLabelShapeType { lsRectangle, lsRoundRect, lsEllipse };
@@ -87,6 +91,10 @@ class TGBasePanel : public QWidget, public DesignView {
   // The font the surface's "Font" command starts from and new objects take.
   LayoutFont surfaceFont;
   void setHelp(platform::Help* help) { help_ = help; }
+  // The settings file, where dialogs keep what new objects start with (an
+  // Intelligent Mail barcode's mailer ID); none keeps nothing.
+  void setSettings(data::Settings* settings) { settings_ = settings; }
+  data::Settings* settings() const { return settings_; }
   // Milliseconds for the paste guard and the drag timing; tests set it.
   std::function<qint64()> clock;
 
@@ -194,6 +202,7 @@ class TGBasePanel : public QWidget, public DesignView {
   Design& design_;
   platform::Ui* ui_;
   platform::Help* help_ = nullptr;
+  data::Settings* settings_ = nullptr;
   QString clipboardPath_;
   ObjectList buried_;  // removed, freed at the next turn of the event loop
   TGHandle handle_;
@@ -234,6 +243,8 @@ enum class TLPanelState {
   psLine,
   psImage,
   psPostNetBarCode,
+  psIMBarCode,
+  psBarCode2D,
 };
 
 class TGLabelPanel : public TGBasePanel {

@@ -2,8 +2,10 @@
 
 #include <functional>
 
+#include "layout/barcode_2d_dialog.h"
 #include "layout/image_dialog.h"
 #include "layout/image_object.h"
+#include "layout/imb_dialog.h"
 #include "layout/layout_stream.h"
 #include "layout/multiline_dialogs.h"
 #include "layout/multiline_objects.h"
@@ -77,18 +79,30 @@ bool loadImage(TGImage& image, platform::Ui* ui, platform::Help* help) {
 }
 
 // One edit of one kind of object.
+using EditorRun =
+    std::function<bool(TGGraphicControl&, platform::Ui*, platform::Help*, data::Settings*)>;
+
 template <typename T>
-std::function<bool(TGGraphicControl&, platform::Ui*, platform::Help*)> on(
-    bool (*run)(T&, platform::Ui*, platform::Help*)) {
-  return [run](TGGraphicControl& o, platform::Ui* ui, platform::Help* help) {
+EditorRun on(bool (*run)(T&, platform::Ui*, platform::Help*)) {
+  return [run](TGGraphicControl& o, platform::Ui* ui, platform::Help* help, data::Settings*) {
     T* object = dynamic_cast<T*>(&o);
     return object && run(*object, ui, help);
   };
 }
 
+// The same for a dialog that keeps a choice in the settings file.
+template <typename T>
+EditorRun on(bool (*run)(T&, platform::Ui*, platform::Help*, data::Settings*)) {
+  return
+      [run](TGGraphicControl& o, platform::Ui* ui, platform::Help* help, data::Settings* settings) {
+        T* object = dynamic_cast<T*>(&o);
+        return object && run(*object, ui, help, settings);
+      };
+}
+
 struct Editor {
   ObjectEdit edit;
-  std::function<bool(TGGraphicControl&, platform::Ui*, platform::Help*)> run;
+  EditorRun run;
 };
 
 const std::vector<Editor>& editors() {
@@ -102,6 +116,8 @@ const std::vector<Editor>& editors() {
       {ObjectEdit::MemoField, on<TGDMultiLineLabel>(chooseMemoField)},
       {ObjectEdit::AddressLayout, on<TGDMultiLineAddressLabel>(editAddressLayout)},
       {ObjectEdit::Picture, on<TGImage>(loadImage)},
+      {ObjectEdit::ImbSettings, on<TGIMBarCode>(runImbSettingsDialog)},
+      {ObjectEdit::BarcodeSettings, on<TGBarCode2D>(runBarcodeDialog)},
   };
   return table;
 }
@@ -109,9 +125,9 @@ const std::vector<Editor>& editors() {
 }  // namespace
 
 bool runObjectEditor(TGGraphicControl& object, ObjectEdit edit, platform::Ui* ui,
-                     platform::Help* help) {
+                     platform::Help* help, data::Settings* settings) {
   for (const Editor& e : editors()) {
-    if (e.edit == edit) return e.run(object, ui, help);
+    if (e.edit == edit) return e.run(object, ui, help, settings);
   }
   return false;
 }

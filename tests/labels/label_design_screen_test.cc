@@ -1,6 +1,7 @@
-// The label designer: its rules (zoom steps, read-out, POSTNET width, the
-// default font's settings, stock art), and the window driven through its
-// buttons: a new design's start, tools and toggles, record buttons with
+// The label designer: its rules (zoom steps, read-out, POSTNET and
+// Intelligent Mail barcode widths, the default font's settings, stock art),
+// and the window driven through its buttons: a new design's start, tools
+// and toggles, the barcode tools with their dialogs, record buttons with
 // counters, Change Layout, zoom, Save and Cancel through designLabel.
 #include <QComboBox>
 #include <QLabel>
@@ -20,7 +21,9 @@
 #include "labels/label_design_screen.h"
 #include "labels/label_windows_test.h"
 #include "labels/stock_art.h"
+#include "layout/barcode_2d.h"
 #include "layout/barcode_objects.h"
+#include "layout/imb_barcode.h"
 #include "layout/text_objects.h"
 
 namespace labels {
@@ -192,6 +195,8 @@ TEST_F(DesignScreenTest, ToolsTogglesAndHelp) {
       {"LineTool", "Line Tool", S::psLine},
       {"ClipArtTool", "Clip Art Tool", S::psImage},
       {"PostnetTool", "Postnet Barcode tool", S::psPostNetBarCode},
+      {"ImbTool", "Intelligent Mail barcode tool", S::psIMBarCode},
+      {"BarcodeTool", "Barcode tool", S::psBarCode2D},
       {"DataFieldTool", "Database Field tool", S::psDataLabel},
       {"MemoFieldTool", "Database Memo Field tool", S::psMultiLineDataLabel},
       {"AddressTool", "Database Mailing Address tool", S::psAddressLabel},
@@ -240,6 +245,101 @@ TEST_F(DesignScreenTest, PostnetNeedsAWideEnoughLabel) {
   EXPECT_EQ(s->LabelPanel()->PanelState(), layout::TLPanelState::psPointing);
   EXPECT_TRUE(child<QToolButton>(*s, "SelectionTool")->isChecked());
   EXPECT_FALSE(saveShown(*s));
+}
+
+TEST_F(DesignScreenTest, ImbNeedsAWideEnoughLabel) {
+  EXPECT_TRUE(wideEnoughForImb(2.93));
+  EXPECT_FALSE(wideEnoughForImb(2.92));
+  EXPECT_GE(kImbMinimumWidth, layout::ImbCode::kLength);
+  auto s = open(newLabelDefinition(), false);  // 2.625 inches
+  clickButton(*s, "ImbTool");
+  EXPECT_EQ(ui.infoTexts(), QStringList{kImbToolRefused});
+  EXPECT_EQ(s->LabelPanel()->PanelState(), layout::TLPanelState::psPointing);
+  EXPECT_TRUE(child<QToolButton>(*s, "SelectionTool")->isChecked());
+  EXPECT_FALSE(saveShown(*s));
+}
+
+// The tools as the user takes them: each opens its dialog on the object it
+// placed, and the mailer ID chosen once is where the next barcode starts.
+TEST_F(DesignScreenTest, BarcodeToolsPlaceTheirObjectsThroughTheirDialogs) {
+  LabelDefinition wide = newLabelDefinition();
+  wide.labelWidth = 4.0f;
+  auto s = open(wide, false);
+  layout::TGLabelPanel& panel = *s->LabelPanel();
+  steps.add("Intelligent Mail Barcode", [](QDialog& d) {
+    EXPECT_EQ(d.findChild<QLineEdit*>("MailerIdEdit")->text(), "");
+    d.findChild<QLineEdit*>("MailerIdEdit")->setText("123456");
+    d.findChild<QLineEdit*>("ServiceTypeEdit")->setText("300");
+    clickButton(d, "OkButton");
+  });
+  clickButton(*s, "ImbTool");
+  QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(20, 40));
+  EXPECT_TRUE(steps.done());
+  ASSERT_EQ(panel.objects().size(), 1u);
+  auto* imb = dynamic_cast<layout::TGIMBarCode*>(panel.objects()[0].get());
+  ASSERT_NE(imb, nullptr);
+  EXPECT_EQ(imb->mailerId(), "123456");
+  EXPECT_EQ(imb->serviceType(), "300");
+  EXPECT_EQ(imb->barcodeIdentifier(), "00");
+  EXPECT_EQ(imb->zipCodeField(), "ZIP");
+  EXPECT_EQ(imb->addressField(), "STREET");
+  EXPECT_EQ(imb->serialSource(), layout::TImbSerialSource::ssCounter);
+  // The barcode keeps its printed size: 2.93 by 0.145 inches.
+  EXPECT_EQ(imb->boundsRect(), QRect(20, 40, 282, 14));
+  EXPECT_EQ(panel.PanelState(), layout::TLPanelState::psPointing);
+  EXPECT_TRUE(saveShown(*s));
+
+  steps.add("Intelligent Mail Barcode", [](QDialog& d) {
+    EXPECT_EQ(d.findChild<QLineEdit*>("MailerIdEdit")->text(), "123456");
+    EXPECT_EQ(d.findChild<QLineEdit*>("ServiceTypeEdit")->text(), "300");
+    clickButton(d, "CancelButton");
+  });
+  clickButton(*s, "ImbTool");
+  QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(20, 70));
+  EXPECT_TRUE(steps.done());
+  ASSERT_EQ(panel.objects().size(), 2u);
+  EXPECT_EQ(static_cast<layout::TGIMBarCode*>(panel.objects()[1].get())->mailerId(), "123456");
+
+  steps.add("Barcode", [](QDialog& d) {
+    auto* source = d.findChild<QComboBox*>("SourceCombo");
+    source->setCurrentIndex(source->findText("Last Name"));
+    clickButton(d, "OkButton");
+  });
+  clickButton(*s, "BarcodeTool");
+  QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(300, 10));
+  EXPECT_TRUE(steps.done());
+  ASSERT_EQ(panel.objects().size(), 3u);
+  auto* qr = dynamic_cast<layout::TGBarCode2D*>(panel.objects()[2].get());
+  ASSERT_NE(qr, nullptr);
+  EXPECT_EQ(qr->settings().dataFieldName, "LNAME");
+  EXPECT_EQ(qr->value(), "Adams");
+  EXPECT_TRUE(ui.infoTexts().isEmpty());
+}
+
+TEST_F(DesignScreenTest, ANarrowerLabelDropsTheImbItCannotHold) {
+  LabelDefinition wide = newLabelDefinition();
+  wide.labelWidth = 4.0f;
+  wide.horizPitch = 4.1f;
+  wide.across = 2;
+  auto s = open(wide, false, [&](layout::TGLabelPanel& panel) {
+    place(panel, std::make_unique<layout::TGPostNetBarCode>(), {10, 20, 80, 20});
+    place(panel, std::make_unique<layout::TGIMBarCode>(), {10, 60, 282, 14});
+  });
+  steps.add("Label Layout", [](QDialog& d) {
+    clickButton(d, "ManualButton");
+    clickButton(d, "OkButton");
+  });
+  steps.add("User Defined Label Layout", [](QDialog& d) {
+    auto* width = d.findChild<QLineEdit*>("LabelWidthEdit");
+    width->setText("2.9");  // enough for POSTNET, not for the IMb
+    emit width->textEdited("2.9");
+    clickButton(d, "OkButton");
+  });
+  clickButton(*s, "ChangeLayoutButton");
+  EXPECT_TRUE(steps.done());
+  EXPECT_EQ(ui.infoTexts(), QStringList{kImbRemovedWarning});
+  ASSERT_EQ(s->LabelPanel()->objects().size(), 1u);
+  EXPECT_EQ(s->LabelPanel()->objects()[0]->className(), "TGPostNetBarCode");
 }
 
 TEST_F(DesignScreenTest, RecordButtonsMoveAndCountLabels) {

@@ -3,7 +3,8 @@
 // labels (found whatever the case of the ZIP), the stop of a preview in its
 // status window; and the print run around it: the paper asked of the
 // printer and its check, the layout file check, a stock that cannot print,
-// a choice that holds no record, and a job that fails.
+// a choice that holds no record, and a job that fails; the serial numbers
+// of Intelligent Mail barcodes, used up only by printed pieces.
 #include "labels/label_run.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,13 @@
 #include <QTimer>
 #include <functional>
 
+#include "data/settings.h"
 #include "labels/label_fixture.h"
 #include "labels/label_print_job.h"
 #include "labels/label_printer.h"
 #include "labels/presort.h"
+#include "layout/imb_barcode.h"
+#include "layout/mailer_serials.h"
 #include "platform/recording_canvas.h"
 
 namespace labels {
@@ -278,10 +282,19 @@ class LabelPrintJobTest : public LabelFileTest {
     // The status window runs its job without waiting for Ok.
     h.runStatus = [this](platform::PrintCanvas& c, LabelRun& run, bool preview) {
       TLabelPrinter window(c, run, preview, ui);
+      if (cancelAtPage > 0) {
+        c.onNewPage = [this, &window](platform::PrintCanvas& canvas) {
+          if (canvas.currentPage() == cancelAtPage)
+            QTimer::singleShot(0, window.button(), &QPushButton::click);
+        };
+      }
       window.runJob();
       statusLine = window.statusLabel()->text();
       sheet = c.sheet();
-      if (printer == &c) pages = printer->pages;
+      if (printer == &c) {
+        pages = printer->pages;
+        printerLog = printer->log;
+      }
       return window.outcome();
     };
     h.showPreview = [this](std::shared_ptr<const platform::Recording> r) {
@@ -298,7 +311,9 @@ class LabelPrintJobTest : public LabelFileTest {
   }
   LabelJobEnd run(const LabelDefinition& def, bool preview,
                   printing::RecordScope scope = printing::RecordScope::AllRecords) {
-    LabelPrintJob job(*design, engine, ui, {}, folder, hooks());
+    printing::PrintServices services;
+    services.settingsPath = settingsPath();
+    LabelPrintJob job(*design, engine, ui, services, folder, hooks());
     LabelPrintRequest r;
     r.definition = def;
     r.preview = preview;
@@ -314,14 +329,18 @@ class LabelPrintJobTest : public LabelFileTest {
     return def;
   }
 
+  QString settingsPath() const { return folder + "QUILLP.ini"; }
+
   double letterWidth = 8.5;
   int failAtPage = 0;
+  int cancelAtPage = 0;  // Cancel is pressed (and Yes answered) on this page
   bool failPreview = false;
   Printer* printer = nullptr;
   QString statusLine;
   QString endLine;
   platform::Sheet sheet;
   std::vector<platform::PageOps> pages;
+  QStringList printerLog;  // the printer's, kept after the run freed it
   int previews = 0;
   int previewPages = 0;
   bool presort = false;
@@ -519,6 +538,105 @@ TEST_F(LabelPrintJobTest, PresortRunsOnceAndAnIncompleteOneStopsTheRun) {
   for (const Placed& p : placedTexts(pages)) texts << p.text;
   EXPECT_EQ(texts, (QStringList{"** 5-digit 10001", "R02", "** 5-digit 10002", "R01"}));
   EXPECT_EQ(engine.indexOrd(), 0);  // the order is put back
+}
+
+// --- Intelligent Mail barcodes: serial numbers -------------------------------
+
+class ImbSerialsTest : public LabelPrintJobTest {
+ protected:
+  void SetUp() override {
+    LabelPrintJobTest::SetUp();
+    auto imb = std::make_unique<layout::TGIMBarCode>();
+    imb->setZipCodeField("ZIP");
+    imb->setMailerId("123456");
+    imb->setServiceType("300");
+    design->placeObject(std::move(imb), {0, 30, 10, 15});
+  }
+  void storeNext(const char* value) {
+    data::Settings settings(settingsPath());
+    ASSERT_TRUE(settings.writeString(layout::kMailerSerialsSection, "123456", value));
+  }
+  qint64 storedNext() const { return layout::MailerSerials::storedNext(settingsPath(), "123456"); }
+  // The serial of every barcode printed, found by its bars.
+  QList<qint64> printedSerials(qint64 from, qint64 to) {
+    QList<qint64> out;
+    for (const platform::PageOps& page : pages) {
+      for (const platform::PageOp& op : page) {
+        const auto* bars = std::get_if<platform::BarsOp>(&op);
+        if (!bars) continue;
+        // Bars reach the top of the code or its bottom, or both, or
+        // neither.
+        double top = bars->bars[0].top();
+        for (const QRectF& r : bars->bars) top = std::min(top, r.top());
+        QString states;
+        for (const QRectF& r : bars->bars) {
+          const bool up = std::abs(r.top() - top) < 1e-6;
+          const bool down = std::abs(r.bottom() - (top + layout::ImbCode::kFullBarHeight)) < 1e-6;
+          states += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
+        }
+        for (qint64 serial = from; serial <= to; ++serial) {
+          const QString tracking = layout::ImbCode::trackingCode("00", "300", "123456", serial);
+          if (states == layout::ImbCode::bars(tracking, "10001")) out << serial;
+        }
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(ImbSerialsTest, PreviewsCancelledAndFailedRunsUseUpNoSerials) {
+  makeFile(40);  // two sheets of 30
+  saveLayout();
+  storeNext("100");
+
+  EXPECT_EQ(run(stored(), true), LabelJobEnd::Completed);
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(storedNext(), 100);
+
+  cancelAtPage = 2;
+  ui.answers = {true};  // "Cancel Label Printing?" Yes
+  EXPECT_EQ(run(stored(), false), LabelJobEnd::Aborted);
+  EXPECT_TRUE(printerLog.contains("discard"));
+  EXPECT_EQ(storedNext(), 100);
+  cancelAtPage = 0;
+
+  failAtPage = 2;
+  EXPECT_EQ(run(stored(), false), LabelJobEnd::Failed);
+  EXPECT_EQ(storedNext(), 100);
+  failAtPage = 0;
+
+  // The mailing that prints takes serials 100 to 139, one a piece, and
+  // the next one starts after them.
+  EXPECT_EQ(run(stored(), false), LabelJobEnd::Completed);
+  EXPECT_EQ(storedNext(), 140);
+  QList<qint64> expected;
+  for (qint64 s = 100; s < 140; ++s) expected << s;
+  EXPECT_EQ(printedSerials(100, 139), expected);
+  EXPECT_EQ(run(stored(), false), LabelJobEnd::Completed);
+  EXPECT_EQ(storedNext(), 180);
+  EXPECT_EQ(printedSerials(140, 141), (QList<qint64>{140, 141}));
+}
+
+TEST_F(ImbSerialsTest, AMailerIdThatRunsOutStopsTheRunAndPrintsNothing) {
+  makeFile(5);
+  saveLayout();
+  const QString message =
+      "Mailer ID 123456 has used up its serial numbers (the last is 999999999). The run was "
+      "stopped and nothing was printed; print with another mailer ID.";
+  for (bool preview : {true, false}) {
+    storeNext("999999997");
+    ui.shown.clear();
+    EXPECT_EQ(run(stored(), preview), LabelJobEnd::Failed) << preview;
+    EXPECT_EQ(ui.infoTexts().value(ui.infoTexts().size() - 1), message);
+    EXPECT_EQ(endLine, preview ? "\rLabel Preview Canceled!" : "\rLabel Print Canceled!");
+    EXPECT_EQ(storedNext(), 999999997);
+    EXPECT_EQ(previews, 0);
+  }
+  EXPECT_TRUE(printerLog.contains("discard"));
+  // Three pieces fit.
+  makeFile(3);
+  EXPECT_EQ(run(stored(), false), LabelJobEnd::Completed);
+  EXPECT_EQ(storedNext(), 1000000000);
 }
 
 }  // namespace

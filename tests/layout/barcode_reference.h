@@ -28,10 +28,12 @@ inline QByteArray runTool(const QString& program, const QStringList& args) {
 }
 
 // zint --dump prints one row of hexadecimal bytes per module row, a module
-// per bit; the rows are padded to whole nibbles.
-inline std::vector<QString> zintRows(const QString& symbology, const QString& data) {
-  const QString dump =
-      QString::fromLatin1(runTool("zint", {"-b", symbology, "-d", data, "--dump"}));
+// per bit; the rows are padded to whole nibbles. options: zint's own (the
+// symbol's size or error correction).
+inline std::vector<QString> zintRows(const QString& symbology, const QString& data,
+                                     const QStringList& options = {}) {
+  const QString dump = QString::fromLatin1(
+      runTool("zint", QStringList{"-b", symbology, "-d", data, "--dump"} + options));
   std::vector<QString> rows;
   for (const QString& line : dump.split('\n', Qt::SkipEmptyParts)) {
     QString bits;

@@ -91,7 +91,9 @@ TEST(ImbCode, RoutingCodeOfARecordTakesPostnetsDigits) {
     QString routing;
     const bool ok = ImbCode::routingCode(c.zip, c.street, c.deliveryPoint, &routing);
     EXPECT_EQ(ok, c.routing != nullptr) << c.zip << " " << c.street;
-    if (ok && c.routing) EXPECT_EQ(routing.toStdString(), c.routing) << c.zip << " " << c.street;
+    if (ok && c.routing) {
+      EXPECT_EQ(routing.toStdString(), c.routing) << c.zip << " " << c.street;
+    }
   }
 }
 
