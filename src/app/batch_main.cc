@@ -2,7 +2,8 @@
 // command line, without windows, for mailings run from scripts.
 //
 //   quillpost-batch labels --file ADDRESSES.DBF (--design "DESCRIPTION" |
-//       --template "DESCRIPTION") [--all | --filter "EXPR" | --current N]
+//       --template "DESCRIPTION" [--imb MAILERID:SERVICETYPE[:BARCODEID]])
+//       [--all | --filter "EXPR" | --current N]
 //       [--presort] [--start-cell N] [--yes] [--rebuild-index]
 //       (--pdf OUT.pdf | --printer NAME)
 //   quillpost-batch letters --file ADDRESSES.DBF --letter "DESCRIPTION"
@@ -28,7 +29,8 @@ namespace {
 
 const char* const kUsage =
     "usage: quillpost-batch labels --file ADDRESSES.DBF (--design \"DESCRIPTION\" | --template "
-    "\"DESCRIPTION\")\n"
+    "\"DESCRIPTION\"\n"
+    "           [--imb MAILERID:SERVICETYPE[:BARCODEID]])\n"
     "           [--all | --filter \"EXPR\" | --current N] [--presort] [--start-cell N]\n"
     "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
     "       quillpost-batch letters --file ADDRESSES.DBF --letter \"DESCRIPTION\"\n"

@@ -15,7 +15,7 @@
 namespace labels {
 
 printing::BatchCommandOptions labelsCommandOptions() {
-  return {{"design", "template", "start-cell"}, {"presort"}};
+  return {{"design", "template", "start-cell", "imb"}, {"presort"}};
 }
 
 namespace {
@@ -41,6 +41,24 @@ int runLabelsCommand(printing::BatchSession& session, const LabelRunAdjustment& 
   if (design.isEmpty() == stock.isEmpty()) {
     session.report(QStringLiteral("Give either --design DESCRIPTION or --template DESCRIPTION."));
     return 1;
+  }
+
+  // A stored design holds its own barcodes; the one a template starts with
+  // can be given one here.
+  layout::ImbSettings imb;
+  const bool withImb = args.options.contains("imb");
+  if (withImb) {
+    QString wrong;
+    if (stock.isEmpty()) {
+      session.report(
+          QStringLiteral("--imb goes with --template; a stored design holds its own "
+                         "barcodes."));
+      return 1;
+    }
+    if (!parseImbOption(args.options.value("imb"), &imb, &wrong)) {
+      session.report(wrong);
+      return 1;
+    }
   }
 
   // The design: a stored one, or the one a new design starts with.
@@ -75,6 +93,10 @@ int runLabelsCommand(printing::BatchSession& session, const LabelRunAdjustment& 
     ui.infoBox(problem);
     return 1;
   }
+  if (withImb && !wideEnoughForImb(def.labelWidth)) {
+    ui.infoBox(kImbToolRefused);
+    return 1;
+  }
 
   layout::Design labelDesign(layout::DesignKind::Label);
   labelDesign.DataSet = &session.cursor();
@@ -84,7 +106,8 @@ int runLabelsCommand(printing::BatchSession& session, const LabelRunAdjustment& 
     // The design a new one starts with, made here as the designer makes it.
     labelDesign.setSize(
         labelPixels(def.labelWidth, def.labelHeight, layout::screenPixelsPerInch()));
-    addStartingAddressBlock(labelDesign, layout::LayoutFont());
+    layout::TGGraphicControl* block = addStartingAddressBlock(labelDesign, layout::LayoutFont());
+    if (withImb) addImbAtFoot(labelDesign, imb, block);
     request.designBuilt = true;
   }
 

@@ -48,6 +48,43 @@ layout::TGGraphicControl* addStartingAddressBlock(layout::Design& design,
   return placed;
 }
 
+layout::TGGraphicControl* addImbAtFoot(layout::Design& design, const layout::ImbSettings& settings,
+                                       layout::TGGraphicControl* addressBlock) {
+  auto o = std::make_unique<layout::TGIMBarCode>();
+  o->loaded();
+  o->setZipCodeField(QStringLiteral("ZIP"));
+  o->setAddressField(settings.deliveryPoint ? QStringLiteral("STREET") : QString());
+  o->setMailerId(settings.mailerId);
+  o->setServiceType(settings.serviceType);
+  o->setBarcodeIdentifier(settings.barcodeIdentifier);
+  o->setSerialSource(settings.serialSource);
+  o->setSerialNumber(settings.serialNumber);
+  const QSize own = o->boundsRect().size();
+  const int top = design.size().height() - 5 - own.height();
+  layout::TGGraphicControl* placed = design.placeObject(std::move(o), QRect(QPoint(5, top), own));
+  if (addressBlock && addressBlock->top() < top)
+    addressBlock->setHeight(std::max(15, top - 2 - addressBlock->top()));
+  design.refreshData();
+  return placed;
+}
+
+bool parseImbOption(const QString& text, layout::ImbSettings* out, QString* problem) {
+  const QStringList parts = text.split(QLatin1Char(':'));
+  layout::ImbSettings s;
+  if (parts.size() < 2 || parts.size() > 3) {
+    *problem =
+        QStringLiteral("--imb takes MAILERID:SERVICETYPE or MAILERID:SERVICETYPE:BARCODEID.");
+    return false;
+  }
+  s.mailerId = parts[0].trimmed();
+  s.serviceType = parts[1].trimmed();
+  if (parts.size() == 3) s.barcodeIdentifier = parts[2].trimmed();
+  *problem = s.problem();
+  if (!problem->isEmpty()) return false;
+  *out = s;
+  return true;
+}
+
 QSize labelPixels(double widthInches, double heightInches, int pixelsPerInch) {
   return QSize(int(std::lround(widthInches * pixelsPerInch)),
                int(std::lround(heightInches * pixelsPerInch)));

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "layout/design_surface.h"
+#include "layout/imb_barcode.h"
 #include "layout/layout_values.h"
 
 namespace data {
@@ -48,6 +49,15 @@ bool wideEnoughForImb(double labelWidthInches);
 // design's size), its data read.
 layout::TGGraphicControl* addStartingAddressBlock(layout::Design& design,
                                                   const layout::LayoutFont& font);
+
+// An Intelligent Mail barcode of the ZIP code (with the street's delivery
+// point) at the foot of a design, 5 pixels in from the bottom left; the
+// address block above it is shortened to end 2 pixels over it.
+layout::TGGraphicControl* addImbAtFoot(layout::Design& design, const layout::ImbSettings& settings,
+                                       layout::TGGraphicControl* addressBlock);
+// "MAILERID:SERVICETYPE[:BARCODEID]" as the batch printer's --imb gives it;
+// false with *problem, the settings dialog's words, when a part is wrong.
+bool parseImbOption(const QString& text, layout::ImbSettings* out, QString* problem);
 
 // One step of the zoom: up by 0.1 while the zoom is at most 1.5, down by
 // 0.1 while it is at least 0.5. The zoom is a 32-bit float, whose rounding

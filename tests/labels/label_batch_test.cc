@@ -1,6 +1,7 @@
 // quillpost-batch labels as a script runs it: the real program in a new
 // program folder (set up with the shipped templates and the sample file),
-// its exit code, its messages and the PDF it writes.
+// its exit code, its messages and the PDF it writes (with the Intelligent
+// Mail barcodes --imb adds, read back from the page rendered at 600 dpi).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -17,9 +18,14 @@
 #include "data/apollo.h"
 #include "data/program_folder.h"
 #include "data/record_cursor.h"
+#include "data/settings.h"
 #include "data/system_tables.h"
 #include "labels/label_definition.h"
+#include "labels/label_template_lookup.h"
 #include "labels/pdf_words.h"
+#include "layout/barcode_reference.h"
+#include "layout/imb_barcode.h"
+#include "layout/mailer_serials.h"
 #include "platform/scripted_ui.h"
 
 namespace labels {
@@ -324,6 +330,134 @@ TEST_F(LabelBatchTest, AFilterChoosesTheRecords) {
   int printed = 0;
   for (const PdfWord& w : pdfWords(pdf)) printed += w.text == "Peña";
   EXPECT_EQ(printed, pena);
+}
+
+// --- Intelligent Mail barcodes -----------------------------------------------
+
+// A template's stock as the catalogue holds it.
+LabelDefinition templateStock(const QString& sysdata, const QString& description) {
+  platform::ScriptedUi ui;
+  data::RecordCursor cursor;
+  data::Apollo engine(&cursor);
+  LabelDefinition def = newLabelDefinition();
+  LabelDefinition found;
+  EXPECT_TRUE(data::SystemTables(sysdata, ui).openTemplateTable(cursor, engine));
+  EXPECT_TRUE(findByDescription(cursor, description, &found));
+  takeTemplate(def, found);
+  return def;
+}
+
+struct ReadImb {
+  QString states;
+  std::vector<layout::RenderedBar> bars;  // inches from the barcode's top-left corner
+};
+
+// The barcode at (x, y) inches on a page of the PDF, rendered at 600 dpi and
+// read back bar by bar along the middle of the trackers.
+ReadImb readImb(const QString& pdf, const QString& stem, int page, double x, double y) {
+  using namespace layout::ImbCode;
+  constexpr int kDpi = 600;
+  constexpr double kMargin = 0.05;
+  // The area's corner on whole pixels, so that positions read back exactly.
+  const double x0 = std::lround((x - kMargin) * kDpi) / double(kDpi);
+  const double y0 = std::lround((y - kMargin) * kDpi) / double(kDpi);
+  const QImage area = layout::renderPdfArea(pdf, page, kDpi, x0, y0, kLength + 2 * kMargin,
+                                            kFullBarHeight + 2 * kMargin, stem);
+  EXPECT_FALSE(area.isNull());
+  ReadImb read;
+  if (area.isNull()) return read;
+  const int row = int((y + kTrackerTop + kTrackerHeight / 2 - y0) * kDpi);
+  for (layout::RenderedBar b : layout::renderedBars(area, kDpi, row)) {
+    b.left += x0 - x;
+    b.top += y0 - y;
+    b.bottom += y0 - y;
+    const bool up = b.top < kTrackerTop / 2;
+    const bool down = b.bottom > kFullBarHeight - kTrackerTop / 2;
+    read.states += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
+    read.bars.push_back(b);
+  }
+  return read;
+}
+
+TEST_F(LabelBatchTest, ImbOfATemplateDesignReadsBackWithItsSerialsAndSizes) {
+  makeAddressFile(
+      {{"Ames", "12345-6789"}, {"Byrd", "10001"}, {"Cole", "K1A 0B1"}, {"Dunn", "29215-0001"}});
+  const QString stock = "Avery 5163  Shipping";
+  const LabelDefinition def = templateStock(home.filePath("sysdata/"), stock);
+  ASSERT_GE(def.labelWidth, 2.93f);
+  auto run = [&] {
+    return batch({"labels", "--file", "ZIPS.DBF", "--template", stock, "--imb", "123456:300",
+                  "--all", "--pdf", pdf});
+  };
+  const QString settings = data::findFileNoCase(home.path(), "QUILLP.ini");
+  // The barcode stands 5 pixels in from the label's bottom left.
+  const int labelPixels = int(std::lround(def.labelHeight * 96));
+  const QPointF inLabel(5.0 / 96, (labelPixels - 5 - 14) / 96.0);
+  // Ames, Byrd and Dunn have routing codes, Cole's postal code is none.
+  const struct {
+    int cell;
+    const char* routing;
+  } pieces[] = {{0, "12345678999"}, {1, "10001"}, {3, "29215000199"}};
+
+  for (qint64 first : {0, 3}) {
+    const BatchRun printed = run();
+    ASSERT_EQ(printed.exitCode, 0) << printed.messages.toStdString();
+    EXPECT_EQ(layout::MailerSerials::storedNext(settings, "123456"), first + 3);
+    qint64 serial = first;
+    for (const auto& piece : pieces) {
+      const QPointF at = cellOrigin(def, piece.cell) + inLabel;
+      const ReadImb read = readImb(pdf, home.filePath("imb"), 1, at.x(), at.y());
+      const QString tracking = layout::ImbCode::trackingCode("00", "300", "123456", serial++);
+      EXPECT_EQ(read.states.toStdString(),
+                layout::zintImbStates(tracking, piece.routing).toStdString())
+          << piece.cell;
+      ASSERT_EQ(read.bars.size(), 65u);
+      // The postal sizes, to a pixel at 600 dpi.
+      constexpr double kPixel = 1.0 / 600 + 1e-6;
+      for (size_t i = 0; i < read.bars.size(); ++i) {
+        const layout::RenderedBar& b = read.bars[i];
+        EXPECT_NEAR(b.left, double(i) / 22, kPixel) << i;
+        EXPECT_NEAR(b.width, 0.020, kPixel) << i;
+        const char s = read.states[int(i)].toLatin1();
+        const double top = s == 'F' || s == 'A' ? 0 : 0.0485;
+        const double bottom = s == 'F' || s == 'D' ? 0.145 : 0.0965;
+        EXPECT_NEAR(b.top, top, kPixel) << i;
+        EXPECT_NEAR(b.bottom, bottom, kPixel) << i;
+      }
+    }
+    // No barcode on the label whose postal code is no ZIP code.
+    const QPointF cole = cellOrigin(def, 2) + inLabel;
+    EXPECT_TRUE(readImb(pdf, home.filePath("imb"), 1, cole.x(), cole.y()).bars.empty());
+  }
+}
+
+TEST_F(LabelBatchTest, ImbSettingsThatMakeNoBarcodeAreRefused) {
+  const struct {
+    QStringList args;
+    const char* message;
+  } cases[] = {
+      {{"--imb", "123456"}, "--imb takes MAILERID:SERVICETYPE or MAILERID:SERVICETYPE:BARCODEID."},
+      {{"--imb", "12345:300"}, "The mailer ID must have 6 or 9 digits."},
+      {{"--imb", "812345678:300"}, "A mailer ID of 9 digits always begins with 9."},
+      {{"--imb", "123456:30"}, "The service type must have 3 digits."},
+      {{"--imb", "123456:300:05"},
+       "The barcode identifier must have 2 digits, the second of them 0 to 4."},
+      // Avery 5160 is 2.625 inches wide.
+      {{"--imb", "123456:300"}, "Intelligent Mail barcode. At least 2.93 inches are needed"},
+      {{"--imb", "123456:300", "--design", "Club"},
+       "--imb goes with --template; a stored design holds its own barcodes."},
+  };
+  for (const auto& c : cases) {
+    QStringList args = {"labels", "--file", "SAMPLE.DBF", "--pdf", pdf, "--all"};
+    if (!c.args.contains("--design"))
+      args << "--template"
+           << "Avery 5160  Address";
+    const BatchRun run = batch(args + c.args);
+    EXPECT_EQ(run.exitCode, 1) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(run.messages.contains(c.message))
+        << c.args.join(' ').toStdString() << ": " << run.messages.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf)) << c.args.join(' ').toStdString();
+  }
 }
 
 }  // namespace

@@ -113,33 +113,15 @@ TEST(BarcodeOutside, PdfBarsHaveThePostalDimensions) {
   // Render the strip from (0.5, 1.25) inch, 3.5 by 0.5 inch, at 1200 dpi.
   constexpr int kDpi = 1200;
   constexpr double kX0 = 0.5, kY0 = 1.25;
-  const QString stem = dir.filePath("strip");
-  runTool("pdftoppm",
-          {"-r", QString::number(kDpi), "-gray", "-singlefile", "-x",
-           QString::number(int(kX0 * kDpi)), "-y", QString::number(int(kY0 * kDpi)), "-W",
-           QString::number(int(3.5 * kDpi)), "-H", QString::number(int(0.5 * kDpi)), pdf, stem});
-  QImage strip(stem + ".pgm");
+  const QImage strip = renderPdfArea(pdf, 1, kDpi, kX0, kY0, 3.5, 0.5, dir.filePath("strip"));
   ASSERT_FALSE(strip.isNull());
-  auto dark = [&strip](int x, int y) { return qGray(strip.pixel(x, y)) < 128; };
 
-  // Bars as runs of dark pixels along a row through the half bars, then
-  // each bar's top and bottom along its middle column.
-  const int row = int((1.625 - 0.03 - kY0) * kDpi);
-  struct Bar {
-    double left, width, top, bottom;
-  };
-  std::vector<Bar> bars;
-  for (int x = 0; x < strip.width(); ++x) {
-    if (!dark(x, row)) continue;
-    int end = x;
-    while (end < strip.width() && dark(end, row)) ++end;
-    const int mid = (x + end) / 2;
-    int top = row, bottom = row;
-    while (top > 0 && dark(mid, top - 1)) --top;
-    while (bottom + 1 < strip.height() && dark(mid, bottom + 1)) ++bottom;
-    bars.push_back({kX0 + double(x) / kDpi, double(end - x) / kDpi, kY0 + double(top) / kDpi,
-                    kY0 + double(bottom + 1) / kDpi});
-    x = end;
+  // Bars as runs of dark pixels along a row through the half bars.
+  std::vector<RenderedBar> bars = renderedBars(strip, kDpi, int((1.625 - 0.03 - kY0) * kDpi));
+  for (RenderedBar& b : bars) {
+    b.left += kX0;
+    b.top += kY0;
+    b.bottom += kY0;
   }
   const QString expected = PostnetCode::bars("123456789230");
   ASSERT_EQ(bars.size(), size_t(expected.size()));

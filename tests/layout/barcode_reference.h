@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <vector>
 
 namespace layout {
@@ -61,6 +63,46 @@ inline QString zintImbStates(const QString& tracking, const QString& routing) {
     states += up && down ? 'F' : up ? 'A' : down ? 'D' : 'T';
   }
   return states;
+}
+
+// A bar of a barcode rendered into a picture, in inches from the
+// picture's corner.
+struct RenderedBar {
+  double left, width, top, bottom;
+};
+
+// The bars a picture (dark on light, dpi pixels to the inch) shows along
+// one row: each run of dark pixels is a bar, measured up and down along
+// its middle column.
+inline std::vector<RenderedBar> renderedBars(const QImage& picture, int dpi, int row) {
+  auto dark = [&picture](int x, int y) { return qGray(picture.pixel(x, y)) < 128; };
+  std::vector<RenderedBar> bars;
+  for (int x = 0; x < picture.width(); ++x) {
+    if (!dark(x, row)) continue;
+    int end = x;
+    while (end < picture.width() && dark(end, row)) ++end;
+    const int mid = (x + end) / 2;
+    int top = row, bottom = row;
+    while (top > 0 && dark(mid, top - 1)) --top;
+    while (bottom + 1 < picture.height() && dark(mid, bottom + 1)) ++bottom;
+    bars.push_back(
+        {double(x) / dpi, double(end - x) / dpi, double(top) / dpi, double(bottom + 1) / dpi});
+    x = end;
+  }
+  return bars;
+}
+
+// The page area of a PDF from (x, y) inches, w by h inches, rendered by
+// pdftoppm in grey at dpi, its corner at the pixel nearest (x, y); a null
+// picture when it could not be.
+inline QImage renderPdfArea(const QString& pdf, int page, int dpi, double x, double y, double w,
+                            double h, const QString& stem) {
+  runTool("pdftoppm",
+          {"-r", QString::number(dpi), "-gray", "-singlefile", "-f", QString::number(page), "-l",
+           QString::number(page), "-x", QString::number(int(x * dpi)), "-y",
+           QString::number(int(y * dpi)), "-W", QString::number(int(w * dpi)), "-H",
+           QString::number(int(h * dpi)), pdf, stem});
+  return QImage(stem + ".pgm");
 }
 
 }  // namespace layout
