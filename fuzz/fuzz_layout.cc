@@ -1,6 +1,7 @@
 // Fuzz target: the layout stream reader on arbitrary bytes, as designs from
 // any machine reach it. The bytes are read as a design list onto the classes
-// a label surface knows, and as one plain value (the report settings' way).
+// a label surface knows (barcodes that libzint encodes among them), and as
+// one plain value (the report settings' way).
 // Whatever reads without error must write back to bytes that read again to
 // the same bytes: the writer's output is the reader's fixed point, and it
 // paints. The bytes are also loaded as a picture file, which runs the
@@ -12,7 +13,9 @@
 #include <cstdlib>
 
 #include "fuzz_gui.h"
+#include "layout/barcode_2d.h"
 #include "layout/graphic_control.h"
+#include "layout/imb_barcode.h"
 #include "layout/layout_picture.h"
 #include "layout/layout_stream.h"
 #include "layout/multiline_objects.h"
@@ -43,6 +46,8 @@ void setUpOnce() {
     layout::registerMultiLineObjectClass(QString::fromLatin1(name));
   for (const char* name : {"TGLineShape", "TGLabelShapes", "Trpshapes", "TGImage"})
     layout::registerShapeObjectClass(QString::fromLatin1(name));
+  layout::registerImbBarcodeClass(QStringLiteral("TGIMBarCode"));
+  layout::registerBarcode2DClass(QStringLiteral("TGBarCode2D"));
 }
 
 }  // namespace

@@ -295,7 +295,9 @@ void TGIMBarCode::writeProperties(LayoutWriter& w) const {
   };
   text("ZipCodeField", zipCodeField_);
   text("AddressField", addressField_);
-  text("BarcodeIdentifier", barcodeIdentifier_);
+  // Always written: an empty one must not read back as the default "00".
+  w.writeProperty("BarcodeIdentifier");
+  w.writeString(barcodeIdentifier_);
   text("ServiceType", serviceType_);
   text("MailerId", mailerId_);
   writeEnum(w, "SerialSource", serialSource_, kSerialSourceNames);

@@ -229,6 +229,15 @@ TEST_F(ImbObjectTest, SettingsSurviveTheStream) {
   EXPECT_TRUE(plain.contains("BarcodeIdentifier"));
   EXPECT_FALSE(plain.contains("MailerId"));
   EXPECT_FALSE(plain.contains("SerialNumber"));
+
+  // An empty identifier stays empty: written again, the bytes are the same.
+  fresh.setBarcodeIdentifier(QString());
+  const QByteArray empty = TGLabelObjectFiler::designBytes({&fresh}, 1.0);
+  LayoutReader again(empty);
+  ObjectList emptyBack;
+  ASSERT_TRUE(TGLabelObjectFiler::readDesignList(again, {}, &emptyBack));
+  emptyBack.at(0)->setName("Special9");
+  EXPECT_EQ(TGLabelObjectFiler::designBytes({emptyBack[0].get()}, 1.0), empty);
 }
 
 TEST_F(ImbObjectTest, MenuOpensTheSettingsDialog) {
