@@ -10,6 +10,7 @@
 #include "labels/label_template_lookup.h"
 #include "labels/presort.h"
 #include "layout/design.h"
+#include "layout/imb_barcode.h"
 #include "layout/layout_values.h"
 
 namespace labels {
@@ -55,7 +56,7 @@ int runLabelsCommand(printing::BatchSession& session, const LabelRunAdjustment& 
                          "barcodes."));
       return 1;
     }
-    if (!parseImbOption(args.options.value("imb"), &imb, &wrong)) {
+    if (!layout::parseImbOption(args.options.value("imb"), &imb, &wrong)) {
       session.report(wrong);
       return 1;
     }

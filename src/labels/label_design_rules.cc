@@ -68,23 +68,6 @@ layout::TGGraphicControl* addImbAtFoot(layout::Design& design, const layout::Imb
   return placed;
 }
 
-bool parseImbOption(const QString& text, layout::ImbSettings* out, QString* problem) {
-  const QStringList parts = text.split(QLatin1Char(':'));
-  layout::ImbSettings s;
-  if (parts.size() < 2 || parts.size() > 3) {
-    *problem =
-        QStringLiteral("--imb takes MAILERID:SERVICETYPE or MAILERID:SERVICETYPE:BARCODEID.");
-    return false;
-  }
-  s.mailerId = parts[0].trimmed();
-  s.serviceType = parts[1].trimmed();
-  if (parts.size() == 3) s.barcodeIdentifier = parts[2].trimmed();
-  *problem = s.problem();
-  if (!problem->isEmpty()) return false;
-  *out = s;
-  return true;
-}
-
 QSize labelPixels(double widthInches, double heightInches, int pixelsPerInch) {
   return QSize(int(std::lround(widthInches * pixelsPerInch)),
                int(std::lround(heightInches * pixelsPerInch)));

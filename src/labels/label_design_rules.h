@@ -55,9 +55,6 @@ layout::TGGraphicControl* addStartingAddressBlock(layout::Design& design,
 // address block above it is shortened to end 2 pixels over it.
 layout::TGGraphicControl* addImbAtFoot(layout::Design& design, const layout::ImbSettings& settings,
                                        layout::TGGraphicControl* addressBlock);
-// "MAILERID:SERVICETYPE[:BARCODEID]" as the batch printer's --imb gives it;
-// false with *problem, the settings dialog's words, when a part is wrong.
-bool parseImbOption(const QString& text, layout::ImbSettings* out, QString* problem);
 
 // One step of the zoom: up by 0.1 while the zoom is at most 1.5, down by
 // 0.1 while it is at least 0.5. The zoom is a 32-bit float, whose rounding

@@ -158,6 +158,23 @@ bool writeImbDefaults(data::Settings& settings, const ImbSettings& chosen) {
                                {QStringLiteral("BarcodeIdentifier"), chosen.barcodeIdentifier}});
 }
 
+bool parseImbOption(const QString& text, ImbSettings* out, QString* problem) {
+  const QStringList parts = text.split(QLatin1Char(':'));
+  ImbSettings s;
+  if (parts.size() < 2 || parts.size() > 3) {
+    *problem =
+        QStringLiteral("--imb takes MAILERID:SERVICETYPE or MAILERID:SERVICETYPE:BARCODEID.");
+    return false;
+  }
+  s.mailerId = parts[0].trimmed();
+  s.serviceType = parts[1].trimmed();
+  if (parts.size() == 3) s.barcodeIdentifier = parts[2].trimmed();
+  *problem = s.problem();
+  if (!problem->isEmpty()) return false;
+  *out = s;
+  return true;
+}
+
 bool registerImbBarcodeClass(const QString& className) {
   if (className != QLatin1String("TGIMBarCode")) return false;
   registerLayoutClass(className, [] { return std::make_unique<TGIMBarCode>(); });

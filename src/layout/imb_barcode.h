@@ -94,6 +94,10 @@ ImbSettings readImbDefaults(const data::Settings& settings);
 // written.
 bool writeImbDefaults(data::Settings& settings, const ImbSettings& chosen);
 
+// "MAILERID:SERVICETYPE[:BARCODEID]" as the batch printer's --imb gives it;
+// false with *problem, the settings dialog's words, when a part is wrong.
+bool parseImbOption(const QString& text, ImbSettings* out, QString* problem);
+
 // Registers the class for reading by its name; false for another name.
 bool registerImbBarcodeClass(const QString& className);
 
