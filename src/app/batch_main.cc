@@ -14,6 +14,8 @@
 //       [--yes]
 //   quillpost-batch zipcount --file ADDRESSES.DBF [--all | --filter "EXPR"]
 //       (--pdf OUT.pdf | --csv OUT.csv | --printer NAME)
+//   quillpost-batch report --file ADDRESSES.DBF --builtin 1..4 [--title "TITLE"] [--memo]
+//       [--codes] [--all | --filter "EXPR" | --current N] (--pdf OUT.pdf | --printer NAME)
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include "letters/letter_batch.h"
 #include "platform/qt_printers.h"
 #include "printing/batch_session.h"
+#include "reports/builtin_reports_batch.h"
 #include "reports/count_zip_codes_batch.h"
 #include "utilities/export_batch.h"
 #include "utilities/import_batch.h"
@@ -43,7 +46,10 @@ const char* const kUsage =
     "       quillpost-batch export --file ADDRESSES.DBF [--filter \"EXPR\"]\n"
     "           (--csv OUT.txt | --dbf OUT.dbf) [--yes]\n"
     "       quillpost-batch zipcount --file ADDRESSES.DBF [--all | --filter \"EXPR\"]\n"
-    "           (--pdf OUT.pdf | --csv OUT.csv | --printer NAME)\n";
+    "           (--pdf OUT.pdf | --csv OUT.csv | --printer NAME)\n"
+    "       quillpost-batch report --file ADDRESSES.DBF --builtin 1..4 [--title \"TITLE\"]\n"
+    "           [--memo] [--codes] [--all | --filter \"EXPR\" | --current N]\n"
+    "           (--pdf OUT.pdf | --printer NAME)\n";
 
 // A command: its own options, whether it prints (and so needs --pdf or
 // --printer), and the run on an open session.
@@ -65,6 +71,7 @@ const Command kCommands[] = {
     {"export", utilities::exportCommandOptions, false, utilities::runExportCommand},
     // Prints, or writes a text file: it chooses its output itself.
     {"zipcount", reports::zipCountCommandOptions, false, reports::runZipCountCommand},
+    {"report", reports::builtInReportCommandOptions, true, reports::runBuiltInReportCommand},
 };
 
 }  // namespace

@@ -108,6 +108,20 @@ ReportJobEnd ReportJob::run(ReportRun& run, bool preview, platform::PrintCanvas*
     printer = ownPrinter.get();
   }
   const double* m = settings_.margins;
+  // A canvas lent by a screen goes back with its own title and margins:
+  // the screen's other reports print on it too.
+  const QString title = printer->title();
+  const double lent[4] = {printer->defaultMarginLeft(), printer->defaultMarginTop(),
+                          printer->defaultMarginRight(), printer->defaultMarginBottom()};
+  struct GiveBack {
+    platform::PrintCanvas* canvas;
+    QString title;
+    const double* margins;
+    ~GiveBack() {
+      canvas->setTitle(title);
+      canvas->setDefaultMargins(margins[0], margins[1], margins[2], margins[3]);
+    }
+  } giveBack{printer, title, lent};
   printer->setTitle(settings_.jobTitle);
   printer->setDefaultMargins(m[0], m[1], m[2], m[3]);
   std::unique_ptr<platform::RecordingCanvas> recorder;
