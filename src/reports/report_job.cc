@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 
+#include "platform/printers.h"
 #include "platform/ui.h"
 
 namespace reports {
@@ -48,6 +49,22 @@ printing::PrintStatusOutcome runWithoutWindow(platform::PrintCanvas& canvas, Rep
   canvas.onBeforePrint = nullptr;
   canvas.onPrint = nullptr;
   return outcome;
+}
+
+std::unique_ptr<platform::PrintCanvas> makeWindowPrinter(const ReportWindowContext& context) {
+  if (context.hooks.printerCanvas) return context.hooks.printerCanvas();
+  return printing::makePrinterCanvas(context.services);
+}
+
+void printerSetup(const ReportWindowContext& context, platform::PrintCanvas& printer) {
+  platform::Printers* printers = context.services.printers;
+  if (!printers || printers->printerNames().isEmpty()) {
+    if (context.services.ui)
+      context.services.ui->infoBox(QStringLiteral("There are no printers installed"));
+    return;
+  }
+  if (printer.showPrintDialog() && !printer.printerName().isEmpty())
+    printers->selectPrinter(printer.printerName());
 }
 
 printing::PrintStatusTexts reportStatusTexts() {

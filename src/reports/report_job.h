@@ -14,6 +14,13 @@
 #include "printing/print_canvas_factory.h"
 #include "printing/print_status_window.h"
 
+namespace data {
+class RecordCursor;
+}
+namespace platform {
+class Help;
+}
+
 namespace reports {
 
 class ReportRun {
@@ -111,6 +118,24 @@ class ReportJob {
   ReportJobSettings settings_;
   QString endLine_;
 };
+
+// What the report windows are lent: the address file, the printers and
+// the Ui, help, and the hooks of their jobs (unset: the program's own).
+struct ReportWindowContext {
+  data::RecordCursor* cursor = nullptr;
+  printing::PrintServices services;
+  platform::Help* help = nullptr;
+  ReportJobHooks hooks;
+};
+
+// The printer canvas a report window keeps for its jobs (ReportPrinter1):
+// the hooks' or the program's own.
+std::unique_ptr<platform::PrintCanvas> makeWindowPrinter(const ReportWindowContext& context);
+
+// Printer Setup of a report window: the print dialog on the window's
+// canvas, whose printer becomes the current one. With no printer at all,
+// "There are no printers installed".
+void printerSetup(const ReportWindowContext& context, platform::PrintCanvas& printer);
 
 // The end lines of the report runs that speak of a report (the built-in
 // lists and the current-record printout).

@@ -105,7 +105,7 @@ TZipReport::TZipReport(platform::PrintCanvas& canvas, ReportRun& run, bool previ
 
 ReportJobEnd DoThePrintJob(const QStringList& lines, bool preview, platform::Ui& ui,
                            const printing::PrintServices& services, ReportJobHooks hooks,
-                           QString* endLine) {
+                           QString* endLine, platform::PrintCanvas* printer) {
   ReportJobSettings settings;
   settings.previewCaption = QStringLiteral("Preview Zipcode Count");
   settings.texts = zipReportStatusTexts();
@@ -115,7 +115,7 @@ ReportJobEnd DoThePrintJob(const QStringList& lines, bool preview, platform::Ui&
   };
   ReportJob job(ui, services, std::move(hooks), std::move(settings));
   ZipReportRun run(lines);
-  const ReportJobEnd end = job.run(run, preview);
+  const ReportJobEnd end = job.run(run, preview, printer);
   if (endLine) *endLine = job.endLine();
   return end;
 }

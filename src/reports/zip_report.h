@@ -40,9 +40,10 @@ class TZipReport : public TReportStatus {
 };
 
 // Prints (or previews) the lines; hooks as ReportJob takes them. The end
-// line is put in *endLine when given.
+// line is put in *endLine when given. printer: the canvas to print on (the
+// window's), or null for a new one on the current printer.
 ReportJobEnd DoThePrintJob(const QStringList& lines, bool preview, platform::Ui& ui,
                            const printing::PrintServices& services, ReportJobHooks hooks = {},
-                           QString* endLine = nullptr);
+                           QString* endLine = nullptr, platform::PrintCanvas* printer = nullptr);
 
 }  // namespace reports

@@ -13,13 +13,10 @@
 #include "data/address_file.h"
 #include "data/apollo.h"
 #include "data/record_cursor.h"
+// PrintTo for texts, clickButton and ModalSteps: the window tests' helpers.
+#include "labels/label_windows_test.h"
 #include "platform/logging_canvas.h"
 #include "platform/scripted_ui.h"
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
 
 namespace reports {
 
