@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run bench fuzz clean format screenshots
+.PHONY: all deps configure build test run bench fuzz clean format screenshots package package-test
 
 all: build
 
@@ -27,6 +27,16 @@ test: deps
 run: deps
 	$(MAKE) build
 	./$(BUILD)/bin/quillpost
+
+# The Debian package of the program as built (build/quillpost_VERSION_amd64.deb),
+# and the check that it installs, runs from outside the checkout and removes
+# cleanly (needs root or sudo).
+package: deps
+	$(MAKE) build
+	cd $(BUILD) && cpack -G DEB
+
+package-test: package
+	./scripts/package-test.sh $(BUILD)
 
 # Takes the README's pictures (docs/*.png) again from the program as built.
 screenshots: deps configure

@@ -34,7 +34,17 @@ QString link(const char* target) {
   return QString("<a href=\"%1\">%1</a>").arg(QString::fromLatin1(target));
 }
 
-QString welcomeText() {
+const char* const kSampleLink = "SAMPLE";
+
+QString sampleText() {
+  return QStringLiteral(
+      "<h3>See it at work first</h3>"
+      "<p><a href=\"SAMPLE\">Open the sample file</a>: a short list of made-up people that "
+      "came with Quillpost. Then press <b>Labels</b>, pick a design and press <b>Preview</b> to "
+      "see your first sheet of mailing labels.</p>");
+}
+
+QString welcomeText(bool withSample) {
   return QString(
              "<h2>Welcome to Quillpost</h2>"
              "<p>Quillpost keeps your mailing lists and prints labels, envelopes, form letters "
@@ -56,7 +66,9 @@ QString welcomeText() {
              "<p>Press F1 in any window for help about it. If you get stuck, read the "
              "%8 page or the %9.</p>")
       .arg(link("NEW"), link("DBASE"), link("ASCII"), link("ADD"), link("CHANGE"), link("FIND"),
-           link("DELETE"), link("TECHNICAL SUPPORT"), link("FREQUENTLY ASKED QUESTIONS"));
+           link("DELETE"), link("TECHNICAL SUPPORT"), link("FREQUENTLY ASKED QUESTIONS"))
+      .replace(QStringLiteral("<h3>Your first steps</h3>"),
+               (withSample ? sampleText() : QString()) + QStringLiteral("<h3>Your first steps</h3>"));
 }
 
 }  // namespace
@@ -67,7 +79,8 @@ int gettingStartedLinkContext(const QString& link) {
   return 0;
 }
 
-TGettingStarted::TGettingStarted(data::Settings& settings, platform::Help& help, QWidget* parent)
+TGettingStarted::TGettingStarted(data::Settings& settings, platform::Help& help, QWidget* parent,
+                                 const QString& samplePath)
     : QDialog(parent), settings_(settings), help_(help) {
   setObjectName("TGettingStarted");
   setWindowTitle("Getting Started");
@@ -77,7 +90,7 @@ TGettingStarted::TGettingStarted(data::Settings& settings, platform::Help& help,
   browser_->setObjectName("GettingStartedText");
   browser_->setReadOnly(true);
   browser_->setOpenLinks(false);
-  browser_->setHtml(welcomeText());
+  browser_->setHtml(welcomeText(!samplePath.isEmpty()));
   browser_->setWhatsThis("Click a word in capitals to read the help about it.");
   browser_->setMinimumSize(520, 360);
 
@@ -125,7 +138,13 @@ TGettingStarted::TGettingStarted(data::Settings& settings, platform::Help& help,
 
 void TGettingStarted::linkClicked(const QUrl& url) {
   // The targets are plain words; a URL keeps them as its path.
-  const int context = gettingStartedLinkContext(url.path(QUrl::FullyDecoded));
+  const QString target = url.path(QUrl::FullyDecoded);
+  if (target == QLatin1String(kSampleLink)) {
+    sampleChosen_ = true;
+    accept();
+    return;
+  }
+  const int context = gettingStartedLinkContext(target);
   if (context != 0) help_.showContext(context);
 }
 

@@ -26,16 +26,22 @@ class TGettingStarted : public QDialog {
  public:
   // settings: [Misc] GettingStarted, true when the screen is not to be shown
   // at start-up.
-  TGettingStarted(data::Settings& settings, platform::Help& help, QWidget* parent = nullptr);
+  // samplePath: the sample address file, offered as the quickest way to see
+  // the program at work; empty when there is none to offer.
+  TGettingStarted(data::Settings& settings, platform::Help& help, QWidget* parent = nullptr,
+                  const QString& samplePath = QString());
 
   QTextBrowser* browser() const { return browser_; }
   void linkClicked(const QUrl& url);
+  // True when the screen was closed by the link that opens the sample file.
+  bool sampleChosen() const { return sampleChosen_; }
 
  private:
   data::Settings& settings_;
   platform::Help& help_;
   QTextBrowser* browser_ = nullptr;
   QCheckBox* dontShow_ = nullptr;
+  bool sampleChosen_ = false;
 };
 
 }  // namespace mainwindow

@@ -228,8 +228,12 @@ void wireDialogs(TAddressMain& window) {
 
   window.makeAvailable("mnuGettingStarted", [&window, &help] {
     data::Settings settings = window.settings();
-    TGettingStarted dialog(settings, help, &window);
+    const QString sample =
+        data::findFileNoCase(window.services().programFolder, QStringLiteral("DATA/SAMPLE.DBF"));
+    const bool haveSample = QFileInfo(sample).isFile();
+    TGettingStarted dialog(settings, help, &window, haveSample ? sample : QString());
     runModal(dialog, window);
+    if (dialog.sampleChosen()) window.openQpwDbf(sample);
   });
 
   window.dateDialog = [&window, &help](QString* stored) {

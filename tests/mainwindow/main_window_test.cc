@@ -20,9 +20,13 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QTextBrowser>
+#include <QUrl>
+#include <functional>
 
 #include "data/address_file.h"
 #include "data/clock.h"
+#include "mainwindow/getting_started.h"
 #include "mainwindow/record_view.h"
 #include "mainwindow/taddress_main.h"
 #include "mainwindow/window_test.h"
@@ -154,6 +158,38 @@ TEST_F(MainWindowTest, FirstRunCreatesTheFileAndShowsGettingStarted) {
   EXPECT_FALSE(button("SaveButton")->isVisible());
   EXPECT_EQ(button("LettersButton")->statusTip(), "Not available yet");
   EXPECT_EQ(window->settings().readString("MRU", "Item1"), file);
+}
+
+// A new user's quickest way in: the sample file's link on the Getting
+// Started screen of the first run closes the screen and opens the sample.
+TEST_F(MainWindowTest, GettingStartedOpensTheSampleFile) {
+  QStringList links;
+  std::function<void()> clickSample = [&] {
+    auto* screen = qobject_cast<TGettingStarted*>(QApplication::activeModalWidget());
+    if (!screen) return QTimer::singleShot(0, clickSample);
+    const QString html = screen->browser()->toHtml();
+    links << (html.contains("href=\"SAMPLE\"") ? "SAMPLE" : "none");
+    screen->linkClicked(QUrl("SAMPLE"));
+  };
+  QTimer::singleShot(0, clickSample);
+  makeWindow(wireDialogs);  // no settings file: a first run
+  QTest::qWait(50);
+  EXPECT_EQ(links, QStringList{"SAMPLE"});
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(QFileInfo(window->tableQPW().path()).fileName().toUpper(), "SAMPLE.DBF");
+  EXPECT_GT(window->tableQPW().recordCount(), 0);
+}
+
+// Without a sample file the screen does not offer one.
+TEST(GettingStartedSample, NoSampleNoLink) {
+  TestDir dir;
+  data::Settings settings(QString::fromStdString(dir.file("QUILLP.ini")));
+  platform::RecordingHelp help;
+  TGettingStarted without(settings, help);
+  EXPECT_FALSE(without.browser()->toHtml().contains("Open the sample file"));
+  TGettingStarted with(settings, help, nullptr, "/somewhere/SAMPLE.DBF");
+  EXPECT_TRUE(with.browser()->toHtml().contains("Open the sample file"));
+  EXPECT_FALSE(with.sampleChosen());
 }
 
 TEST_F(MainWindowTest, AddingEditingAndTheKeys) {

@@ -1,7 +1,10 @@
 // Help: context numbers to pages, the search, the window and the double.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -95,6 +98,33 @@ TEST(ShippedHelpTest, IndexAndPagesExist) {
     EXPECT_TRUE(QFile::exists(folder + "/" + e.page)) << e.page.toStdString();
   EXPECT_TRUE(QFile::exists(folder + "/howto.html"));
   EXPECT_FALSE(searchHelp(folder, "Back Forward").isEmpty());
+}
+
+// Every page the program ships is listed in the index (so the contents and
+// the search reach it), and every link of every page leads to a page that is
+// there, whatever window a reader started from.
+TEST(ShippedHelpTest, EveryPageIsListedAndEveryLinkResolves) {
+  const QString folder = QStringLiteral(QP_SOURCE_DIR "/help");
+  const HelpIndex index = HelpIndex::load(folder);
+  QSet<QString> listed;
+  for (const HelpIndex::Entry& e : index.entries()) listed.insert(e.page);
+  const QStringList pages = QDir(folder).entryList({"*.html"}, QDir::Files);
+  ASSERT_FALSE(pages.isEmpty());
+  static const QRegularExpression href(QStringLiteral("href\\s*=\\s*\"([^\"]*)\""),
+                                       QRegularExpression::CaseInsensitiveOption);
+  for (const QString& page : pages) {
+    EXPECT_TRUE(listed.contains(page)) << page.toStdString() << " is not in index.txt";
+    QFile f(folder + "/" + page);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(html.contains("<title>")) << page.toStdString();
+    for (auto it = href.globalMatch(html); it.hasNext();) {
+      const QString target = it.next().captured(1).section('#', 0, 0);
+      if (target.isEmpty()) continue;  // a place on the same page
+      EXPECT_TRUE(QFile::exists(folder + "/" + target))
+          << page.toStdString() << " links to " << target.toStdString();
+    }
+  }
 }
 
 TEST(RecordingHelpTest, RecordsEveryCall) {

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Installs the Debian package made by `make package`, uses the installed
+# program from a folder outside the checkout as a user would (a generated
+# address file printed to PDF with quillpost-batch, checked with xbase), and
+# removes the package again. Needs root or sudo.
+set -euo pipefail
+
+build=$(cd "${1:-build}" && pwd)
+deb=$(ls "$build"/quillpost_*_amd64.deb 2>/dev/null | head -n 1 || true)
+if [ -z "$deb" ]; then
+  echo "package-test: no quillpost_*_amd64.deb in $build (run make package)" >&2
+  exit 1
+fi
+gen="$build/bench/gen_addresses"
+if [ ! -x "$gen" ]; then cmake --build "$build" --target gen_addresses >/dev/null; fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+work=$(mktemp -d)
+cleanup() {
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quillpost >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "package-test: $*" >&2; exit 1; }
+
+echo "Installing $(basename "$deb")"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+
+for f in /usr/bin/quillpost /usr/bin/quillpost-batch /usr/bin/xbase \
+         /usr/share/applications/quillpost.desktop \
+         /usr/share/icons/hicolor/scalable/apps/quillpost.svg \
+         /usr/share/man/man1/quillpost-batch.1.gz /usr/share/man/man1/xbase.1.gz \
+         /usr/share/quillpost/sample/SAMPLE.DBF /usr/share/quillpost/sysdata/LBLTPL.DBF; do
+  [ -e "$f" ] || fail "the package did not install $f"
+done
+ls /usr/share/quillpost/help/*.html >/dev/null 2>&1 || fail "no help pages in /usr/share/quillpost/help"
+
+# A user of the installed program: a home of its own, a folder outside the
+# checkout, the installed commands found on the PATH.
+mkdir -p "$work/home" "$work/mailing"
+cd "$work/mailing"
+export HOME="$work/home"
+unset QUILLPOST_HOME QUILLPOST_SHARE
+export PATH=/usr/bin:/bin
+
+"$gen" 500 --seed 7 --format dbf "$work/mailing/MAILING.DBF" >/dev/null
+live=$(xbase count MAILING.DBF)
+
+quillpost-batch labels --file "$work/mailing/MAILING.DBF" --template "Avery 5160  Address" \
+  --all --rebuild-index --pdf labels.pdf \
+  || fail "quillpost-batch labels failed"
+pages=$(pdfinfo labels.pdf | awk '/^Pages:/ {print $2}')
+expected=$(( (live + 29) / 30 ))
+[ "$pages" = "$expected" ] || fail "labels.pdf has $pages pages, expected $expected for $live records"
+first=$(xbase dump MAILING.DBF --format tsv | awk -F'\t' 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "LNAME") c = i; next } c && $c != "" && !done { print $c; done = 1 }')
+text=$(pdftotext labels.pdf -)
+[ -n "$first" ] || fail "no last name in MAILING.DBF"
+grep -qF "$first" <<<"$text" || fail "labels.pdf lacks \"$first\""
+
+check=$(xbase check MAILING.DBF) || fail "xbase check: $check"
+grep -q '^ok:' <<<"$check" || fail "xbase check did not find MAILING.DBF sound"
+
+# Its own data lives in the home folder, never beside the installed binary.
+[ -d "$HOME/.local/share/quillpost/DATA" ] || fail "no program folder in ~/.local/share/quillpost"
+for f in /usr/bin/DATA /usr/bin/sysdata /usr/bin/QUILLP.ini; do
+  [ ! -e "$f" ] || fail "the installed program wrote $f"
+done
+
+# The window program starts from its desktop entry's command and keeps
+# running until it is stopped.
+exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/quillpost.desktop)
+set +e
+QT_QPA_PLATFORM=offscreen timeout 5 $exec_line >/dev/null 2>&1
+rc=$?
+set -e
+[ "$rc" = 124 ] || fail "the installed program exited with $rc at start"
+
+cd /
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quillpost >/dev/null
+[ ! -e /usr/bin/quillpost-batch ] || fail "removing the package left /usr/bin/quillpost-batch"
+echo "package-test: installed, printed $pages pages for $live records, checked and removed"
