@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scripted_ui.h"
 #include "reports/count_zip_codes.h"
 #include "reports/report_fixture.h"
 
@@ -118,6 +119,77 @@ TEST(ZipReport, TheEmptyLinesTakeRowsAndBlankPrintsItsCount) {
   EXPECT_NEAR(blank->y - first->y, 4 * line, 1e-9);
   EXPECT_NE(find(d.texts, "3"), nullptr);
   EXPECT_EQ(d.shaded[0].size(), 3u * 3);  // rows 1, 3 and 5
+}
+
+}  // namespace
+}  // namespace reports
+
+namespace reports {
+namespace {
+
+// A job that fails says so in its own words and opens no preview: the
+// report's runs and the ZIP count's each have theirs.
+TEST(ReportJobEnds, AFailedJobSaysFailedAndShowsNoPreview) {
+  const struct {
+    bool zip;
+    bool preview;
+    const char* line;
+  } cases[] = {
+      {true, false, "\rPrint Failed!"},
+      {true, true, "\rPreview Failed!"},
+      {false, false, "\rReport Print Failed!"},
+      {false, true, "\rReport Preview Failed!"},
+  };
+  for (const auto& c : cases) {
+    platform::ScriptedUi ui;
+    bool previewed = false;
+    ReportJobHooks hooks;
+    hooks.printerCanvas = [] { return std::make_unique<platform::LoggingCanvas>(); };
+    hooks.runStatus = [](platform::PrintCanvas&, ReportRun&, bool) {
+      printing::PrintStatusOutcome failed;
+      failed.job = {platform::JobOutcome::Failed, "The printer is out of paper."};
+      return failed;
+    };
+    hooks.showPreview = [&](std::shared_ptr<const platform::Recording>, platform::PrintCanvas*) {
+      previewed = true;
+    };
+    QString line;
+    ReportJobEnd end;
+    if (c.zip) {
+      end = DoThePrintJob({"12345     1"}, c.preview, ui, {}, hooks, &line);
+    } else {
+      ReportJobSettings settings;
+      settings.texts = reportStatusTexts();
+      ReportJob job(ui, {}, hooks, settings);
+      ZipReportRun run({});
+      end = job.run(run, c.preview);
+      line = job.endLine();
+    }
+    EXPECT_EQ(end, ReportJobEnd::Failed) << c.line;
+    EXPECT_EQ(line, c.line);
+    EXPECT_FALSE(previewed) << c.line;
+  }
+}
+
+// A print job that fails on its second page, straight through.
+TEST(ReportJobEnds, AFailureInTheMiddleOfTheZipReportEndsItFailed) {
+  platform::ScriptedUi ui;
+  platform::LoggingCanvas* canvas = nullptr;
+  ReportJobHooks hooks;
+  hooks.printerCanvas = [&canvas]() -> std::unique_ptr<platform::PrintCanvas> {
+    auto c = std::make_unique<platform::LoggingCanvas>();
+    c->failAtPage = 2;
+    canvas = c.get();
+    return c;
+  };
+  hooks.runStatus = [](platform::PrintCanvas& c, ReportRun& run, bool) {
+    return runWithoutWindow(c, run);
+  };
+  QStringList lines;
+  for (int i = 0; i < 300; ++i) lines << zipCountLine(QString::number(10000 + i), 1);
+  QString line;
+  EXPECT_EQ(DoThePrintJob(lines, false, ui, {}, hooks, &line), ReportJobEnd::Failed);
+  EXPECT_EQ(line, "\rPrint Failed!");
 }
 
 }  // namespace
