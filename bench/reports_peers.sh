@@ -3,6 +3,7 @@
 # sizes, in one run:
 #
 #   bench/reports_peers.sh [--records N] [--report-records "A B C"] [--rounds R] [--keep]
+#                          [--report-only]
 #
 # The count: zipcount_bench counts N records (default 1000000) of the
 # generator's indexed DBF (kept in DBF_DIR, default
@@ -29,6 +30,7 @@ BIN="$BUILD/bench"
 BATCH="$BUILD/bin/quillpost-batch"
 records=1000000
 report_records="25000 50000 100000"
+count=1
 rounds=3
 keep=0
 while [[ $# -gt 0 ]]; do
@@ -39,6 +41,7 @@ while [[ $# -gt 0 ]]; do
     --rounds) rounds="$2"; shift 2 ;;
     --rounds=*) rounds="${1#*=}"; shift ;;
     --keep) keep=1; shift ;;
+    --report-only) count=0; shift ;;
     -h|--help) sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "reports_peers.sh: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -58,6 +61,7 @@ export QT_QPA_PLATFORM=offscreen QUILLPOST_HOME="$WORK/home"
 mkdir -p "$QUILLPOST_HOME"
 median() { sort -n | awk '{ a[NR] = $1 } END { printf "%.1f", a[int((NR + 1) / 2)] }'; }
 
+if [[ $count -eq 1 ]]; then
 note "== ZIP code count of $records records, $rounds round(s); binaries from $BUILD"
 "$BIN/zipcount_bench" --records="$records" --dir="$DBF_DIR" --benchmark_repetitions="$rounds" \
   --benchmark_format=json >"$WORK/zipcount.json"
@@ -112,17 +116,39 @@ awk -v b="$b_wall" -v u="$b_user" -v s="$b_sys" \
   'BEGIN { printf "| quillpost-batch zipcount --csv (whole process) | %.0f | %.0f |\n", b * 1000, (u + s) * 1000 }'
 printf '\nquillpost-batch zipcount peak memory: %s MiB\n' "$((b_rss / 1024))"
 awk -v o="$cpu_ms" -v s="$sqlite_cpu_ms" 'BEGIN { if (s > 0) printf "zipcount_run CPU / sqlite3 CPU: %.2fx\n", o / s }'
+fi
 
 note "== built-in report 1 to PDF: $report_records"
-printf '\n| records | pages | wall, s | CPU, s | peak memory, MiB | CPU per 1,000 records, ms |\n'
-printf '|---:|---:|---:|---:|---:|---:|\n'
+# Peak memory twice: all of it (GNU time), and the program's own (RssAnon,
+# sampled every 20 ms), without the pages of the DBF the engine maps, which
+# grow with the file and belong to the page cache.
+anon_peak() {
+  python3 - "$@" <<'PY'
+import subprocess, sys, time
+p = subprocess.Popen(sys.argv[1:], stderr=subprocess.DEVNULL)
+peak = 0
+while p.poll() is None:
+    try:
+        for line in open(f"/proc/{p.pid}/status"):
+            if line.startswith("RssAnon:"):
+                peak = max(peak, int(line.split()[1]))
+    except OSError:
+        pass
+    time.sleep(0.02)
+print(peak)
+PY
+}
+printf '\n| records | pages | wall, s | CPU, s | peak memory, MiB | of it the program'"'"'s own, MiB | CPU per 1,000 records, ms |\n'
+printf '|---:|---:|---:|---:|---:|---:|---:|\n'
 for n in $report_records; do
   # The indexed DBF of that size, made once by the count's benchmark.
   "$BIN/zipcount_bench" --records="$n" --dir="$DBF_DIR" --benchmark_filter=none >/dev/null 2>&1 || true
   /usr/bin/time -f "%e %U %S %M" -o "$WORK/report.time" \
     "$BATCH" report --file "$DBF_DIR/ADDR$n.DBF" --builtin 1 --all --pdf "$WORK/r$n.pdf" 2>/dev/null
   read -r wall user sys rss <"$WORK/report.time"
+  anon=$(anon_peak "$BATCH" report --file "$DBF_DIR/ADDR$n.DBF" --builtin 1 --all \
+    --pdf "$WORK/a$n.pdf")
   pages=$(pdfinfo "$WORK/r$n.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
-  awk -v n="$n" -v p="${pages:-?}" -v w="$wall" -v u="$user" -v s="$sys" -v m="$rss" \
-    'BEGIN { printf "| %d | %s | %.2f | %.2f | %d | %.1f |\n", n, p, w, u + s, m / 1024, (u + s) * 1e6 / n }'
+  awk -v n="$n" -v p="${pages:-?}" -v w="$wall" -v u="$user" -v s="$sys" -v m="$rss" -v a="$anon" \
+    'BEGIN { printf "| %d | %s | %.2f | %.2f | %d | %d | %.1f |\n", n, p, w, u + s, m / 1024, a / 1024, (u + s) * 1e6 / n }'
 done
