@@ -13,6 +13,10 @@
 //       [--skip-header] [--rebuild-index]
 //   quillpost-batch export --file ADDRESSES.DBF [--filter "EXPR"] (--csv OUT | --dbf OUT)
 //       [--yes]
+//   quillpost-batch zipcount --file ADDRESSES.DBF [--all | --filter "EXPR"]
+//       (--pdf OUT.pdf | --csv OUT.csv | --printer NAME)
+//   quillpost-batch report --file ADDRESSES.DBF --builtin 1..4 [--title "TITLE"] [--memo]
+//       [--codes] [--all | --filter "EXPR" | --current N] (--pdf OUT.pdf | --printer NAME)
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -22,6 +26,8 @@
 #include "letters/letter_batch.h"
 #include "platform/qt_printers.h"
 #include "printing/batch_session.h"
+#include "reports/builtin_reports_batch.h"
+#include "reports/count_zip_codes_batch.h"
 #include "utilities/export_batch.h"
 #include "utilities/import_batch.h"
 
@@ -40,7 +46,12 @@ const char* const kUsage =
     "\"1=LNAME,2=FNAME,...\"\n"
     "           [--skip-header] [--rebuild-index]\n"
     "       quillpost-batch export --file ADDRESSES.DBF [--filter \"EXPR\"]\n"
-    "           (--csv OUT.txt | --dbf OUT.dbf) [--yes]\n";
+    "           (--csv OUT.txt | --dbf OUT.dbf) [--yes]\n"
+    "       quillpost-batch zipcount --file ADDRESSES.DBF [--all | --filter \"EXPR\"]\n"
+    "           (--pdf OUT.pdf | --csv OUT.csv | --printer NAME)\n"
+    "       quillpost-batch report --file ADDRESSES.DBF --builtin 1..4 [--title \"TITLE\"]\n"
+    "           [--memo] [--codes] [--all | --filter \"EXPR\" | --current N]\n"
+    "           (--pdf OUT.pdf | --printer NAME)\n";
 
 // A command: its own options, whether it prints (and so needs --pdf or
 // --printer), and the run on an open session.
@@ -60,6 +71,9 @@ const Command kCommands[] = {
     {"letters", letters::lettersCommandOptions, true, letters::runLettersCommand},
     {"import", utilities::importCommandOptions, false, utilities::runImportCommand},
     {"export", utilities::exportCommandOptions, false, utilities::runExportCommand},
+    // Prints, or writes a text file: it chooses its output itself.
+    {"zipcount", reports::zipCountCommandOptions, false, reports::runZipCountCommand},
+    {"report", reports::builtInReportCommandOptions, true, reports::runBuiltInReportCommand},
 };
 
 }  // namespace

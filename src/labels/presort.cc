@@ -5,9 +5,9 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <vector>
 
+#include "data/short_key_tally.h"
 #include "labels/presort_adc_table.h"
 #include "xbase/codepage.h"
 #include "xbase/table.h"
@@ -20,61 +20,6 @@ constexpr int kKeyLength = 5;
 constexpr int kPrefixLength = 3;
 // Ten pieces or more make a package.
 constexpr qint64 kPackageMinimum = 10;
-
-// A key of up to five bytes with its length, as one integer: the tally of a
-// million records then hashes integers rather than strings.
-uint64_t packKey(std::string_view key) {
-  uint64_t packed = 0;
-  std::memcpy(&packed, key.data(), key.size());
-  return packed | (uint64_t(key.size()) << 56);
-}
-
-std::string_view unpackKey(const uint64_t& packed) {
-  return std::string_view(reinterpret_cast<const char*>(&packed), size_t(packed >> 56));
-}
-
-// The tally: a hash map from packed key to count, open addressing with
-// linear probing in one flat array. A million lookups into a node-based map
-// wait on memory at every step; here a key and its count share a cache line.
-class KeyCounts {
- public:
-  void add(uint64_t key) {
-    if ((size_ + 1) * 2 > slots_.size()) grow();
-    Slot& s = find(key);
-    if (s.key == 0) {
-      s.key = key;
-      ++size_;
-    }
-    ++s.count;
-  }
-  template <typename Fn>
-  void forEach(Fn fn) const {
-    for (const Slot& s : slots_)
-      if (s.key != 0) fn(s.key, s.count);
-  }
-  size_t size() const { return size_; }
-
- private:
-  struct Slot {
-    uint64_t key = 0;  // 0: empty (a packed key never is: its length is at least 1)
-    qint64 count = 0;
-  };
-  Slot& find(uint64_t key) {
-    const size_t mask = slots_.size() - 1;
-    size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    while (slots_[i].key != 0 && slots_[i].key != key) i = (i + 1) & mask;
-    return slots_[i];
-  }
-  void grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    for (const Slot& s : old)
-      if (s.key != 0) find(s.key) = s;
-  }
-
-  std::vector<Slot> slots_ = std::vector<Slot>(4096);
-  size_t size_ = 0;
-};
 
 void appendKeys(QStringList* out, const std::vector<const ZipTally*>& keys, size_t from,
                 size_t to) {
@@ -249,7 +194,7 @@ bool PresortRun::readRecords(const Hooks& hooks, std::vector<ZipTally>* tally, b
     zipField = &table->fields()[size_t(zip)];
 
   const uint8_t* upper = table->codePage().upperTable();
-  KeyCounts counts;
+  data::ShortKeyTally counts;
   xbase::Status s = table->setOrder(0);
   if (s) s = table->goTop();
   if (s && show("Reading database records...")) {
@@ -268,7 +213,7 @@ bool PresortRun::readRecords(const Hooks& hooks, std::vector<ZipTally>* tally, b
       for (size_t i = 0; i < raw.size(); ++i) folded[i] = char(upper[uint8_t(raw[i])]);
       const std::string_view key(folded, raw.size());
       if (zipKeyCounts(key)) {
-        counts.add(packKey(key));
+        counts.add(data::ShortKeyTally::pack(key));
         ++recordsCounted_;
       }
     }
@@ -296,7 +241,8 @@ bool PresortRun::readRecords(const Hooks& hooks, std::vector<ZipTally>* tally, b
   const xbase::CodePage& codePage = table->codePage();
   tally->reserve(counts.size());
   counts.forEach([&](uint64_t packed, qint64 count) {
-    tally->push_back({QString::fromStdString(codePage.decode(unpackKey(packed))), count});
+    tally->push_back(
+        {QString::fromStdString(codePage.decode(data::ShortKeyTally::unpack(packed))), count});
   });
   return true;
 }

@@ -171,7 +171,7 @@ PrintServices BatchSession::printServices() {
   return s;
 }
 
-bool BatchSession::chooseRecords(RecordScope* scope) {
+bool BatchSession::chooseRecords(RecordScope* scope, bool allowEmpty) {
   // Whichever way the records are chosen, one marked deleted (ISDEL) is
   // never among them, as in the main window, whose every view leaves them
   // out; the engine hides records carrying the deletion mark besides.
@@ -197,7 +197,7 @@ bool BatchSession::chooseRecords(RecordScope* scope) {
                : QStringLiteral("The records cannot be chosen: %1").arg(why));
     return false;
   }
-  if (engine_.queryRecCount() == 0) {
+  if (engine_.queryRecCount() == 0 && !allowEmpty) {
     if (args_.records == BatchRecords::kCurrent)
       report(QStringLiteral("Record %1 is deleted.").arg(args_.currentRecord));
     ui_.infoBox(kNoRecordsToPrint);

@@ -86,8 +86,9 @@ class BatchSession {
   // record) and gives the print run's record choice. False with the
   // message written for a filter that is no valid expression, a record the
   // file does not have, or a choice that holds no record ("No records to
-  // print": the command then writes nothing).
-  bool chooseRecords(RecordScope* scope);
+  // print": the command then writes nothing). With allowEmpty a choice that
+  // holds no record is no error (a count of none is still a count).
+  bool chooseRecords(RecordScope* scope, bool allowEmpty = false);
 
  private:
   BatchArguments args_;

@@ -86,7 +86,9 @@ void TPrintStatus::buttonClick() {
     stopRequested_ = true;
     return;
   }
-  if (ui_.yesNoBox(texts_.askCancel, windowTitle()) && running_) canvas_.abortJob();
+  const QString caption =
+      texts_.askCancelCaption.isEmpty() ? windowTitle() : texts_.askCancelCaption;
+  if (ui_.yesNoBox(texts_.askCancel, caption) && running_) canvas_.abortJob();
 }
 
 void TPrintStatus::reject() {

@@ -33,6 +33,8 @@ struct PrintStatusTexts {
   QString printCompleted;
   QString printFailed;
   QString previewFailed;
+  // The caption of the question askCancel; empty: the window's own.
+  QString askCancelCaption = {};
 };
 
 // How a job run through the window ended.
