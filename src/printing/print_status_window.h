@@ -33,6 +33,9 @@ struct PrintStatusTexts {
   QString printCompleted;
   QString printFailed;
   QString previewFailed;
+  // A completed preview's line, shown as the window closes by itself (none
+  // when empty).
+  QString previewCompleted = {};
 };
 
 // How a job run through the window ended.
