@@ -8,6 +8,9 @@
 //   quillpost-batch letters --file ADDRESSES.DBF --letter "DESCRIPTION"
 //       [--all | --filter "EXPR" | --current N] [--copies N] [--yes]
 //       [--rebuild-index] (--pdf OUT.pdf | --printer NAME)
+//   quillpost-batch report --file ADDRESSES.DBF (--report "DESCRIPTION" | --builtin N)
+//       [--all | --filter "EXPR" | --current N] [--one-per-page] [--yes]
+//       [--rebuild-index] (--pdf OUT.pdf | --printer NAME)
 //   quillpost-batch import --file ADDRESSES.DBF --csv IN.csv --map "1=LNAME,2=FNAME,..."
 //       [--skip-header] [--rebuild-index]
 //   quillpost-batch export --file ADDRESSES.DBF [--filter "EXPR"] (--csv OUT | --dbf OUT)
@@ -21,6 +24,7 @@
 #include "letters/letter_batch.h"
 #include "platform/qt_printers.h"
 #include "printing/batch_session.h"
+#include "reports/report_batch.h"
 #include "utilities/export_batch.h"
 #include "utilities/import_batch.h"
 
@@ -33,6 +37,9 @@ const char* const kUsage =
     "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
     "       quillpost-batch letters --file ADDRESSES.DBF --letter \"DESCRIPTION\"\n"
     "           [--all | --filter \"EXPR\" | --current N] [--copies N]\n"
+    "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
+    "       quillpost-batch report --file ADDRESSES.DBF (--report \"DESCRIPTION\" | --builtin N)\n"
+    "           [--all | --filter \"EXPR\" | --current N] [--one-per-page]\n"
     "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
     "       quillpost-batch import --file ADDRESSES.DBF --csv IN.csv --map "
     "\"1=LNAME,2=FNAME,...\"\n"
@@ -53,9 +60,14 @@ int runLabels(printing::BatchSession& session) {
   return labels::runLabelsCommand(session);
 }
 
+int runReport(printing::BatchSession& session) {
+  return reports::runReportCommand(session);
+}
+
 const Command kCommands[] = {
     {"labels", labels::labelsCommandOptions, true, runLabels},
     {"letters", letters::lettersCommandOptions, true, letters::runLettersCommand},
+    {"report", reports::reportCommandOptions, true, runReport},
     {"import", utilities::importCommandOptions, false, utilities::runImportCommand},
     {"export", utilities::exportCommandOptions, false, utilities::runExportCommand},
 };
