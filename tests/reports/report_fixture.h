@@ -12,14 +12,11 @@
 
 #include "data/address_file.h"
 #include "data/apollo.h"
+#include "labels/label_windows_test.h"
 #include "layout/text_objects.h"
 #include "platform/logging_canvas.h"
 #include "platform/scripted_ui.h"
 #include "reports/report_layout_file.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-  *os << '"' << s.toStdString() << '"';
-}
 
 namespace reports {
 
