@@ -17,6 +17,7 @@
 #include "mainwindow/new_database_dialog.h"
 #include "mainwindow/new_record_dialog.h"
 #include "mainwindow/rebuild_indexes_dialog.h"
+#include "mainwindow/reports_wiring.h"
 #include "mainwindow/system_reindex_dialog.h"
 #include "mainwindow/taddress_main.h"
 #include "mainwindow/tags_wiring.h"
@@ -269,6 +270,7 @@ void wireDialogs(TAddressMain& window) {
   wireFinding(window);
   wireLabels(window);
   wireLetters(window);
+  wireReports(window);
   wireTags(window);
   wireBrowsePreferences(window);
   wireDbfImportExport(window);
