@@ -316,6 +316,8 @@ TEST_F(ReportDesignerTest, DefaultsAndShadeColourInTheLayoutDialog) {
   TReportProperties dialog(v, &ui, &help);
   dialog.show();
   ui.colors = {QColor(0, 0, 255)};
+  clickButton(dialog, "HelpButton");
+  EXPECT_EQ(help.calls, QStringList{"context 1063"});
   clickButton(dialog, "MemoShadeColor");
   EXPECT_EQ(dialog.vars().bands[kMemoBand].shadeColor, layout::clBlue);
   dialog.defaultsClick();
@@ -408,6 +410,8 @@ TEST_F(ReportDesignerTest, TheToggles) {
   EXPECT_FALSE(report.detail().DisplayDataValues);
   clickButton(*d, "ShowFieldNamesButton");
   EXPECT_TRUE(report.detail().DisplayDataValues);
+  clickButton(*d, "HelpButton");
+  EXPECT_EQ(help.calls, QStringList{"context 1062"});
 }
 
 }  // namespace

@@ -119,6 +119,8 @@ TEST_F(ReportSetupTest, TheTabsAndWhatEachEnables) {
     EXPECT_FALSE(enabled(*s, name)) << name;
   EXPECT_TRUE(enabled(*s, "NewButton"));
   EXPECT_FALSE(s->findChild<QGroupBox*>("WhatToPRintPanel")->isVisible());
+  clickButton(*s, "HelpButton");
+  EXPECT_EQ(help.calls, QStringList{"context 1061"});
   clickButton(*s, "ReturnButton");
   EXPECT_FALSE(s->isVisible());
 }
