@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -249,6 +250,26 @@ TEST_F(ReportFileTest, ABadValueInTheSettingsIsRefused) {
     EXPECT_FALSE(read.load(path(), 96, &error)) << c.what;
     EXPECT_TRUE(error.endsWith("Invalid property value")) << c.what << error.toStdString();
     EXPECT_EQ(read.vars, ReportVars::newReport(96)) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace reports
+
+namespace reports {
+namespace {
+
+// The fuzz target's seeds are report files that read, so that mutations
+// start from files that reach the run.
+TEST(ReportFuzzSeeds, EverySeedReads) {
+  const QDir seeds(QStringLiteral(QP_SOURCE_DIR "/fuzz/corpus/reports"));
+  const QStringList names = seeds.entryList(QDir::Files);
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& name : names) {
+    ReportDesign r;
+    QString error;
+    EXPECT_TRUE(r.load(seeds.filePath(name), 96, &error))
+        << name.toStdString() << ": " << error.toStdString();
   }
 }
 
