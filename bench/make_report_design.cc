@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
                  {"FNAME", "First Name", 175, 150},
                  {"CITY", "City", 325, 200},
                  {"STATE", "State", 525, 60},
-                 {"ZIP", "Zip or Postal", 585, 120}};
+                 {"ZIP", "Zip/Postal Code", 585, 120}};
   for (const auto& c : columns) {
     auto field = std::make_unique<layout::TGPDLabel>();
     field->setDataFieldName(c.field);
