@@ -188,26 +188,34 @@ TEST_F(ReportRunTest, RecordChoices) {
   const struct {
     printing::RecordScope scope;
     bool fromCurrent;
+    uint32_t current;
     QStringList expected;
+    QStringList messages;
   } cases[] = {
-      {printing::RecordScope::MatchingFilter, false, {"R02", "R03", "R04"}},
-      {printing::RecordScope::MatchingFilter, true, {"R03", "R04"}},
-      {printing::RecordScope::CurrentRecord, false, {"R03"}},
-      {printing::RecordScope::AllRecords, true, {"R03", "R04", "R05"}},
+      {printing::RecordScope::MatchingFilter, false, 3, {"R02", "R03", "R04"}, {}},
+      {printing::RecordScope::MatchingFilter, true, 3, {"R03", "R04"}, {}},
+      {printing::RecordScope::CurrentRecord, false, 3, {"R03"}, {}},
+      {printing::RecordScope::AllRecords, true, 3, {"R03", "R04", "R05"}, {}},
+      {printing::RecordScope::MatchingFilter,
+       true,
+       5,
+       {"R02", "R03", "R04"},
+       {"Current record is out of range. Starting with first record"}},
   };
   for (const auto& c : cases) {
     makeFile(5);
     useBands(0, 96, false, 0);
     ASSERT_TRUE(engine.query("LNAME<>\"R01\" .AND. LNAME<>\"R05\""));
-    ASSERT_TRUE(engine.go(3));
+    ASSERT_TRUE(engine.go(c.current));
     ReportPrintRequest request;
     request.scope = c.scope;
     request.fromCurrent = c.fromCurrent;
     ui.clear();
     const Result r = run(request);
     EXPECT_EQ(textsOnPage(r.texts, 1), c.expected) << int(c.scope) << c.fromCurrent;
+    EXPECT_EQ(ui.infoTexts(), c.messages);
     // The view and the record as they were.
-    EXPECT_EQ(engine.recNo(), 3u);
+    EXPECT_EQ(engine.recNo(), c.current);
     EXPECT_EQ(engine.dbFilter(), "LNAME<>\"R01\" .AND. LNAME<>\"R05\"");
   }
 }

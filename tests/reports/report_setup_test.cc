@@ -200,6 +200,33 @@ TEST_F(ReportSetupTest, CloneCopiesTheFileAndDeletingTheCloneRemovesOnlyItsFile)
   EXPECT_TRUE(QFile::exists(folder + "sysdata/BIN00001.R"));
 }
 
+TEST_F(ReportSetupTest, ARowNamingNoLayoutFileGetsOneOfItsOwn) {
+  // A file beside sysdata that the row must not reach.
+  useBands(96, 96, false, 0);
+  const QString outside = folder + "BIN00001.R";
+  QString error;
+  ASSERT_TRUE(report.save(outside, 96, &error));
+  const QByteArray before = bytes(outside);
+  storeRow("Members", "../BIN00001.R");
+  ReportSetupContext c;
+  c.reports = &table;
+  c.address = &engine;
+  c.services.ui = &ui;
+  c.programFolder = folder;
+  int objects = -1;
+  c.design = [&objects](ReportDesign& design, StoredReport&, bool isNew, QWidget*) {
+    EXPECT_FALSE(isNew);
+    objects = int(design.header().objects().size() + design.detail().objects().size());
+    return true;
+  };
+  TReportSetup s(c);
+  s.ModifyButtonClick();
+  EXPECT_EQ(objects, 0);
+  EXPECT_EQ(table.text("BINARY"), "BIN00001.R");
+  EXPECT_TRUE(QFile::exists(folder + "sysdata/BIN00001.R"));
+  EXPECT_EQ(bytes(outside), before);
+}
+
 TEST_F(ReportSetupTest, PrintAndPreviewADesignedReport) {
   useBands(0, 96, false, 0);
   saveReport("BIN00001.R");
