@@ -43,8 +43,7 @@ int wholeLines(double room, double h) {
 
 }  // namespace
 
-QStringList memoBandLines(const QString& text, const ReportVars& vars, int ppi) {
-  Q_UNUSED(ppi);
+QStringList memoBandLines(const QString& text, const ReportVars& vars) {
   const int width = vars.pageWidth - vars.leftMargin - vars.rightMargin;
   QStringList lines =
       layout::wrapLikeEditor(layout::paragraphsOf(text), vars.memoFont().toQFont(), width);
@@ -163,7 +162,7 @@ void ReportRun::setMemoFont(platform::PrintCanvas& canvas) {
 
 void ReportRun::PrinttheMemo(platform::PrintCanvas& canvas) {
   const ReportVars& v = design_.vars;
-  const QStringList lines = memoBandLines(engine_.getMemo(QStringLiteral("MEMO")), v, ppi_);
+  const QStringList lines = memoBandLines(engine_.getMemo(QStringLiteral("MEMO")), v);
   if (lines.isEmpty()) return;
   setMemoFont(canvas);
   const double h = canvas.currentLineHeight();

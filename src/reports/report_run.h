@@ -31,7 +31,7 @@ namespace reports {
 // The memo's lines as the memo band shows them: the paragraphs of text
 // word-wrapped in the memo font at the width between the page's margins
 // (in screen pixels); a memo that is blank has none.
-QStringList memoBandLines(const QString& text, const ReportVars& vars, int ppi);
+QStringList memoBandLines(const QString& text, const ReportVars& vars);
 
 // The band frame and shading of a style over a rectangle in inches.
 void drawBandFrame(platform::PrintCanvas& canvas, const BandStyle& style, double x1, double y1,
