@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
-# The ZIP code count next to SQLite, and built-in report 1 to PDF at growing
-# sizes, in one run:
+# A designed report to PDF next to LibreOffice Calc, in one run:
 #
-#   bench/reports_peers.sh [--records N] [--report-records "A B C"] [--rounds R] [--keep]
-#                          [--report-only]
+#   bench/reports_peers.sh [--records "25000 50000 100000"]
+#       [--skip-peer-above N] [--peer-timeout SECONDS] [--seed S] [--keep]
 #
-# The count: zipcount_bench counts N records (default 1000000) of the
-# generator's indexed DBF (kept in DBF_DIR, default
-# /tmp/quillpost-zipcount-bench), R rounds (default 3); SQLite runs
+# For each count, generates that many address records (gen_addresses) as a
+# DBF and as CSV, then times
+#   - quillpost-batch printing the live records (ISDEL not true, what --all
+#     prints) into a PDF with the report "Bench list" (make_report_design:
+#     Letter, half-inch margins, a one-line detail band of last name, first
+#     name, city, state and ZIP, 60 records to a page),
+#   - soffice --headless --convert-to pdf of a CSV of the same columns of the
+#     same records (Calc's default page style and column widths),
+# each through GNU time (elapsed seconds, peak resident KB, CPU). Our PDF's
+# page count (pdfinfo) is checked against ceil(records / 60); Calc's is
+# reported as it comes. The load average is recorded before every run: only
+# ratios from one run mean anything.
 #
-#   SELECT substr(ZIP, 1, 5) AS zip5, count(*) FROM addr WHERE ISDEL <> 'T'
-#     GROUP BY zip5
-#
-# on the same records loaded from CSV beforehand (its own .timer, the
-# median of R runs in one session), and `quillpost-batch zipcount --csv` on
-# the DBF must give the same counts per key. The report: `quillpost-batch
-# report --builtin 1 --all --pdf` on the generator's indexed DBFs of each
-# size in --report-records (default "25000 50000 100000"), with elapsed and
-# CPU seconds and peak memory (GNU time), and the pages written.
-# Binaries from build/ (BUILD=dir).
+# LibreOffice Calc is installed with apt-get when missing (libreoffice-calc).
+# Binaries come from build/ (BUILD=dir overrides). The data lives in a
+# scratch folder under $TMPDIR (removed at the end unless --keep).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,129 +27,150 @@ BUILD=${BUILD:-build}
 if [[ "$BUILD" != /* ]]; then
   if [[ -d "$PWD/$BUILD" ]]; then BUILD="$PWD/$BUILD"; else BUILD="$ROOT/$BUILD"; fi
 fi
-BIN="$BUILD/bench"
-BATCH="$BUILD/bin/quillpost-batch"
-records=1000000
-report_records="25000 50000 100000"
-count=1
-rounds=3
+
+records="25000 50000 100000"
+skip_above=0
+peer_timeout=900
+seed=1
 keep=0
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --records) records="$2"; shift 2 ;;
-    --records=*) records="${1#*=}"; shift ;;
-    --report-records) report_records="$2"; shift 2 ;;
-    --rounds) rounds="$2"; shift 2 ;;
-    --rounds=*) rounds="${1#*=}"; shift ;;
+    --skip-peer-above) skip_above="$2"; shift 2 ;;
+    --peer-timeout) peer_timeout="$2"; shift 2 ;;
+    --seed) seed="$2"; shift 2 ;;
     --keep) keep=1; shift ;;
-    --report-only) count=0; shift ;;
     -h|--help) sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "reports_peers.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-for tool in "$BIN/gen_addresses" "$BIN/zipcount_bench" "$BATCH"; do
-  [[ -x "$tool" ]] || { echo "reports_peers.sh: $tool is missing; build first" >&2; exit 1; }
+
+BATCH="$BUILD/bin/quillpost-batch"
+GEN="$BUILD/bench/gen_addresses"
+DESIGN="$BUILD/bench/make_report_design"
+for tool in "$BATCH" "$GEN" "$DESIGN"; do
+  if [[ ! -x "$tool" ]]; then
+    echo "reports_peers.sh: $tool is missing; build first" \
+      "(cmake --build $BUILD --target quillpost-batch gen_addresses make_report_design)" >&2
+    exit 1
+  fi
 done
-command -v sqlite3 >/dev/null || { echo "reports_peers.sh: sqlite3 is not installed" >&2; exit 1; }
-[[ -x /usr/bin/time ]] || { echo "reports_peers.sh: GNU time is not installed" >&2; exit 1; }
-
-DBF_DIR=${DBF_DIR:-/tmp/quillpost-zipcount-bench}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-reports.XXXXXX")
-cleanup() { if [[ $keep -eq 0 ]]; then rm -rf "$WORK"; else echo "kept $WORK" >&2; fi; }
-trap cleanup EXIT
-note() { printf '%s\n' "$*" >&2; }
-export QT_QPA_PLATFORM=offscreen QUILLPOST_HOME="$WORK/home"
-mkdir -p "$QUILLPOST_HOME"
-median() { sort -n | awk '{ a[NR] = $1 } END { printf "%.1f", a[int((NR + 1) / 2)] }'; }
-
-if [[ $count -eq 1 ]]; then
-note "== ZIP code count of $records records, $rounds round(s); binaries from $BUILD"
-"$BIN/zipcount_bench" --records="$records" --dir="$DBF_DIR" --benchmark_repetitions="$rounds" \
-  --benchmark_format=json >"$WORK/zipcount.json"
-dbf="$DBF_DIR/ADDR$records.DBF"
-read -r wall_ms cpu_ms < <(python3 - "$WORK/zipcount.json" <<'PY'
-import json, statistics, sys
-runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("run_type") == "iteration"]
-print(statistics.median(b["real_time"] for b in runs), statistics.median(b["cpu_time"] for b in runs))
-PY
-)
-
-"$BIN/gen_addresses" "$records" --format csv "$WORK/addr.csv"
-cols="LNAME,FNAME,MIDDLE,PREFIX,TITLE,ORG,STREET,STREET2,CITY,STATE,ZIP,COUNTRY,DATE,PHONE,PHONE2,FAX,EMAIL,CODES,USER1,USER2,ISDEL,TAG"
-sqlite3 -batch "$WORK/addr.sqlite" <<SQL
-CREATE TABLE addr($(echo "$cols" | sed 's/,/ TEXT,/g') TEXT);
-BEGIN;
-.mode csv
-.import $WORK/addr.csv addr
-COMMIT;
-SQL
-query="SELECT substr(ZIP, 1, 5) AS zip5, count(*) FROM addr WHERE ISDEL <> 'T' GROUP BY zip5;"
-{
-  echo ".timer on"
-  for ((q = 0; q < rounds; q++)); do echo "$query"; done
-} | sqlite3 -batch "$WORK/addr.sqlite" >"$WORK/sqlite.out"
-sqlite_ms=$(awk '/^Run Time/ { print $4 * 1000 }' "$WORK/sqlite.out" | median)
-sqlite_cpu_ms=$(awk '/^Run Time/ { print ($6 + $8) * 1000 }' "$WORK/sqlite.out" | median)
-# The same counts, key by key: SQLite's first round against the program's CSV.
-/usr/bin/time -f "%e %U %S %M" -o "$WORK/batch.time" \
-  "$BATCH" zipcount --file "$dbf" --all --csv "$WORK/ours.csv" 2>/dev/null
-python3 - "$WORK/sqlite.out" "$WORK/ours.csv" <<'PY' >&2
-import csv, sys
-theirs = {}
-for line in open(sys.argv[1]):
-    if line.startswith("Run Time"):
-        break
-    key, _, n = line.rstrip("\n").rpartition("|")
-    theirs[key.rstrip(" ") or "BLANK"] = theirs.get(key.rstrip(" ") or "BLANK", 0) + int(n)
-ours = {}
-with open(sys.argv[2], newline="", encoding="cp1252") as f:
-    for key, n in csv.reader(f):
-        ours[key] = ours.get(key, 0) + int(n)
-print("counts per key equal to SQLite's:", ours == theirs, f"({len(ours)} keys, {sum(ours.values())} records)")
-PY
-read -r b_wall b_user b_sys b_rss <"$WORK/batch.time"
-
-printf '\n%s records (%s rounds, medians)\n\n' "$records" "$rounds"
-printf '| count | wall, ms | CPU, ms |\n|---|---:|---:|\n'
-printf '| zipcount_run (the count and its lines) | %.0f | %.0f |\n' "$wall_ms" "$cpu_ms"
-printf '| sqlite3 GROUP BY substr(ZIP, 1, 5) | %s | %s |\n' "$sqlite_ms" "$sqlite_cpu_ms"
-awk -v b="$b_wall" -v u="$b_user" -v s="$b_sys" \
-  'BEGIN { printf "| quillpost-batch zipcount --csv (whole process) | %.0f | %.0f |\n", b * 1000, (u + s) * 1000 }'
-printf '\nquillpost-batch zipcount peak memory: %s MiB\n' "$((b_rss / 1024))"
-awk -v o="$cpu_ms" -v s="$sqlite_cpu_ms" 'BEGIN { if (s > 0) printf "zipcount_run CPU / sqlite3 CPU: %.2fx\n", o / s }'
+for tool in python3 pdfinfo /usr/bin/time timeout; do
+  command -v "$tool" >/dev/null || { echo "reports_peers.sh: $tool is not installed" >&2; exit 1; }
+done
+if ! command -v soffice >/dev/null || ! dpkg-query -W -f='${Status}' libreoffice-calc 2>/dev/null |
+  grep -q 'install ok installed'; then
+  echo "installing LibreOffice Calc (apt-get install libreoffice-calc)" >&2
+  if [[ $(id -u) -eq 0 ]]; then SUDO=""; else SUDO="sudo"; fi
+  $SUDO apt-get install -y --no-install-recommends libreoffice-calc ||
+    { $SUDO apt-get update && $SUDO apt-get install -y --no-install-recommends libreoffice-calc; }
 fi
 
-note "== built-in report 1 to PDF: $report_records"
-# Peak memory twice: all of it (GNU time), and the program's own (RssAnon,
-# sampled every 20 ms), without the pages of the DBF the engine maps, which
-# grow with the file and belong to the page cache.
-anon_peak() {
-  python3 - "$@" <<'PY'
-import subprocess, sys, time
-p = subprocess.Popen(sys.argv[1:], stderr=subprocess.DEVNULL)
-peak = 0
-while p.poll() is None:
-    try:
-        for line in open(f"/proc/{p.pid}/status"):
-            if line.startswith("RssAnon:"):
-                peak = max(peak, int(line.split()[1]))
-    except OSError:
-        pass
-    time.sleep(0.02)
-print(peak)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/quillpost-reports-peers.XXXXXX")
+cleanup() { if [[ $keep -eq 0 ]]; then rm -rf "$WORK"; else echo "kept $WORK" >&2; fi; }
+trap cleanup EXIT
+
+# A program folder of its own, set up by the program's first run (the
+# shipped tables copied), then the benchmark's report stored in it.
+export QUILLPOST_HOME="$WORK/home"
+mkdir -p "$QUILLPOST_HOME"
+"$BATCH" labels --file SAMPLE.DBF --template "Avery 5160  Address" --all \
+  --pdf "$WORK/setup.pdf" 2>"$WORK/setup.log" || { cat "$WORK/setup.log" >&2; exit 1; }
+"$DESIGN" "$QUILLPOST_HOME" --description "Bench list"
+# LibreOffice's profile, made once, untimed.
+export HOME="$WORK/office-home"
+mkdir -p "$HOME"
+printf 'a,b\n' >"$WORK/warm.csv"
+timeout 300 soffice --headless --convert-to pdf --outdir "$WORK" "$WORK/warm.csv" \
+  >"$WORK/warm.log" 2>&1 || true
+
+# The live records of the generator's CSV (Windows-1252, 22 values, no
+# header) as the columns the report prints: UTF-8. Prints their number.
+to_columns_csv() {
+  python3 - "$1" "$2" <<'PY'
+import csv, sys
+src, dst = sys.argv[1], sys.argv[2]
+n = 0
+with open(src, newline="", encoding="cp1252") as f, open(dst, "w", newline="", encoding="utf-8") as g:
+    w = csv.writer(g)
+    for v in csv.reader(f):
+        lname, fname = v[0], v[1]
+        city, state, zip_ = v[8], v[9], v[10]
+        if v[20] == "T":
+            continue
+        w.writerow([lname, fname, city, state, zip_])
+        n += 1
+print(n)
 PY
 }
-printf '\n| records | pages | wall, s | CPU, s | peak memory, MiB | of it the program'"'"'s own, MiB | CPU per 1,000 records, ms |\n'
-printf '|---:|---:|---:|---:|---:|---:|---:|\n'
-for n in $report_records; do
-  # The indexed DBF of that size, made once by the count's benchmark.
-  "$BIN/zipcount_bench" --records="$n" --dir="$DBF_DIR" --benchmark_filter=none >/dev/null 2>&1 || true
-  /usr/bin/time -f "%e %U %S %M" -o "$WORK/report.time" \
-    "$BATCH" report --file "$DBF_DIR/ADDR$n.DBF" --builtin 1 --all --pdf "$WORK/r$n.pdf" 2>/dev/null
-  read -r wall user sys rss <"$WORK/report.time"
-  anon=$(anon_peak "$BATCH" report --file "$DBF_DIR/ADDR$n.DBF" --builtin 1 --all \
-    --pdf "$WORK/a$n.pdf")
-  pages=$(pdfinfo "$WORK/r$n.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
-  awk -v n="$n" -v p="${pages:-?}" -v w="$wall" -v u="$user" -v s="$sys" -v m="$rss" -v a="$anon" \
-    'BEGIN { printf "| %d | %s | %.2f | %.2f | %d | %d | %.1f |\n", n, p, w, u + s, m / 1024, a / 1024, (u + s) * 1e6 / n }'
+
+RESULTS="$WORK/results.txt"
+: >"$RESULTS"
+load() { cut -d' ' -f1 /proc/loadavg; }
+pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
+
+# One timed run: who, records, PDF, command... Appends a result line:
+# who records seconds peakKB userCPU systemCPU pages expected load exit
+timed() {
+  local who="$1" n="$2" pdf="$3"; shift 3
+  local before rc=0
+  before=$(load)
+  rm -f "$pdf"
+  /usr/bin/time -f "%e %M %U %S" -o "$WORK/time.txt" "$@" >"$WORK/$who-$n.log" 2>&1 || rc=$?
+  local t; t=$(tail -n 1 "$WORK/time.txt")
+  local p; p=$(pages "$pdf"); p=${p:-0}
+  local expect=$(((n + 59) / 60))
+  echo "$who $n $t $p $expect $before $rc" >>"$RESULTS"
+  local f; read -r -a f <<<"$t"
+  printf '%-8s %7s records: %7s s (CPU %s + %s s) %8s KB, %5s pages, load %s, exit %s\n' \
+    "$who" "$n" "${f[0]}" "${f[2]}" "${f[3]}" "${f[1]}" "$p" "$before" "$rc" >&2
+}
+
+for n in $records; do
+  dir="$WORK/n$n"
+  mkdir -p "$dir"
+  "$GEN" "$n" --seed "$seed" --format dbf "$dir/ADDR.DBF" >/dev/null
+  "$GEN" "$n" --seed "$seed" --format csv "$dir/gen.csv" >/dev/null
+  live=$(to_columns_csv "$dir/gen.csv" "$dir/members.csv")
+  # The generated table has no index: built once, untimed (the first record
+  # may be a deleted one, which prints nothing).
+  "$BATCH" report --file "$dir/ADDR.DBF" --report "Bench list" --current 1 --rebuild-index \
+    --pdf "$dir/index.pdf" >"$dir/index.log" 2>&1 || true
+  timed ours "$live" "$dir/ours.pdf" \
+    "$BATCH" report --file "$dir/ADDR.DBF" --report "Bench list" --all --pdf "$dir/ours.pdf"
+  if [[ "$skip_above" -gt 0 && "$n" -gt "$skip_above" ]]; then
+    echo "calc $live skipped" >>"$RESULTS"
+  else
+    timed calc "$live" "$dir/members.pdf" \
+      timeout "$peer_timeout" soffice --headless --infilter="CSV:44,34,76,1" \
+      --convert-to pdf --outdir "$dir" "$dir/members.csv"
+  fi
+  [[ $keep -eq 1 ]] || rm -f "$dir"/*.pdf "$dir/gen.csv"
 done
+
+echo
+echo "LibreOffice: $(dpkg-query -W -f='${Version}' libreoffice-calc 2>/dev/null || echo '?'), $(nproc) CPUs"
+python3 - "$RESULTS" <<'PY'
+import sys
+rows = [l.split() for l in open(sys.argv[1]) if l.strip()]
+ours = {r[1]: r for r in rows if r[0] == "ours"}
+peer = {r[1]: r for r in rows if r[0] == "calc"}
+print("| records (live) | ours, s (CPU) | records/s of CPU | ours, peak MB | pages | load | Calc, s (CPU) | Calc, peak MB | Calc pages | load | speed ratio (CPU) | memory ratio |")
+print("|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|")
+def cpu(r):
+    return float(r[4]) + float(r[5])
+for n, r in ours.items():
+    ok = "ok" if r[6] == r[7] else "EXPECTED " + r[7]
+    line = (f"| {int(n):,} | {float(r[2]):.2f} ({cpu(r):.2f}) | {int(n) / max(cpu(r), 0.01):,.0f} |"
+            f" {int(r[3]) / 1024:.0f} | {int(r[6]):,} {ok} | {r[8]} |")
+    p = peer.get(n)
+    if p is None or p[2] == "skipped":
+        line += " skipped | | | | | |"
+    else:
+        rc = p[9]
+        note = "" if rc == "0" else (" timed out" if rc == "124" else f" exit {rc}")
+        line += (f" {float(p[2]):.2f} ({cpu(p):.2f}){note} | {int(p[3]) / 1024:.0f} | {int(p[6]):,} |"
+                 f" {p[8]} | {float(p[2]) / float(r[2]):.1f}x ({cpu(p) / cpu(r):.1f}x) |"
+                 f" {int(p[3]) / int(r[3]):.1f}x |")
+    print(line)
+PY

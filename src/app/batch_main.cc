@@ -9,14 +9,16 @@
 //   quillpost-batch letters --file ADDRESSES.DBF --letter "DESCRIPTION"
 //       [--all | --filter "EXPR" | --current N] [--copies N] [--yes]
 //       [--rebuild-index] (--pdf OUT.pdf | --printer NAME)
+//   quillpost-batch report --file ADDRESSES.DBF (--report "DESCRIPTION" [--one-per-page] |
+//       --builtin 1..4 [--title "TITLE"] [--memo] [--codes])
+//       [--all | --filter "EXPR" | --current N] [--yes]
+//       [--rebuild-index] (--pdf OUT.pdf | --printer NAME)
 //   quillpost-batch import --file ADDRESSES.DBF --csv IN.csv --map "1=LNAME,2=FNAME,..."
 //       [--skip-header] [--rebuild-index]
 //   quillpost-batch export --file ADDRESSES.DBF [--filter "EXPR"] (--csv OUT | --dbf OUT)
 //       [--yes]
 //   quillpost-batch zipcount --file ADDRESSES.DBF [--all | --filter "EXPR"]
 //       (--pdf OUT.pdf | --csv OUT.csv | --printer NAME)
-//   quillpost-batch report --file ADDRESSES.DBF --builtin 1..4 [--title "TITLE"] [--memo]
-//       [--codes] [--all | --filter "EXPR" | --current N] (--pdf OUT.pdf | --printer NAME)
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -26,8 +28,8 @@
 #include "letters/letter_batch.h"
 #include "platform/qt_printers.h"
 #include "printing/batch_session.h"
-#include "reports/builtin_reports_batch.h"
 #include "reports/count_zip_codes_batch.h"
+#include "reports/report_batch.h"
 #include "utilities/export_batch.h"
 #include "utilities/import_batch.h"
 
@@ -42,16 +44,18 @@ const char* const kUsage =
     "       quillpost-batch letters --file ADDRESSES.DBF --letter \"DESCRIPTION\"\n"
     "           [--all | --filter \"EXPR\" | --current N] [--copies N]\n"
     "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
+    "       quillpost-batch report --file ADDRESSES.DBF (--report \"DESCRIPTION\" "
+    "[--one-per-page]\n"
+    "           | --builtin 1..4 [--title \"TITLE\"] [--memo] [--codes])\n"
+    "           [--all | --filter \"EXPR\" | --current N]\n"
+    "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
     "       quillpost-batch import --file ADDRESSES.DBF --csv IN.csv --map "
     "\"1=LNAME,2=FNAME,...\"\n"
     "           [--skip-header] [--rebuild-index]\n"
     "       quillpost-batch export --file ADDRESSES.DBF [--filter \"EXPR\"]\n"
     "           (--csv OUT.txt | --dbf OUT.dbf) [--yes]\n"
     "       quillpost-batch zipcount --file ADDRESSES.DBF [--all | --filter \"EXPR\"]\n"
-    "           (--pdf OUT.pdf | --csv OUT.csv | --printer NAME)\n"
-    "       quillpost-batch report --file ADDRESSES.DBF --builtin 1..4 [--title \"TITLE\"]\n"
-    "           [--memo] [--codes] [--all | --filter \"EXPR\" | --current N]\n"
-    "           (--pdf OUT.pdf | --printer NAME)\n";
+    "           (--pdf OUT.pdf | --csv OUT.csv | --printer NAME)\n";
 
 // A command: its own options, whether it prints (and so needs --pdf or
 // --printer), and the run on an open session.
@@ -66,14 +70,18 @@ int runLabels(printing::BatchSession& session) {
   return labels::runLabelsCommand(session);
 }
 
+int runReport(printing::BatchSession& session) {
+  return reports::runReportCommand(session);
+}
+
 const Command kCommands[] = {
     {"labels", labels::labelsCommandOptions, true, runLabels},
     {"letters", letters::lettersCommandOptions, true, letters::runLettersCommand},
+    {"report", reports::reportCommandOptions, true, runReport},
     {"import", utilities::importCommandOptions, false, utilities::runImportCommand},
     {"export", utilities::exportCommandOptions, false, utilities::runExportCommand},
     // Prints, or writes a text file: it chooses its output itself.
     {"zipcount", reports::zipCountCommandOptions, false, reports::runZipCountCommand},
-    {"report", reports::builtInReportCommandOptions, true, reports::runBuiltInReportCommand},
 };
 
 }  // namespace

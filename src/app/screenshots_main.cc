@@ -7,6 +7,7 @@
 //   label-design.png  Print Labels, New: the label design screen
 //   print-labels.png  Print Labels with the design just saved
 //   label-preview.png Preview of the file on that design's sheets
+//   report-designer.png Print Report, New: a report laid out in the designer
 //
 //   quillpost-screenshots OUTPUT_FOLDER
 //
@@ -16,17 +17,21 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
 
 #include "data/program_folder.h"
 #include "data/settings.h"
+#include "layout/text_objects.h"
 #include "mainwindow/taddress_main.h"
 #include "mainwindow/wiring.h"
 #include "platform/qt_help.h"
 #include "platform/qt_printers.h"
 #include "platform/qt_ui.h"
+#include "reports/report_designer.h"
 
 namespace {
 
@@ -100,6 +105,40 @@ void click(QWidget* w, const char* button) {
   }
 }
 
+// A member list as a user would lay it out: a title in the header, three
+// fields in the detail band, the memo under them and a page number in the
+// footer.
+void layOutReport(reports::TReportDesigner& d) {
+  d.Description()->setText("Member list");
+  reports::ReportDesign& report = d.design();
+  auto text = std::make_unique<layout::TGPLabel>();
+  text->setCaption("Members of the club");
+  layout::LayoutFont title;
+  title.size = 14;
+  title.bold = true;
+  text->setFont(title);
+  report.header().placeObject(std::move(text), {8, 4, 260, 24});
+  const char* fields[][2] = {{"LNAME", "Last Name"}, {"FNAME", "First Name"}, {"CITY", "City"}};
+  for (int i = 0; i < 3; ++i) {
+    auto field = std::make_unique<layout::TGPDLabel>();
+    field->setDataFieldName(fields[i][0]);
+    field->setDataFieldDescript(fields[i][1]);
+    report.detail().placeObject(std::move(field), {8 + 200 * i, 6, 180, 20});
+  }
+  report.vars.useMemo = true;
+  report.vars.useFooter = true;
+  auto page = std::make_unique<layout::TGPageNumberLabel>();
+  page->loaded();
+  report.footer().placeObject(std::move(page), {600, 2, 60, 18});
+  for (const char* box : {"UseMemo", "UseFooter"})
+    d.findChild<QAbstractButton*>(box)->setChecked(true);
+  d.ArrangePage();
+  d.PDetail()->RefreshData();
+  // The sample file starts with organisations: on to the first person.
+  auto* name = static_cast<layout::TGPDLabel*>(report.detail().objectPointers().front());
+  for (int i = 0; i < 100 && name->caption().startsWith('<'); ++i) click(&d, "RecordNext");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,7 +186,24 @@ int main(int argc, char** argv) {
              ok = save(w, out.filePath("label-preview.png")) && ok;
              click(w, "ReturnButton");
            }},
-          {"TLabelSetupScreen", [](QWidget* w) { click(w, "OkButton"); }},
+          {"TLabelSetupScreen",
+           [&window](QWidget* w) {
+             click(w, "OkButton");
+             QTimer::singleShot(300, &window, [&window] { window.trigger("mnuPrintReports"); });
+           }},
+          {"TReportSetup",
+           [](QWidget* w) {
+             w->findChild<QTabWidget*>("Notebook")->setCurrentIndex(1);
+             click(w, "NewButton");
+           }},
+          {"TReportDesigner",
+           [&](QWidget* w) {
+             layOutReport(*static_cast<reports::TReportDesigner*>(w));
+             QApplication::processEvents();
+             ok = save(w, out.filePath("report-designer.png")) && ok;
+             click(w, "CancelButton");
+           }},
+          {"TReportSetup", [](QWidget* w) { click(w, "ReturnButton"); }},
       },
       [&](bool walked) {
         ok = ok && walked;

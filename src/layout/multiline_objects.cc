@@ -23,7 +23,8 @@ namespace {
 const char* const kZipOptionNames[] = {"zoAfterState", "zoBeforeCity", "zoAfterCountry",
                                        "zoBeforeCountry"};
 
-// A memo's text as lines: CR LF, CR or LF end a line.
+}  // namespace
+
 QStringList paragraphsOf(QString text) {
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -33,8 +34,6 @@ QStringList paragraphsOf(QString text) {
   if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
   return lines;
 }
-
-}  // namespace
 
 // --- Word wrapping -----------------------------------------------------------
 

@@ -18,6 +18,8 @@
 
 namespace layout {
 
+// A memo's text as lines: CR LF, CR or LF end a line.
+QStringList paragraphsOf(QString text);
 // The lines a word-wrapping multi-line edit box editorWidth pixels wide
 // shows for these lines in this font (Qt's text layout, as the editor
 // widget lays out its text).

@@ -18,6 +18,7 @@
 #include "mainwindow/new_record_dialog.h"
 #include "mainwindow/rebuild_indexes_dialog.h"
 #include "mainwindow/record_reports_wiring.h"
+#include "mainwindow/reports_wiring.h"
 #include "mainwindow/system_reindex_dialog.h"
 #include "mainwindow/taddress_main.h"
 #include "mainwindow/tags_wiring.h"
@@ -274,6 +275,7 @@ void wireDialogs(TAddressMain& window) {
   wireFinding(window);
   wireLabels(window);
   wireLetters(window);
+  wireReports(window);
   wireTags(window);
   wireBrowsePreferences(window);
   wireDbfImportExport(window);

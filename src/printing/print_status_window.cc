@@ -65,7 +65,7 @@ void TPrintStatus::runJob() {
   } else if (!preview_) {
     finish(texts_.printCompleted);
   } else {
-    finish(QString());
+    finish(texts_.previewCompleted);
     QTimer::singleShot(0, this, &QDialog::accept);
   }
 }

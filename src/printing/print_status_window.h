@@ -35,6 +35,9 @@ struct PrintStatusTexts {
   QString previewFailed;
   // The caption of the question askCancel; empty: the window's own.
   QString askCancelCaption = {};
+  // A completed preview's line, shown as the window closes by itself (none
+  // when empty).
+  QString previewCompleted = {};
 };
 
 // How a job run through the window ended.

@@ -41,7 +41,7 @@ struct BuiltInReportOptions {
 // whole on every printer.
 inline constexpr double kBuiltInReportBorder = 0.25;
 
-class BuiltInReportRun : public ReportRun {
+class BuiltInReportRun : public FixedReportRun {
  public:
   // cursor: the address file, its view and order set, standing on the
   // first record to print.

@@ -38,7 +38,7 @@ int runBuiltInReportCommand(printing::BatchSession& session) {
     if (!pdf.isEmpty()) canvas->setPdfFileName(QFileInfo(pdf).absoluteFilePath());
     return canvas;
   };
-  hooks.runStatus = [](platform::PrintCanvas& canvas, ReportRun& run, bool) {
+  hooks.runStatus = [](platform::PrintCanvas& canvas, FixedReportRun& run, bool) {
     return runWithoutWindow(canvas, run);
   };
   BuiltInReportJob job(session.engine(), session.ui(), services, hooks);

@@ -6,9 +6,9 @@
 
 namespace reports {
 
-TBuiltInReportPrint::TBuiltInReportPrint(platform::PrintCanvas& canvas, ReportRun& run,
+TBuiltInReportPrint::TBuiltInReportPrint(platform::PrintCanvas& canvas, FixedReportRun& run,
                                          bool preview, platform::Ui& ui, QWidget* parent)
-    : TReportStatus(canvas, run, preview, reportStatusTexts(), ui, parent) {
+    : TReportStatus(canvas, run, preview, fixedReportStatusTexts(), ui, parent) {
   setObjectName(QStringLiteral("TBuiltInReportPrint"));
 }
 
@@ -46,9 +46,9 @@ BuiltInJobEnd BuiltInReportJob::DoPrintBuiltIns(const BuiltInReportRequest& requ
   }
 
   ReportJobSettings settings;
-  settings.texts = reportStatusTexts();
+  settings.texts = fixedReportStatusTexts();
   for (double& m : settings.margins) m = kBuiltInReportBorder;
-  settings.makeWindow = [](platform::PrintCanvas& canvas, ReportRun& run, bool preview,
+  settings.makeWindow = [](platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
                            platform::Ui& ui, QWidget* parent) -> std::unique_ptr<TReportStatus> {
     return std::make_unique<TBuiltInReportPrint>(canvas, run, preview, ui, parent);
   };
@@ -56,17 +56,17 @@ BuiltInJobEnd BuiltInReportJob::DoPrintBuiltIns(const BuiltInReportRequest& requ
   BuiltInReportOptions options = request.options;
   options.report = report;
   BuiltInReportRun run(cursor, options);
-  const ReportJobEnd end = job.run(run, request.preview, printer);
+  const FixedJobEnd end = job.run(run, request.preview, printer);
   endLine_ = job.endLine();
   records_ = run.recordsPrinted();
   switch (end) {
-    case ReportJobEnd::Completed:
+    case FixedJobEnd::Completed:
       return BuiltInJobEnd::Completed;
-    case ReportJobEnd::Stopped:
+    case FixedJobEnd::Stopped:
       return BuiltInJobEnd::Stopped;
-    case ReportJobEnd::Aborted:
+    case FixedJobEnd::Aborted:
       return BuiltInJobEnd::Aborted;
-    case ReportJobEnd::Failed:
+    case FixedJobEnd::Failed:
       break;
   }
   return BuiltInJobEnd::Failed;

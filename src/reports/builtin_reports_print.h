@@ -20,7 +20,7 @@ class TBuiltInReportPrint : public TReportStatus {
   Q_OBJECT
 
  public:
-  TBuiltInReportPrint(platform::PrintCanvas& canvas, ReportRun& run, bool preview, platform::Ui& ui,
+  TBuiltInReportPrint(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview, platform::Ui& ui,
                       QWidget* parent = nullptr);
 };
 

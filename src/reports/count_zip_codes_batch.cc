@@ -48,14 +48,14 @@ int runZipCountCommand(printing::BatchSession& session) {
     if (!pdf.isEmpty()) canvas->setPdfFileName(QFileInfo(pdf).absoluteFilePath());
     return canvas;
   };
-  hooks.runStatus = [](platform::PrintCanvas& canvas, ReportRun& run, bool) {
+  hooks.runStatus = [](platform::PrintCanvas& canvas, FixedReportRun& run, bool) {
     return runWithoutWindow(canvas, run);
   };
   QString endLine;
-  const ReportJobEnd end =
+  const FixedJobEnd end =
       DoThePrintJob(count.lines(), false, session.ui(), services, hooks, &endLine);
   if (!endLine.isEmpty()) session.report(endLine.trimmed());
-  return end == ReportJobEnd::Completed ? 0 : 1;
+  return end == FixedJobEnd::Completed ? 0 : 1;
 }
 
 }  // namespace reports

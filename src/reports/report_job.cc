@@ -1,4 +1,4 @@
-// ReportRun, TReportStatus and ReportJob: see report_job.h.
+// FixedReportRun, TReportStatus and ReportJob: see report_job.h.
 #include "reports/report_job.h"
 
 #include <QCoreApplication>
@@ -8,19 +8,19 @@
 
 namespace reports {
 
-void ReportRun::BeforePrintReport(platform::PrintCanvas& canvas) {
+void FixedReportRun::BeforePrintReport(platform::PrintCanvas& canvas) {
   canvas.resetToDefaults();
   canvas.setStatusFormat(QStringLiteral("Printing Page %p\r%0\r%1"));
   canvas.statusText() = QStringList{QString(), QString()};
   canvas.updateStatus();
 }
 
-bool ReportRun::shouldStop(const platform::PrintCanvas& canvas) {
+bool FixedReportRun::shouldStop(const platform::PrintCanvas& canvas) {
   if (letEventsRun) letEventsRun();
   return canvas.stopped() || (stopRequested && stopRequested());
 }
 
-TReportStatus::TReportStatus(platform::PrintCanvas& canvas, ReportRun& run, bool preview,
+TReportStatus::TReportStatus(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
                              const printing::PrintStatusTexts& texts, platform::Ui& ui,
                              QWidget* parent)
     : TPrintStatus(canvas, preview, texts, ui, parent), canvas_(canvas), run_(run) {
@@ -40,7 +40,7 @@ TReportStatus::~TReportStatus() {
   run_.letEventsRun = nullptr;
 }
 
-printing::PrintStatusOutcome runWithoutWindow(platform::PrintCanvas& canvas, ReportRun& run) {
+printing::PrintStatusOutcome runWithoutWindow(platform::PrintCanvas& canvas, FixedReportRun& run) {
   canvas.onBeforePrint = [&run](platform::PrintCanvas& c) { run.BeforePrintReport(c); };
   canvas.onPrint = [&run](platform::PrintCanvas& c) { run.PrintReport(c); };
   canvas.onNewPage = nullptr;
@@ -67,7 +67,7 @@ void printerSetup(const ReportWindowContext& context, platform::PrintCanvas& pri
     printers->selectPrinter(printer.printerName());
 }
 
-printing::PrintStatusTexts reportStatusTexts() {
+printing::PrintStatusTexts fixedReportStatusTexts() {
   printing::PrintStatusTexts t;
   t.printCaption = QStringLiteral("Print Status");
   t.previewCaption = QStringLiteral("Preview Status");
@@ -97,7 +97,7 @@ ReportJob::ReportJob(platform::Ui& ui, const printing::PrintServices& services,
     };
   }
   if (!hooks_.runStatus) {
-    hooks_.runStatus = [this](platform::PrintCanvas& canvas, ReportRun& run, bool preview) {
+    hooks_.runStatus = [this](platform::PrintCanvas& canvas, FixedReportRun& run, bool preview) {
       std::unique_ptr<TReportStatus> window =
           settings_.makeWindow
               ? settings_.makeWindow(canvas, run, preview, ui_, services_.mainWindow)
@@ -117,7 +117,7 @@ ReportJob::ReportJob(platform::Ui& ui, const printing::PrintServices& services,
   }
 }
 
-ReportJobEnd ReportJob::run(ReportRun& run, bool preview, platform::PrintCanvas* printer) {
+FixedJobEnd ReportJob::run(FixedReportRun& run, bool preview, platform::PrintCanvas* printer) {
   endLine_.clear();
   std::unique_ptr<platform::PrintCanvas> ownPrinter;
   if (!printer) {
@@ -153,15 +153,15 @@ ReportJobEnd ReportJob::run(ReportRun& run, bool preview, platform::PrintCanvas*
   const printing::PrintStatusTexts& texts = settings_.texts;
   if (outcome.job.failed()) {
     endLine_ = preview ? texts.previewFailed : texts.printFailed;
-    return ReportJobEnd::Failed;
+    return FixedJobEnd::Failed;
   }
   if (outcome.job.aborted()) {
     endLine_ = preview ? texts.previewCanceled : texts.printCanceled;
-    return ReportJobEnd::Aborted;
+    return FixedJobEnd::Aborted;
   }
   endLine_ = outcome.stopped ? texts.previewStopped : (preview ? QString() : texts.printCompleted);
   if (preview) hooks_.showPreview(recorder->recording(), printer);
-  return outcome.stopped ? ReportJobEnd::Stopped : ReportJobEnd::Completed;
+  return outcome.stopped ? FixedJobEnd::Stopped : FixedJobEnd::Completed;
 }
 
 }  // namespace reports

@@ -1,5 +1,5 @@
 // What the report runs share (the built-in lists, the ZIP code count, the
-// current-record printout): ReportRun, the drawing of one report on any
+// current-record printout): FixedReportRun, the drawing of one report on any
 // canvas; TReportStatus, the status window that runs it with Cancel or
 // Stop; and ReportJob, one print or preview of a run: the canvas (the
 // printer's, or a recording of it for the preview), the status window, the
@@ -23,9 +23,9 @@ class Help;
 
 namespace reports {
 
-class ReportRun {
+class FixedReportRun {
  public:
-  virtual ~ReportRun() = default;
+  virtual ~FixedReportRun() = default;
   // The canvas's before-print and print handlers.
   virtual void BeforePrintReport(platform::PrintCanvas& canvas);
   virtual void PrintReport(platform::PrintCanvas& canvas) = 0;
@@ -47,19 +47,19 @@ class TReportStatus : public printing::TPrintStatus {
   Q_OBJECT
 
  public:
-  TReportStatus(platform::PrintCanvas& canvas, ReportRun& run, bool preview,
+  TReportStatus(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
                 const printing::PrintStatusTexts& texts, platform::Ui& ui,
                 QWidget* parent = nullptr);
   ~TReportStatus() override;
 
  private:
   platform::PrintCanvas& canvas_;
-  ReportRun& run_;
+  FixedReportRun& run_;
 };
 
 // The job without a window (quillpost-batch): the run's handlers on the
 // canvas, the job run straight through.
-printing::PrintStatusOutcome runWithoutWindow(platform::PrintCanvas& canvas, ReportRun& run);
+printing::PrintStatusOutcome runWithoutWindow(platform::PrintCanvas& canvas, FixedReportRun& run);
 
 // What a report job is lent; unset members are the program's own.
 struct ReportJobHooks {
@@ -68,7 +68,7 @@ struct ReportJobHooks {
       previewCanvas;
   // Runs the job on the canvas (the run's status window, or straight
   // through).
-  std::function<printing::PrintStatusOutcome(platform::PrintCanvas& canvas, ReportRun& run,
+  std::function<printing::PrintStatusOutcome(platform::PrintCanvas& canvas, FixedReportRun& run,
                                              bool preview)>
       runStatus;
   // Shows the recorded pages; printer is where the preview's Print button
@@ -78,7 +78,7 @@ struct ReportJobHooks {
       showPreview;
 };
 
-enum class ReportJobEnd {
+enum class FixedJobEnd {
   Completed,  // printed, or previewed (and the preview shown)
   Stopped,    // a preview stopped by the user: the pages made are shown
   Aborted,
@@ -92,7 +92,7 @@ struct ReportJobSettings {
   double margins[4] = {0, 0, 0, 0};
   printing::PrintStatusTexts texts;
   // The run's own status window (the program's); unset: TReportStatus.
-  std::function<std::unique_ptr<TReportStatus>(platform::PrintCanvas& canvas, ReportRun& run,
+  std::function<std::unique_ptr<TReportStatus>(platform::PrintCanvas& canvas, FixedReportRun& run,
                                                bool preview, platform::Ui& ui, QWidget* parent)>
       makeWindow;
 };
@@ -105,7 +105,7 @@ class ReportJob {
   // Prints or previews run. printer: the canvas to print on, or whose
   // sheet a preview takes (the report screen's, after its print dialog);
   // null: a new one on the current printer.
-  ReportJobEnd run(ReportRun& run, bool preview, platform::PrintCanvas* printer = nullptr);
+  FixedJobEnd run(FixedReportRun& run, bool preview, platform::PrintCanvas* printer = nullptr);
 
   // The status line the last run ended with ("\rReport Print Completed!",
   // ...; empty for a completed preview).
@@ -139,6 +139,6 @@ void printerSetup(const ReportWindowContext& context, platform::PrintCanvas& pri
 
 // The end lines of the report runs that speak of a report (the built-in
 // lists and the current-record printout).
-printing::PrintStatusTexts reportStatusTexts();
+printing::PrintStatusTexts fixedReportStatusTexts();
 
 }  // namespace reports

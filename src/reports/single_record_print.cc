@@ -148,13 +148,13 @@ void SingleRecordRun::PrinttheMemo(platform::PrintCanvas& c) {
   c.setTextItalic(false);
 }
 
-TSingleRecordPrint::TSingleRecordPrint(platform::PrintCanvas& canvas, ReportRun& run, bool preview,
+TSingleRecordPrint::TSingleRecordPrint(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
                                        platform::Ui& ui, QWidget* parent)
-    : TReportStatus(canvas, run, preview, reportStatusTexts(), ui, parent) {
+    : TReportStatus(canvas, run, preview, fixedReportStatusTexts(), ui, parent) {
   setObjectName(QStringLiteral("TSingleRecordPrint"));
 }
 
-ReportJobEnd printSingleRecord(data::RecordCursor& cursor, const PrintChoices& choices,
+FixedJobEnd printSingleRecord(data::RecordCursor& cursor, const PrintChoices& choices,
                                bool preview, platform::Ui& ui,
                                const printing::PrintServices& services, ReportJobHooks hooks,
                                platform::PrintCanvas* printer, QString* endLine) {
@@ -162,14 +162,14 @@ ReportJobEnd printSingleRecord(data::RecordCursor& cursor, const PrintChoices& c
   settings.jobTitle = QStringLiteral("Single Record Report");
   settings.margins[2] = 0.5;
   settings.margins[3] = 0.5;
-  settings.texts = reportStatusTexts();
-  settings.makeWindow = [](platform::PrintCanvas& canvas, ReportRun& run, bool preview,
+  settings.texts = fixedReportStatusTexts();
+  settings.makeWindow = [](platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
                            platform::Ui& ui, QWidget* parent) -> std::unique_ptr<TReportStatus> {
     return std::make_unique<TSingleRecordPrint>(canvas, run, preview, ui, parent);
   };
   ReportJob job(ui, services, std::move(hooks), std::move(settings));
   SingleRecordRun run(cursor, choices);
-  const ReportJobEnd end = job.run(run, preview, printer);
+  const FixedJobEnd end = job.run(run, preview, printer);
   if (endLine) *endLine = job.endLine();
   return end;
 }

@@ -31,7 +31,7 @@ const std::array<PrintField, kPrintFieldCount>& printFields();
 using PrintChoices = std::array<bool, kPrintFieldCount>;
 PrintChoices allChoices();
 
-class SingleRecordRun : public ReportRun {
+class SingleRecordRun : public FixedReportRun {
  public:
   // cursor: the address file standing on the record to print.
   SingleRecordRun(data::RecordCursor& cursor, const PrintChoices& choices);
@@ -55,13 +55,13 @@ class TSingleRecordPrint : public TReportStatus {
   Q_OBJECT
 
  public:
-  TSingleRecordPrint(platform::PrintCanvas& canvas, ReportRun& run, bool preview, platform::Ui& ui,
+  TSingleRecordPrint(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview, platform::Ui& ui,
                      QWidget* parent = nullptr);
 };
 
 // Prints or previews the cursor's current record (DoPrint). printer: the
 // canvas to print on, or null for a new one on the current printer.
-ReportJobEnd printSingleRecord(data::RecordCursor& cursor, const PrintChoices& choices,
+FixedJobEnd printSingleRecord(data::RecordCursor& cursor, const PrintChoices& choices,
                                bool preview, platform::Ui& ui,
                                const printing::PrintServices& services, ReportJobHooks hooks = {},
                                platform::PrintCanvas* printer = nullptr,

@@ -97,25 +97,25 @@ void ZipReportRun::PrintZipReport(platform::PrintCanvas& c) {
   c.setHorizontalOrigin(0);
 }
 
-TZipReport::TZipReport(platform::PrintCanvas& canvas, ReportRun& run, bool preview,
+TZipReport::TZipReport(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
                        platform::Ui& ui, QWidget* parent)
     : TReportStatus(canvas, run, preview, zipReportStatusTexts(), ui, parent) {
   setObjectName(QStringLiteral("TZipReport"));
 }
 
-ReportJobEnd DoThePrintJob(const QStringList& lines, bool preview, platform::Ui& ui,
+FixedJobEnd DoThePrintJob(const QStringList& lines, bool preview, platform::Ui& ui,
                            const printing::PrintServices& services, ReportJobHooks hooks,
                            QString* endLine, platform::PrintCanvas* printer) {
   ReportJobSettings settings;
   settings.previewCaption = QStringLiteral("Preview Zipcode Count");
   settings.texts = zipReportStatusTexts();
-  settings.makeWindow = [](platform::PrintCanvas& canvas, ReportRun& run, bool preview,
+  settings.makeWindow = [](platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
                            platform::Ui& ui, QWidget* parent) -> std::unique_ptr<TReportStatus> {
     return std::make_unique<TZipReport>(canvas, run, preview, ui, parent);
   };
   ReportJob job(ui, services, std::move(hooks), std::move(settings));
   ZipReportRun run(lines);
-  const ReportJobEnd end = job.run(run, preview, printer);
+  const FixedJobEnd end = job.run(run, preview, printer);
   if (endLine) *endLine = job.endLine();
   return end;
 }

@@ -17,7 +17,7 @@ inline constexpr double kZipCellWidth = 0.625;
 // The status and end lines of the ZIP count report.
 printing::PrintStatusTexts zipReportStatusTexts();
 
-class ZipReportRun : public ReportRun {
+class ZipReportRun : public FixedReportRun {
  public:
   // lines: ZipCodeCount::lines().
   explicit ZipReportRun(QStringList lines) : lines_(std::move(lines)) {}
@@ -35,14 +35,14 @@ class TZipReport : public TReportStatus {
   Q_OBJECT
 
  public:
-  TZipReport(platform::PrintCanvas& canvas, ReportRun& run, bool preview, platform::Ui& ui,
+  TZipReport(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview, platform::Ui& ui,
              QWidget* parent = nullptr);
 };
 
 // Prints (or previews) the lines; hooks as ReportJob takes them. The end
 // line is put in *endLine when given. printer: the canvas to print on (the
 // window's), or null for a new one on the current printer.
-ReportJobEnd DoThePrintJob(const QStringList& lines, bool preview, platform::Ui& ui,
+FixedJobEnd DoThePrintJob(const QStringList& lines, bool preview, platform::Ui& ui,
                            const printing::PrintServices& services, ReportJobHooks hooks = {},
                            QString* endLine = nullptr, platform::PrintCanvas* printer = nullptr);
 

@@ -125,7 +125,7 @@ TEST_F(BuiltInReportBatchTest, ARefusedReportSaysWhyAndWritesNoFile) {
   } cases[] = {
       {{"--builtin", "5"}, "--builtin needs a report number from 1 to 4, not \"5\"."},
       {{"--builtin", "x"}, "--builtin needs a report number from 1 to 4, not \"x\"."},
-      {{}, "--builtin needs a report number from 1 to 4"},
+      {{}, "Give either --report DESCRIPTION or --builtin N."},
       {{"--builtin", "1", "--filter", "LNAME = \"Z\""}, "No records to print"},
       {{"--builtin", "3"}, "No records to print"},  // no organisation anywhere
       {{"--builtin", "1", "--filter", "LNAME ="}, "is not a valid expression"},

@@ -56,7 +56,7 @@ class BuiltInReportTest : public AddressFileTest {
   // onto the logging canvas.
   BuiltInJobEnd print(const BuiltInReportRequest& request) {
     ReportJobHooks hooks;
-    hooks.runStatus = [](platform::PrintCanvas& c, ReportRun& run, bool) {
+    hooks.runStatus = [](platform::PrintCanvas& c, FixedReportRun& run, bool) {
       return runWithoutWindow(c, run);
     };
     hooks.previewCanvas = [](const platform::PrintCanvas&) {

@@ -286,7 +286,7 @@ TEST_F(ReportWindowsTest, StopEndsAPreviewAtItsPageAndCancelIsAskedFirst) {
   // The status window as the program opens it, its button pressed as the
   // second page begins.
   ReportWindowContext c = context();
-  c.hooks.runStatus = [this](platform::PrintCanvas& canvas, ReportRun& run, bool preview) {
+  c.hooks.runStatus = [this](platform::PrintCanvas& canvas, FixedReportRun& run, bool preview) {
     TBuiltInReportPrint window(canvas, run, preview, ui);
     const std::function<void()> pump = run.letEventsRun;
     bool pressed = false;

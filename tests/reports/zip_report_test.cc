@@ -145,7 +145,7 @@ TEST(ReportJobEnds, AFailedJobSaysFailedAndShowsNoPreview) {
     bool previewed = false;
     ReportJobHooks hooks;
     hooks.printerCanvas = [] { return std::make_unique<platform::LoggingCanvas>(); };
-    hooks.runStatus = [](platform::PrintCanvas&, ReportRun&, bool) {
+    hooks.runStatus = [](platform::PrintCanvas&, FixedReportRun&, bool) {
       printing::PrintStatusOutcome failed;
       failed.job = {platform::JobOutcome::Failed, "The printer is out of paper."};
       return failed;
@@ -154,18 +154,18 @@ TEST(ReportJobEnds, AFailedJobSaysFailedAndShowsNoPreview) {
       previewed = true;
     };
     QString line;
-    ReportJobEnd end;
+    FixedJobEnd end;
     if (c.zip) {
       end = DoThePrintJob({"12345     1"}, c.preview, ui, {}, hooks, &line);
     } else {
       ReportJobSettings settings;
-      settings.texts = reportStatusTexts();
+      settings.texts = fixedReportStatusTexts();
       ReportJob job(ui, {}, hooks, settings);
       ZipReportRun run({});
       end = job.run(run, c.preview);
       line = job.endLine();
     }
-    EXPECT_EQ(end, ReportJobEnd::Failed) << c.line;
+    EXPECT_EQ(end, FixedJobEnd::Failed) << c.line;
     EXPECT_EQ(line, c.line);
     EXPECT_FALSE(previewed) << c.line;
   }
@@ -182,13 +182,13 @@ TEST(ReportJobEnds, AFailureInTheMiddleOfTheZipReportEndsItFailed) {
     canvas = c.get();
     return c;
   };
-  hooks.runStatus = [](platform::PrintCanvas& c, ReportRun& run, bool) {
+  hooks.runStatus = [](platform::PrintCanvas& c, FixedReportRun& run, bool) {
     return runWithoutWindow(c, run);
   };
   QStringList lines;
   for (int i = 0; i < 300; ++i) lines << zipCountLine(QString::number(10000 + i), 1);
   QString line;
-  EXPECT_EQ(DoThePrintJob(lines, false, ui, {}, hooks, &line), ReportJobEnd::Failed);
+  EXPECT_EQ(DoThePrintJob(lines, false, ui, {}, hooks, &line), FixedJobEnd::Failed);
   EXPECT_EQ(line, "\rPrint Failed!");
 }
 
