@@ -120,6 +120,10 @@ bool envelopeSheetMismatch(double w, double h, double pw, double ph) {
 
 void requestEnvelopePaper(platform::PrintCanvas& canvas, int sizeCode, const EnvelopeFeed& feed) {
   canvas.setPaperSize(sizeCode);
+  setFeedOrientation(canvas, sizeCode, feed);
+}
+
+void setFeedOrientation(platform::PrintCanvas& canvas, int sizeCode, const EnvelopeFeed& feed) {
   bool landscape = feed.landscape();
   if (platform::Printers::isPdfPrinter(canvas.printerName())) {
     // Most envelope papers are defined standing up, B6 lying down: the

@@ -67,6 +67,9 @@ inline const QString kEnvelopeSheetWarning = QStringLiteral(
 // PDF printer takes the envelope's own paper, landscape when it is wider
 // than tall, so its pages are the envelopes themselves.
 void requestEnvelopePaper(platform::PrintCanvas& canvas, int sizeCode, const EnvelopeFeed& feed);
+// The orientation alone, as the feed (or for the PDF printer, the paper)
+// has it.
+void setFeedOrientation(platform::PrintCanvas& canvas, int sizeCode, const EnvelopeFeed& feed);
 
 // The feed in words, line by line, as the pre-print dialog shows it.
 QString feedDescription(const EnvelopeFeed& feed);
