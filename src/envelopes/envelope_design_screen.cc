@@ -132,8 +132,9 @@ TEnvelopeDesignScreen::TEnvelopeDesignScreen(const EnvelopeDesignContext& contex
                                 "Chooses another envelope size; objects past the new edges are "
                                 "moved inside.");
   connect(changeSize, &QPushButton::clicked, this, &TEnvelopeDesignScreen::ChangeSizeClick);
-  fontButton_ = pushButton(this, "DefaultFontButton", layout::defaultFontCaption(panel_->surfaceFont),
-                           "The font new text objects take; click to choose another one.");
+  fontButton_ =
+      pushButton(this, "DefaultFontButton", layout::defaultFontCaption(panel_->surfaceFont),
+                 "The font new text objects take; click to choose another one.");
   connect(fontButton_, &QPushButton::clicked, this, &TEnvelopeDesignScreen::chooseDefaultFont);
   auto* zoomDownButton = toolButton(this, "ZoomDownButton", QString(), "Zoom out",
                                     "Shows the design smaller, down to 60% (keypad minus).", false);

@@ -179,16 +179,16 @@ TEnvelopeFeed::TEnvelopeFeed(const EnvelopeFeed& feed, platform::Help* help, QWi
   portrait_ = radio(QStringLiteral("&Portrait"), "PortraitButton",
                     QStringLiteral("The envelope goes in lying across the feed, long edge first."),
                     orientation);
-  landscape_ = radio(QStringLiteral("&Landscape"), "LandscapeButton",
-                     QStringLiteral("The envelope goes in along the feed, short edge first."),
-                     orientation);
+  landscape_ =
+      radio(QStringLiteral("&Landscape"), "LandscapeButton",
+            QStringLiteral("The envelope goes in along the feed, short edge first."), orientation);
   orientationRow->addWidget(portrait_);
   orientationRow->addWidget(landscape_);
   orientationBox->addLayout(orientationRow);
   clockwise_ = new QCheckBox(QStringLiteral("Clock&wise Rotation"), orientation);
   clockwise_->setObjectName(QStringLiteral("ClockwiseBox"));
-  clockwise_->setWhatsThis(
-      QStringLiteral("Your printer turns landscape pages clockwise rather than counter-clockwise."));
+  clockwise_->setWhatsThis(QStringLiteral(
+      "Your printer turns landscape pages clockwise rather than counter-clockwise."));
   connect(clockwise_, &QCheckBox::toggled, this, &TEnvelopeFeed::redraw);
   orientationBox->addWidget(clockwise_);
   // The box comes and goes with landscape: its place is kept.
@@ -199,9 +199,9 @@ TEnvelopeFeed::TEnvelopeFeed(const EnvelopeFeed& feed, platform::Help* help, QWi
   auto* facingBox = new QHBoxLayout(facing);
   up_ = radio(QStringLiteral("&Up"), "UpButton",
               QStringLiteral("The envelope goes in with its front (the address side) up."), facing);
-  down_ = radio(QStringLiteral("&Down"), "DownButton",
-                QStringLiteral("The envelope goes in with its front (the address side) down."),
-                facing);
+  down_ =
+      radio(QStringLiteral("&Down"), "DownButton",
+            QStringLiteral("The envelope goes in with its front (the address side) down."), facing);
   facingBox->addWidget(up_);
   facingBox->addWidget(down_);
   for (QGroupBox* g : {position, orientation, facing}) settings->addWidget(g);

@@ -75,8 +75,7 @@ TQPEnvelopes::TQPEnvelopes(const EnvelopeScreenContext& context, QWidget* parent
   // The list and the envelope.
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("EnvelopeGrid"));
-  list_->setWhatsThis(
-      QStringLiteral("The envelope designs. Pick the one to print or to change."));
+  list_->setWhatsThis(QStringLiteral("The envelope designs. Pick the one to print or to change."));
   auto* listBox = new QVBoxLayout;
   listBox->addWidget(new QLabel(QStringLiteral("Description"), this));
   listBox->addWidget(list_);
@@ -95,7 +94,8 @@ TQPEnvelopes::TQPEnvelopes(const EnvelopeScreenContext& context, QWidget* parent
   displayArea->setBackgroundRole(QPalette::Dark);
   // Room for the largest envelope (B4, 14 x 10 inches) at 30%.
   const int ppi = layout::screenPixelsPerInch();
-  displayArea->setMinimumSize(int(ppi * 14.2 * kDisplayZoom) + 8, int(ppi * 4.6 * kDisplayZoom) + 8);
+  displayArea->setMinimumSize(int(ppi * 14.2 * kDisplayZoom) + 8,
+                              int(ppi * 4.6 * kDisplayZoom) + 8);
 
   // The current record and the buttons that walk the file.
   auto* recordBox = new QGroupBox(QStringLiteral("Current Record"), this);
@@ -155,8 +155,8 @@ TQPEnvelopes::TQPEnvelopes(const EnvelopeScreenContext& context, QWidget* parent
   startFromCurrent_ = new QCheckBox(QStringLiteral("Start from current record"), whatToPrint_);
   startFromCurrent_->setObjectName(QStringLiteral("cbStartFromCurrent"));
   startFromCurrent_->setWhatsThis(QStringLiteral("Begins with the record shown."));
-  for (QWidget* w : std::initializer_list<QWidget*>{rbQAll_, rbQFilter_, rbQCurrent_,
-                                                    startFromCurrent_}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{rbQAll_, rbQFilter_, rbQCurrent_, startFromCurrent_}) {
     what->addWidget(w);
   }
   rbQCurrent_->setChecked(true);
@@ -176,8 +176,9 @@ TQPEnvelopes::TQPEnvelopes(const EnvelopeScreenContext& context, QWidget* parent
       makeButton("&Print", "PrintButton", "Prints envelopes with the selected design.", this);
   previewButton_ = makeButton("Pre&view", "PreviewButton",
                               "Shows the envelopes on screen before printing.", this);
-  auto* setupButton = makeButton("Printer &Setup", "PrinterSetupButton",
-                                 "Chooses the printer's paper and orientation for envelopes.", this);
+  auto* setupButton =
+      makeButton("Printer &Setup", "PrinterSetupButton",
+                 "Chooses the printer's paper and orientation for envelopes.", this);
   auto* calibrate =
       makeButton("Printer &Calibration...", "CalibrationButton",
                  "Corrects a printer that prints a little off place or off size.", this);
