@@ -20,6 +20,7 @@
 #include "layout/layout_values.h"
 #include "layout/text_objects.h"
 #include "platform/fake_printers.h"
+#include "platform/logging_canvas.h"
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
 
@@ -27,6 +28,44 @@ namespace envelopes {
 
 using labels::clickButton;
 using labels::ModalSteps;
+
+// A printer for the envelope windows: one printer, "Laser", feeding from
+// "Tray 2", whose sheet is what the test gives. One that keeps its paper
+// reports that sheet whatever is asked of it (a printer without envelope
+// paper); Printer Setup runs onSetup.
+class SheetPrinter : public platform::LoggingCanvas {
+ public:
+  SheetPrinter(double width, double height, bool keepsItsPaper = true) : keepsPaper(keepsItsPaper) {
+    setSheetInches(width, height);
+  }
+  void setSheetInches(double width, double height) {
+    platform::Sheet s = sheet();
+    s.pageSize = QPageSize(QSizeF(std::min(width, height), std::max(width, height)),
+                           QPageSize::Inch, QString(), QPageSize::ExactMatch);
+    s.orientation = width > height ? QPageLayout::Landscape : QPageLayout::Portrait;
+    s.unprintableLeft = s.unprintableTop = 0.25;
+    s.unprintableRight = s.unprintableBottom = 0.5;
+    setSheet(s);
+  }
+  bool setPaperSize(int code, double width, double height) override {
+    return keepsPaper || platform::LoggingCanvas::setPaperSize(code, width, height);
+  }
+  void setOrientation(QPageLayout::Orientation o) override {
+    if (!keepsPaper) platform::LoggingCanvas::setOrientation(o);
+  }
+  QStringList printerNames() const override { return {"Laser"}; }
+  int printerIndex() const override { return 0; }
+  QString binName() const override { return "Tray 2"; }
+  bool showPrinterSetupDialog() override {
+    ++setups;
+    if (onSetup) onSetup(*this);
+    return true;
+  }
+
+  bool keepsPaper;
+  int setups = 0;
+  std::function<void(SheetPrinter&)> onSetup;
+};
 
 class EnvelopeFolderTest : public ::testing::Test {
  protected:

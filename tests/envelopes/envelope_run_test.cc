@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "data/settings.h"
+#include "envelopes/envelope_fixture.h"
 #include "envelopes/envelope_form.h"
 #include "envelopes/envelope_print_job.h"
 #include "labels/label_fixture.h"
@@ -21,23 +22,6 @@ namespace {
 
 using labels::Placed;
 using labels::placedTexts;
-
-// A printer whose paper stays what it reports, whatever is asked for: the
-// sheets of a printer without envelope paper.
-class FixedSheetCanvas : public platform::LoggingCanvas {
- public:
-  FixedSheetCanvas(double width, double height) {
-    platform::Sheet s;
-    s.pageSize = QPageSize(QSizeF(std::min(width, height), std::max(width, height)),
-                           QPageSize::Inch, QString(), QPageSize::ExactMatch);
-    s.orientation = width > height ? QPageLayout::Landscape : QPageLayout::Portrait;
-    s.unprintableLeft = s.unprintableTop = 0.25;
-    s.unprintableRight = s.unprintableBottom = 0.5;
-    setSheet(s);
-  }
-  bool setPaperSize(int, double, double) override { return true; }
-  void setOrientation(QPageLayout::Orientation) override {}
-};
 
 // A preview whose recording cannot go on from the second page.
 class FailingRecorder : public platform::RecordingCanvas {
@@ -67,9 +51,9 @@ class EnvelopeRunTest : public labels::LabelFileTest {
 };
 
 TEST_F(EnvelopeRunTest, EveryRecordGoesOnASheetOfItsOwnWhereTheFeedPutsTheEnvelope) {
-  FixedSheetCanvas own(9.5, 4.125);
+  SheetPrinter own(9.5, 4.125);
   const std::vector<Placed> atCorner = walk(own, {});
-  FixedSheetCanvas letter(11, 8.5);
+  SheetPrinter letter(11, 8.5);
   const std::vector<Placed> placed = walk(letter, {});
   ASSERT_EQ(placed.size(), 4u);
   ASSERT_EQ(atCorner.size(), 4u);
@@ -86,7 +70,7 @@ TEST_F(EnvelopeRunTest, EveryRecordGoesOnASheetOfItsOwnWhereTheFeedPutsTheEnvelo
 }
 
 TEST_F(EnvelopeRunTest, APreviewOutlinesThePrintableAreaOfEachSheetInRed) {
-  FixedSheetCanvas letter(8.5, 11);
+  SheetPrinter letter(8.5, 11);
   EnvelopeRunSettings s;
   s.preview = true;
   walk(letter, s);
@@ -103,7 +87,7 @@ TEST_F(EnvelopeRunTest, APreviewOutlinesThePrintableAreaOfEachSheetInRed) {
 }
 
 TEST_F(EnvelopeRunTest, OnlyTheCurrentRecordPrintsOneEnvelope) {
-  FixedSheetCanvas sheet(9.5, 4.125);
+  SheetPrinter sheet(9.5, 4.125);
   EnvelopeRunSettings s;
   s.onlyCurrent = true;
   EnvelopeRun run(*design, engine, s);
