@@ -5,6 +5,9 @@
 //       --template "DESCRIPTION") [--all | --filter "EXPR" | --current N]
 //       [--presort] [--start-cell N] [--yes] [--rebuild-index]
 //       (--pdf OUT.pdf | --printer NAME)
+//   quillpost-batch envelopes --file ADDRESSES.DBF (--design "DESCRIPTION" |
+//       --size CODE) [--all | --filter "EXPR" | --current N] [--yes]
+//       [--rebuild-index] (--pdf OUT.pdf | --printer NAME)
 //   quillpost-batch letters --file ADDRESSES.DBF --letter "DESCRIPTION"
 //       [--all | --filter "EXPR" | --current N] [--copies N] [--yes]
 //       [--rebuild-index] (--pdf OUT.pdf | --printer NAME)
@@ -17,6 +20,7 @@
 #include <cstdio>
 
 #include "data/program_folder.h"
+#include "envelopes/envelope_batch.h"
 #include "labels/label_batch.h"
 #include "letters/letter_batch.h"
 #include "platform/qt_printers.h"
@@ -30,6 +34,10 @@ const char* const kUsage =
     "usage: quillpost-batch labels --file ADDRESSES.DBF (--design \"DESCRIPTION\" | --template "
     "\"DESCRIPTION\")\n"
     "           [--all | --filter \"EXPR\" | --current N] [--presort] [--start-cell N]\n"
+    "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
+    "       quillpost-batch envelopes --file ADDRESSES.DBF (--design \"DESCRIPTION\" | --size "
+    "CODE)\n"
+    "           [--all | --filter \"EXPR\" | --current N]\n"
     "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
     "       quillpost-batch letters --file ADDRESSES.DBF --letter \"DESCRIPTION\"\n"
     "           [--all | --filter \"EXPR\" | --current N] [--copies N]\n"
@@ -53,8 +61,13 @@ int runLabels(printing::BatchSession& session) {
   return labels::runLabelsCommand(session);
 }
 
+int runEnvelopes(printing::BatchSession& session) {
+  return envelopes::runEnvelopesCommand(session);
+}
+
 const Command kCommands[] = {
     {"labels", labels::labelsCommandOptions, true, runLabels},
+    {"envelopes", envelopes::envelopesCommandOptions, true, runEnvelopes},
     {"letters", letters::lettersCommandOptions, true, letters::runLettersCommand},
     {"import", utilities::importCommandOptions, false, utilities::runImportCommand},
     {"export", utilities::exportCommandOptions, false, utilities::runExportCommand},
