@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -239,13 +240,15 @@ TQPEnvelopes::~TQPEnvelopes() {
 
 void TQPEnvelopes::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (activated_) return;
-  activated_ = true;
-  firstActivation();
+  if (shown_) return;
+  shown_ = true;
+  // Once the window is on screen, so that it shows while the printer's
+  // settings are read.
+  QTimer::singleShot(0, this, &TQPEnvelopes::firstActivation);
 }
 
 void TQPEnvelopes::firstActivation() {
-  QCoreApplication::processEvents();
+  activated_ = true;
   SetEnvelopeButtons();
   feed_ = loadEnvelopePreferences(data::Settings(context_.services.settingsPath), *canvas_);
   ReadEnvelopeSetup();

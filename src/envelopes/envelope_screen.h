@@ -98,6 +98,7 @@ class TQPEnvelopes : public QDialog {
   std::unique_ptr<EnvelopeDesigns> designs_;
   EnvelopeDefinition working_;
   EnvelopeFeed feed_;
+  bool shown_ = false;
   bool activated_ = false;
   QString endLine_;
   EnvelopeJobEnd lastEnd_ = EnvelopeJobEnd::Completed;

@@ -400,6 +400,41 @@ TEST_F(EnvelopeScreenTest, PreviewShowsTheEnvelopesAndAFailedPrintSaysSo) {
   EXPECT_TRUE(ui.infoTexts().join(" ").contains("The printer is out of paper."));
 }
 
+TEST_F(EnvelopeScreenTest, StartFromACurrentRecordOutsideTheChoiceStartsWithTheFirst) {
+  addDefinition("Party", 20, "BIN00001.E");
+  cursor.last();  // Davis, deleted below: "All records" leaves it out
+  ASSERT_TRUE(cursor.edit());
+  ASSERT_TRUE(cursor.setLogical("ISDEL", true));
+  ASSERT_TRUE(cursor.post());
+  const uint32_t davis = cursor.recNo();
+  keepsPaper = false;
+  auto s = open();
+  clickButton(*s, "rbQAll");
+  clickButton(*s, "cbStartFromCurrent");
+  whenModal("Envelope Print", [](QDialog& d) { clickButton(d, "OkButton"); });
+  clickButton(*s, "PrintButton");
+  EXPECT_EQ(ui.infoTexts(),
+            QStringList{"Current record is out of range. Starting with first record"});
+  QStringList names;
+  for (const labels::Placed& p : labels::placedTexts(printer->pages)) names << p.text;
+  EXPECT_EQ(names, (QStringList{"Return to sender", "Return to sender", "Return to sender"}));
+  EXPECT_EQ(cursor.recNo(), davis);
+}
+
+TEST_F(EnvelopeScreenTest, RecordsMatchingTheFilterPrintTheMainWindowsView) {
+  addDefinition("Party", 20, "BIN00001.E");
+  ASSERT_TRUE(engine.query("CITY = 'Springfield' .OR. CITY = 'Ogdenville'"));
+  cursor.first();
+  keepsPaper = false;
+  auto s = open(true);
+  ASSERT_TRUE(s->findChild<QRadioButton*>("rbQFilter")->isEnabled());
+  clickButton(*s, "rbQFilter");
+  whenModal("Envelope Print", [](QDialog& d) { clickButton(d, "OkButton"); });
+  clickButton(*s, "PrintButton");
+  EXPECT_EQ(printer->pages.size(), 2u);
+  EXPECT_EQ(engine.dbFilter(), "CITY = 'Springfield' .OR. CITY = 'Ogdenville'");
+}
+
 TEST_F(EnvelopeScreenTest, AMissingLayoutIsToldBeforeAnyDialog) {
   addDefinition("Gone", 20, "BIN00004.E", false);
   auto s = open();
@@ -433,6 +468,18 @@ TEST(EnvelopeFeedDialog, EveryChoiceRedrawsThePicture) {
   clickButton(dialog, "ClockwiseBox");
   EXPECT_FALSE(pictures.contains(dialog.picture()));
   EXPECT_EQ(dialog.feed(), (EnvelopeFeed{kLandscapeFeed, kFaceUp, kFeedRight, true}));
+  clickButton(dialog, "CenterButton");
+  clickButton(dialog, "DownButton");
+  EXPECT_EQ(dialog.feed(), (EnvelopeFeed{kLandscapeFeed, kFaceDown, kFeedCenter, true}));
+  platform::RecordingHelp feedHelp;
+  TEnvelopeFeed withHelp(EnvelopeFeed(), &feedHelp);
+  clickButton(withHelp, "HelpButton");
+  EXPECT_EQ(feedHelp.calls, QStringList{"context 1017"});
+  TChooseEnvelopeLayout sizes(99, &feedHelp);
+  EXPECT_EQ(sizes.windowTitle(), "Envelope Size");
+  EXPECT_EQ(sizes.code(), 19);  // a code the list lacks starts on its first entry
+  clickButton(sizes, "HelpButton");
+  EXPECT_EQ(feedHelp.calls.last(), "context 1081");
   // Facing up shows the front, down the back, turned for landscape.
   const QImage up = envelopeFeedPicture({kPortraitFeed, kFaceUp, kFeedLeft, false});
   const QImage down = envelopeFeedPicture({kPortraitFeed, kFaceDown, kFeedLeft, false});
