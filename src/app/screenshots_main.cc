@@ -7,6 +7,9 @@
 //   label-design.png  Print Labels, New: the label design screen
 //   print-labels.png  Print Labels with the design just saved
 //   label-preview.png Preview of the file on that design's sheets
+//   envelope-design.png Print Envelopes, New: the envelope design screen
+//                     with an address block and the USPS template on
+//   envelope-preview.png Preview of that envelope for the current record
 //
 //   quillpost-screenshots OUTPUT_FOLDER
 //
@@ -16,12 +19,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
 
 #include "data/program_folder.h"
 #include "data/settings.h"
+#include "envelopes/envelope_design_screen.h"
 #include "mainwindow/taddress_main.h"
 #include "mainwindow/wiring.h"
 #include "platform/qt_help.h"
@@ -147,7 +152,47 @@ int main(int argc, char** argv) {
              ok = save(w, out.filePath("label-preview.png")) && ok;
              click(w, "ReturnButton");
            }},
-          {"TLabelSetupScreen", [](QWidget* w) { click(w, "OkButton"); }},
+          {"TLabelSetupScreen",
+           [&window](QWidget* w) {
+             click(w, "OkButton");
+             // Then Print Envelopes, as the Envelopes button gives it.
+             QTimer::singleShot(0, &window, [&window] { window.trigger("mnuPrintEnvelopes"); });
+           }},
+          {"TQPEnvelopes", [](QWidget* w) { click(w, "NewButton"); }},
+          // The #10 envelope the size list starts on.
+          {"TChooseEnvelopeLayout", [](QWidget* w) { click(w, "OkButton"); }},
+          {"TEnvelopeDesignScreen",
+           [&](QWidget* w) {
+             auto* screen = qobject_cast<envelopes::TEnvelopeDesignScreen*>(w);
+             envelopes::TEnvelopePanel* panel = screen->EnvelopePanel();
+             // The address in the address area with its barcode under it,
+             // and a FIM at the top edge, as the tools place them.
+             const struct {
+               envelopes::TLPanelState tool;
+               QRect at;
+             } objects[] = {{envelopes::TLPanelState::psAddressLabel, {300, 180, 300, 110}},
+                            {envelopes::TLPanelState::psPostNetBarCode, {300, 300, 280, 16}},
+                            {envelopes::TLPanelState::psFIMBarCode, {630, 0, 60, 54}}};
+             for (const auto& o : objects) {
+               panel->setPanelState(o.tool);
+               panel->CreateObject(o.at);
+             }
+             panel->clearSelection();
+             click(w, "USPSTemplate");
+             QApplication::processEvents();
+             if (auto* description = w->findChild<QLineEdit*>("DescriptionEdit"))
+               description->setText("Club envelope");
+             ok = save(w, out.filePath("envelope-design.png")) && ok;
+             click(w, "SaveButton");
+           }},
+          {"TQPEnvelopes", [](QWidget* w) { click(w, "PreviewButton"); }},
+          {"TEnvelopePrePrint", [](QWidget* w) { click(w, "OkButton"); }},
+          {"TPreviewForm",
+           [&](QWidget* w) {
+             ok = save(w, out.filePath("envelope-preview.png")) && ok;
+             click(w, "ReturnButton");
+           }},
+          {"TQPEnvelopes", [](QWidget* w) { click(w, "OkButton"); }},
       },
       [&](bool walked) {
         ok = ok && walked;
