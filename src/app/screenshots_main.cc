@@ -26,7 +26,9 @@
 
 #include "data/program_folder.h"
 #include "data/settings.h"
+#include "envelopes/envelope_batch.h"
 #include "envelopes/envelope_design_screen.h"
+#include "envelopes/envelope_sizes.h"
 #include "mainwindow/taddress_main.h"
 #include "mainwindow/wiring.h"
 #include "platform/qt_help.h"
@@ -166,17 +168,11 @@ int main(int argc, char** argv) {
              auto* screen = qobject_cast<envelopes::TEnvelopeDesignScreen*>(w);
              envelopes::TEnvelopePanel* panel = screen->EnvelopePanel();
              // The address in the address area with its barcode under it,
-             // and a FIM at the top edge, as the tools place them.
-             const struct {
-               envelopes::TLPanelState tool;
-               QRect at;
-             } objects[] = {{envelopes::TLPanelState::psAddressLabel, {300, 180, 300, 110}},
-                            {envelopes::TLPanelState::psPostNetBarCode, {300, 300, 280, 16}},
-                            {envelopes::TLPanelState::psFIMBarCode, {630, 0, 60, 54}}};
-             for (const auto& o : objects) {
-               panel->setPanelState(o.tool);
-               panel->CreateObject(o.at);
-             }
+             // as quillpost-batch envelopes --size makes it, and a FIM at
+             // the top edge, as its tool places it.
+             envelopes::buildSizeDesign(screen->design(), envelopes::kDefaultEnvelopeCode);
+             panel->setPanelState(envelopes::TLPanelState::psFIMBarCode);
+             panel->CreateObject(QRect(630, 0, 60, 54));
              panel->clearSelection();
              click(w, "USPSTemplate");
              QApplication::processEvents();

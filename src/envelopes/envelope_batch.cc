@@ -20,9 +20,11 @@ printing::BatchCommandOptions envelopesCommandOptions() {
 
 namespace {
 
-// Room kept around the block inside the address area, and the POSTNET
-// object's height (its bars are an eighth of an inch).
+// Room kept around the block inside the address area (at the top, room for
+// the zone's caption on the design screen), and the POSTNET object's height
+// (its bars are an eighth of an inch).
 constexpr int kInset = 4;
+constexpr int kTopInset = 16;
 constexpr int kPostnetHeight = 16;
 
 // The walk with its output on the session's stream instead of a status
@@ -60,7 +62,7 @@ void buildSizeDesign(layout::Design& design, int code) {
   design.setSize(size);
   const UspsZone area = uspsTemplate(size.width(), size.height(), 1.0f, ppi)[2];
   const QRect inside = QRect(QPoint(area.x1, area.y1), QPoint(area.x2 - 1, area.y2 - 1))
-                           .adjusted(kInset, kInset, -kInset, -kInset);
+                           .adjusted(kInset, kTopInset, -kInset, -kInset);
 
   auto block = std::make_unique<layout::TGDMultiLineAddressLabel>();
   block->loaded();
