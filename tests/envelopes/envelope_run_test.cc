@@ -252,6 +252,20 @@ TEST_F(EnvelopePrintJobTest, AMissingOrBadlyNamedLayoutFileStopsTheRunBeforeAnyt
   }
 }
 
+TEST_F(EnvelopePrintJobTest, AnUnreadableLayoutFileIsToldAndNothingPrints) {
+  QFile garbage(folder + "sysdata/BIN00002.E");
+  ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+  garbage.write("TPF0\x07nonsense that is no layout stream at all");
+  garbage.close();
+  def.binary = "BIN00002.E";
+  platform::LoggingCanvas printer;
+  EXPECT_EQ(run(printer, {}), EnvelopeJobEnd::MissingLayout);
+  ASSERT_EQ(ui.infoTexts().size(), 1);
+  EXPECT_TRUE(ui.infoTexts()[0].contains("Invitations")) << ui.infoTexts()[0].toStdString();
+  EXPECT_TRUE(printer.log.isEmpty());
+  EXPECT_TRUE(endLine.isEmpty());
+}
+
 TEST_F(EnvelopePrintJobTest, AFailedRunSaysSoAndShowsNoPreview) {
   struct Case {
     bool preview;
