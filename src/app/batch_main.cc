@@ -6,6 +6,9 @@
 //       [--all | --filter "EXPR" | --current N]
 //       [--presort] [--start-cell N] [--yes] [--rebuild-index]
 //       (--pdf OUT.pdf | --printer NAME)
+//   quillpost-batch envelopes --file ADDRESSES.DBF (--design "DESCRIPTION" |
+//       --size CODE) [--all | --filter "EXPR" | --current N] [--yes]
+//       [--rebuild-index] (--pdf OUT.pdf | --printer NAME)
 //   quillpost-batch letters --file ADDRESSES.DBF --letter "DESCRIPTION"
 //       [--all | --filter "EXPR" | --current N] [--copies N] [--yes]
 //       [--rebuild-index] (--pdf OUT.pdf | --printer NAME)
@@ -24,6 +27,7 @@
 #include <cstdio>
 
 #include "data/program_folder.h"
+#include "envelopes/envelope_batch.h"
 #include "labels/label_batch.h"
 #include "letters/letter_batch.h"
 #include "platform/qt_printers.h"
@@ -40,6 +44,10 @@ const char* const kUsage =
     "\"DESCRIPTION\"\n"
     "           [--imb MAILERID:SERVICETYPE[:BARCODEID]])\n"
     "           [--all | --filter \"EXPR\" | --current N] [--presort] [--start-cell N]\n"
+    "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
+    "       quillpost-batch envelopes --file ADDRESSES.DBF (--design \"DESCRIPTION\" | --size "
+    "CODE)\n"
+    "           [--all | --filter \"EXPR\" | --current N]\n"
     "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
     "       quillpost-batch letters --file ADDRESSES.DBF --letter \"DESCRIPTION\"\n"
     "           [--all | --filter \"EXPR\" | --current N] [--copies N]\n"
@@ -70,12 +78,17 @@ int runLabels(printing::BatchSession& session) {
   return labels::runLabelsCommand(session);
 }
 
+int runEnvelopes(printing::BatchSession& session) {
+  return envelopes::runEnvelopesCommand(session);
+}
+
 int runReport(printing::BatchSession& session) {
   return reports::runReportCommand(session);
 }
 
 const Command kCommands[] = {
     {"labels", labels::labelsCommandOptions, true, runLabels},
+    {"envelopes", envelopes::envelopesCommandOptions, true, runEnvelopes},
     {"letters", letters::lettersCommandOptions, true, letters::runLettersCommand},
     {"report", reports::reportCommandOptions, true, runReport},
     {"import", utilities::importCommandOptions, false, utilities::runImportCommand},

@@ -7,6 +7,9 @@
 //   label-design.png  Print Labels, New: the label design screen
 //   print-labels.png  Print Labels with the design just saved
 //   label-preview.png Preview of the file on that design's sheets
+//   envelope-design.png Print Envelopes, New: the envelope design screen
+//                     with an address block and the USPS template on
+//   envelope-preview.png Preview of that envelope for the current record
 //   report-designer.png Print Report, New: a report laid out in the designer
 //
 //   quillpost-screenshots OUTPUT_FOLDER
@@ -25,6 +28,9 @@
 
 #include "data/program_folder.h"
 #include "data/settings.h"
+#include "envelopes/envelope_batch.h"
+#include "envelopes/envelope_design_screen.h"
+#include "envelopes/envelope_sizes.h"
 #include "layout/text_objects.h"
 #include "mainwindow/taddress_main.h"
 #include "mainwindow/wiring.h"
@@ -189,6 +195,41 @@ int main(int argc, char** argv) {
           {"TLabelSetupScreen",
            [&window](QWidget* w) {
              click(w, "OkButton");
+             // Then Print Envelopes, as the Envelopes button gives it.
+             QTimer::singleShot(0, &window, [&window] { window.trigger("mnuPrintEnvelopes"); });
+           }},
+          {"TQPEnvelopes", [](QWidget* w) { click(w, "NewButton"); }},
+          // The #10 envelope the size list starts on.
+          {"TChooseEnvelopeLayout", [](QWidget* w) { click(w, "OkButton"); }},
+          {"TEnvelopeDesignScreen",
+           [&](QWidget* w) {
+             auto* screen = qobject_cast<envelopes::TEnvelopeDesignScreen*>(w);
+             envelopes::TEnvelopePanel* panel = screen->EnvelopePanel();
+             // The address in the address area with its barcode under it,
+             // as quillpost-batch envelopes --size makes it, and a FIM at
+             // the top edge, as its tool places it.
+             envelopes::buildSizeDesign(screen->design(), envelopes::kDefaultEnvelopeCode);
+             panel->setPanelState(envelopes::TLPanelState::psFIMBarCode);
+             panel->CreateObject(QRect(630, 0, 60, 54));
+             panel->clearSelection();
+             click(w, "USPSTemplate");
+             QApplication::processEvents();
+             if (auto* description = w->findChild<QLineEdit*>("DescriptionEdit"))
+               description->setText("Club envelope");
+             ok = save(w, out.filePath("envelope-design.png")) && ok;
+             click(w, "SaveButton");
+           }},
+          {"TQPEnvelopes", [](QWidget* w) { click(w, "PreviewButton"); }},
+          {"TEnvelopePrePrint", [](QWidget* w) { click(w, "OkButton"); }},
+          {"TPreviewForm",
+           [&](QWidget* w) {
+             ok = save(w, out.filePath("envelope-preview.png")) && ok;
+             click(w, "ReturnButton");
+           }},
+          {"TQPEnvelopes",
+           [&window](QWidget* w) {
+             click(w, "OkButton");
+             // Then Print Reports, as the Reports button gives it.
              QTimer::singleShot(300, &window, [&window] { window.trigger("mnuPrintReports"); });
            }},
           {"TReportSetup",

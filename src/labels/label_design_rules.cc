@@ -26,16 +26,6 @@ float zoomDown(float zoom) {
   return zoom >= 0.5f ? zoom - 0.1f : zoom;
 }
 
-QString zoomCaption(float zoom) {
-  return QString::number(std::lround(double(zoom) * 100)) + "%";
-}
-
-QString positionInches(int pixels, float zoom, int pixelsPerInch) {
-  // A position on a zoomed surface is zoom times as many pixels.
-  const double perInch = double(pixelsPerInch) * double(zoom);
-  return QString::number(perInch > 0 ? pixels / perInch : 0.0, 'f', 2);
-}
-
 layout::TGGraphicControl* addStartingAddressBlock(layout::Design& design,
                                                   const layout::LayoutFont& font) {
   auto o = std::make_unique<layout::TGDMultiLineAddressLabel>();
@@ -68,11 +58,6 @@ layout::TGGraphicControl* addImbAtFoot(layout::Design& design, const layout::Imb
   return placed;
 }
 
-QSize labelPixels(double widthInches, double heightInches, int pixelsPerInch) {
-  return QSize(int(std::lround(widthInches * pixelsPerInch)),
-               int(std::lround(heightInches * pixelsPerInch)));
-}
-
 layout::TLabelShapeType shapeOfCode(const QString& code, layout::TLabelShapeType current) {
   const QString c = code.trimmed();
   if (c == "RR") return layout::TLabelShapeType::lsRoundRect;
@@ -97,13 +82,6 @@ bool writeDefaultLabelFont(data::Settings& settings, const layout::LayoutFont& f
                                         {"DefaultFontSize", QString::number(font.size)},
                                         {"DefaultFontBold", font.bold ? "1" : "0"},
                                         {"DefaultFontItalic", font.italic ? "1" : "0"}});
-}
-
-QString defaultFontCaption(const layout::LayoutFont& font) {
-  QString s = "Default Font: " + font.name + ", " + QString::number(font.size) + " pt ";
-  if (font.bold) s += ", bold";
-  if (font.italic) s += ", italic";
-  return s;
 }
 
 }  // namespace labels

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include "layout/design_screen_rules.h"
 #include "layout/design_surface.h"
 #include "layout/imb_barcode.h"
 #include "layout/layout_values.h"
@@ -62,14 +63,16 @@ layout::TGGraphicControl* addImbAtFoot(layout::Design& design, const layout::Imb
 float zoomUp(float zoom);
 float zoomDown(float zoom);
 // "100%".
-QString zoomCaption(float zoom);
+using layout::zoomCaption;
 
 // Surface pixels at a zoom as inches with two decimals.
-QString positionInches(int pixels, float zoom, int pixelsPerInch);
+using layout::positionInches;
 
 // The surface size of a label: inches times the screen's pixels per inch,
 // rounded.
-QSize labelPixels(double widthInches, double heightInches, int pixelsPerInch);
+inline QSize labelPixels(double widthInches, double heightInches, int pixelsPerInch) {
+  return layout::designPixels(widthInches, heightInches, pixelsPerInch);
+}
 // The outline of a shape code; a code it does not know leaves current.
 layout::TLabelShapeType shapeOfCode(const QString& code, layout::TLabelShapeType current);
 
@@ -78,6 +81,6 @@ layout::TLabelShapeType shapeOfCode(const QString& code, layout::TLabelShapeType
 layout::LayoutFont readDefaultLabelFont(const data::Settings& settings);
 bool writeDefaultLabelFont(data::Settings& settings, const layout::LayoutFont& font);
 // "Default Font: Arial, 10 pt " and ", bold", ", italic" when set.
-QString defaultFontCaption(const layout::LayoutFont& font);
+using layout::defaultFontCaption;
 
 }  // namespace labels

@@ -824,6 +824,9 @@ void TGBasePanel::paintSurface(QPainter& p) {
     p.drawPath(shapePath().translated(0, 0));
     p.restore();
   }
+  p.save();
+  paintBackdrop(p);
+  p.restore();
   if (ShowGrid) {
     // Dots every 4 pixels whatever the grid step, ANDed with the picture.
     p.save();

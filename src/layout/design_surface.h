@@ -174,6 +174,10 @@ class TGBasePanel : public QWidget, public DesignView {
   // The dialog an object asks for after a tool placed it, in the same undo
   // step as the placing.
   void editPlaced(TGGraphicControl& object, ObjectEdit edit);
+  // What a kind of surface shows behind its objects (the zones of an
+  // envelope), painted over the page and its picture, under the grid and
+  // the objects, at the surface's zoom.
+  virtual void paintBackdrop(QPainter& p) {}
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;

@@ -12,6 +12,7 @@
 #include "mainwindow/finding_wiring.h"
 #include "mainwindow/getting_started.h"
 #include "mainwindow/hand_over.h"
+#include "mainwindow/envelope_wiring.h"
 #include "mainwindow/label_wiring.h"
 #include "mainwindow/letters_wiring.h"
 #include "mainwindow/new_database_dialog.h"
@@ -274,6 +275,7 @@ void wireDialogs(TAddressMain& window) {
 
   wireFinding(window);
   wireLabels(window);
+  wireEnvelopes(window);
   wireLetters(window);
   wireReports(window);
   wireTags(window);

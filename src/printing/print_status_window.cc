@@ -53,7 +53,7 @@ void TPrintStatus::runJob() {
   canvas_.onBeforePrint = before;
   running_ = false;
   outcome_.stopped = preview_ && stopRequested_ && !outcome_.job.aborted();
-  button_->setText(QStringLiteral("Ok"));
+  button_->setText(doneButtonText);
   if (outcome_.job.failed()) {
     // The canvas has shown the error itself; the line must not claim the
     // labels were made.
@@ -67,7 +67,9 @@ void TPrintStatus::runJob() {
   } else {
     finish(texts_.previewCompleted);
     QTimer::singleShot(0, this, &QDialog::accept);
+    return;
   }
+  if (closesWhenDone) QTimer::singleShot(0, this, &QDialog::accept);
 }
 
 void TPrintStatus::finish(const QString& line) {
@@ -88,7 +90,9 @@ void TPrintStatus::buttonClick() {
   }
   const QString caption =
       texts_.askCancelCaption.isEmpty() ? windowTitle() : texts_.askCancelCaption;
-  if (ui_.yesNoBox(texts_.askCancel, caption) && running_) canvas_.abortJob();
+  // No question: Cancel stops the job at once.
+  if (texts_.askCancel.isEmpty() || (ui_.yesNoBox(texts_.askCancel, caption) && running_))
+    canvas_.abortJob();
 }
 
 void TPrintStatus::reject() {

@@ -26,7 +26,7 @@ struct PrintStatusTexts {
   QString previewCaption;  // "Preview Status"
   QString printingLine;    // with %p, %0 and %1
   QString previewingLine;
-  QString askCancel;  // asked before a print job is aborted
+  QString askCancel;  // asked before a print job is aborted; empty: aborted at once
   QString printCanceled;
   QString previewCanceled;
   QString previewStopped;  // with %p
@@ -66,6 +66,11 @@ class TPrintStatus : public QDialog {
 
   // Runs the job now (what showing the window does once).
   void runJob();
+  // The window closes by itself however the job ended, not only after a
+  // completed preview.
+  bool closesWhenDone = false;
+  // What the button reads once the job has ended.
+  QString doneButtonText = QStringLiteral("Ok");
 
  public slots:
   // Esc: the same as the button while the job runs, else closes.
