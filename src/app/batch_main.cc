@@ -7,7 +7,8 @@
 //       [--presort] [--start-cell N] [--yes] [--rebuild-index]
 //       (--pdf OUT.pdf | --printer NAME)
 //   quillpost-batch envelopes --file ADDRESSES.DBF (--design "DESCRIPTION" |
-//       --size CODE) [--all | --filter "EXPR" | --current N] [--yes]
+//       --size CODE [--imb MAILERID:SERVICETYPE[:BARCODEID]]) [--all | --filter "EXPR" | --current
+//       N] [--yes]
 //       [--rebuild-index] (--pdf OUT.pdf | --printer NAME)
 //   quillpost-batch letters --file ADDRESSES.DBF --letter "DESCRIPTION"
 //       [--all | --filter "EXPR" | --current N] [--copies N] [--yes]
@@ -46,7 +47,8 @@ const char* const kUsage =
     "           [--all | --filter \"EXPR\" | --current N] [--presort] [--start-cell N]\n"
     "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
     "       quillpost-batch envelopes --file ADDRESSES.DBF (--design \"DESCRIPTION\" | --size "
-    "CODE)\n"
+    "CODE\n"
+    "           [--imb MAILERID:SERVICETYPE[:BARCODEID]])\n"
     "           [--all | --filter \"EXPR\" | --current N]\n"
     "           [--yes] [--rebuild-index] (--pdf OUT.pdf | --printer NAME)\n"
     "       quillpost-batch letters --file ADDRESSES.DBF --letter \"DESCRIPTION\"\n"

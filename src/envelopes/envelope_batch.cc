@@ -10,12 +10,13 @@
 #include "layout/barcode_objects.h"
 #include "layout/design.h"
 #include "layout/design_screen_rules.h"
+#include "layout/imb_barcode.h"
 #include "layout/multiline_objects.h"
 
 namespace envelopes {
 
 printing::BatchCommandOptions envelopesCommandOptions() {
-  return {{"design", "size"}, {}};
+  return {{"design", "size", "imb"}, {}};
 }
 
 namespace {
@@ -55,7 +56,7 @@ bool findDesign(data::RecordCursor& cursor, const QString& text, EnvelopeDefinit
 
 }  // namespace
 
-void buildSizeDesign(layout::Design& design, int code) {
+void buildSizeDesign(layout::Design& design, int code, const layout::ImbSettings* imb) {
   const int ppi = layout::screenPixelsPerInch();
   const QSize size = layout::designPixels(envelopeWidth(code), envelopeHeight(code), ppi);
   design.clear();
@@ -70,6 +71,19 @@ void buildSizeDesign(layout::Design& design, int code) {
   font.name = QStringLiteral("Arial");
   font.size = 12;
   block->setFont(font);
+  if (imb) {
+    // The barcode keeps its printed size, at the foot of the address area.
+    auto o = std::make_unique<layout::TGIMBarCode>();
+    o->loaded();
+    o->setZipCodeField(QStringLiteral("ZIP"));
+    o->applySettings(*imb);
+    const QSize own = o->boundsRect().size();
+    design.placeObject(std::move(block), inside.adjusted(0, 0, 0, -(own.height() + kInset)));
+    design.placeObject(std::move(o),
+                       QRect(QPoint(inside.left(), inside.bottom() + 1 - own.height()), own));
+    design.refreshData();
+    return;
+  }
   design.placeObject(std::move(block), inside.adjusted(0, 0, 0, -(kPostnetHeight + kInset)));
 
   auto postnet = std::make_unique<layout::TGPostNetBarCode>();
@@ -89,6 +103,23 @@ int runEnvelopesCommand(printing::BatchSession& session, const EnvelopeRunAdjust
   if (designName.isEmpty() == sizeText.isEmpty()) {
     session.report(QStringLiteral("Give either --design DESCRIPTION or --size CODE."));
     return 1;
+  }
+
+  // A stored design holds its own barcodes; the one made for a size can be
+  // given an Intelligent Mail barcode here.
+  layout::ImbSettings imb;
+  const bool withImb = args.options.contains("imb");
+  if (withImb) {
+    QString wrong;
+    if (sizeText.isEmpty()) {
+      session.report(
+          QStringLiteral("--imb goes with --size; a stored design holds its own barcodes."));
+      return 1;
+    }
+    if (!layout::parseImbOption(args.options.value("imb"), &imb, &wrong)) {
+      session.report(wrong);
+      return 1;
+    }
   }
 
   EnvelopePrintRequest request;
@@ -119,7 +150,8 @@ int runEnvelopesCommand(printing::BatchSession& session, const EnvelopeRunAdjust
   design.DataSet = &session.cursor();
   design.EngineTable = &session.engine();
   data::setNameAndAddressFieldsVisible(session.cursor(), true);
-  if (request.designBuilt) buildSizeDesign(design, request.definition.code);
+  if (request.designBuilt)
+    buildSizeDesign(design, request.definition.code, withImb ? &imb : nullptr);
 
   if (!session.chooseRecords(&request.scope)) return 1;
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "layout/imb_barcode.h"
 #include "printing/batch_session.h"
 
 namespace layout {
@@ -25,8 +26,10 @@ printing::BatchCommandOptions envelopesCommandOptions();
 
 // The design made for a size: an address block in 12-point Arial filling
 // the size's USPS address area, and under it a POSTNET code of the ZIP
-// (printed when the ZIP has 5, 9 or 11 digits). The design's size is set.
-void buildSizeDesign(layout::Design& design, int sizeCode);
+// (printed when the ZIP has 5, 9 or 11 digits), or with imb an Intelligent
+// Mail barcode of those settings instead. The design's size is set.
+void buildSizeDesign(layout::Design& design, int sizeCode,
+                     const layout::ImbSettings* imb = nullptr);
 
 // Runs the command on a session whose program folder is set up, whose
 // address file is open and whose output is chosen. Returns the process's

@@ -68,6 +68,14 @@ constexpr Tool kTools[] = {
     {"FIMTool", "FIM", "FIM Barcode tool", TLPanelState::psFIMBarCode,
      "Draw a box on the envelope to place a Facing Identification Mark; it belongs in the FIM "
      "area at the top edge. Right-click it to choose its type."},
+    {"ImbTool", "Intelligent Mail barcode", "Intelligent Mail barcode tool",
+     TLPanelState::psIMBarCode,
+     "Click on the envelope to place the Intelligent Mail barcode of the record's ZIP code, "
+     "with your mailer ID and a serial number for every envelope; it belongs under the address "
+     "or in the barcode clear zone."},
+    {"BarcodeTool", "Barcode", "Barcode tool", TLPanelState::psBarCode2D,
+     "Draw a box on the envelope to place a QR Code, Data Matrix or Code 128 of a field of the "
+     "record or of a fixed text."},
 };
 
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
@@ -111,6 +119,8 @@ TEnvelopeDesignScreen::TEnvelopeDesignScreen(const EnvelopeDesignContext& contex
       "The envelope at its real size when the zoom shows 100%. Place objects with the tools; "
       "right-click for the commands.");
   panel_->setHelp(context_.help);
+  // The barcode dialogs start from the mailer ID and service type used last.
+  panel_->setSettings(context_.settings);
   panel_->setGridSize(layout::TGridSize::gs4x4);
   panel_->printerFrame = context_.printerFrame;
   panel_->DroppedObjectEvent = [this](const QRect&) { backToSelection(); };

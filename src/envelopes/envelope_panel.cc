@@ -172,6 +172,12 @@ void TEnvelopePanel::CreateObject(const QRect& band) {
       PlaceObject(std::move(o), r);
       break;
     }
+    case TLPanelState::psIMBarCode:
+      placeImbBarcode(r);
+      break;
+    case TLPanelState::psBarCode2D:
+      placeBarcode2D(r);
+      break;
     case TLPanelState::psPointing:
       return;
   }

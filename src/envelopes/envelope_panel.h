@@ -26,6 +26,8 @@ enum class TLPanelState {
   psImage,
   psPostNetBarCode,
   psFIMBarCode,
+  psIMBarCode,
+  psBarCode2D,
 };
 
 // The printer's sheet in screen pixels at zoom 1 (inches times the screen's

@@ -98,9 +98,18 @@ EnvelopeJobEnd EnvelopePrintJob::DoPrint(const EnvelopePrintRequest& request) {
     recorder->setTitle(QStringLiteral("Quillpost"));
     canvas = recorder.get();
   }
+  // Serial numbers (Intelligent Mail barcodes) go on from where the last
+  // printed mailing left them, and are stored again only when this run
+  // printed its envelopes.
+  design_.beginRun(services_.settingsPath);
   const printing::PrintStatusOutcome outcome = hooks_.runStatus(*canvas, run, request.preview);
   printed_ = run.envelopesPrinted();
   const printing::PrintStatusTexts& texts = envelopeStatusTexts();
+  if (!design_.printFailure().isEmpty()) {
+    endLine_ = request.preview ? texts.previewCanceled : texts.printCanceled;
+    ui_.infoBox(design_.printFailure());
+    return EnvelopeJobEnd::Failed;
+  }
   if (outcome.job.failed()) {
     endLine_ = request.preview ? texts.previewFailed : texts.printFailed;
     return EnvelopeJobEnd::Failed;
@@ -109,6 +118,8 @@ EnvelopeJobEnd EnvelopePrintJob::DoPrint(const EnvelopePrintRequest& request) {
     endLine_ = request.preview ? texts.previewCanceled : texts.printCanceled;
     return EnvelopeJobEnd::Aborted;
   }
+  QString error;
+  if (!request.preview && !design_.serials().commit(&error)) ui_.infoBox(error);
   endLine_ =
       outcome.stopped ? texts.previewStopped : (request.preview ? QString() : texts.printCompleted);
   if (request.preview) hooks_.showPreview(recorder->recording());

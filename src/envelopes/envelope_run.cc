@@ -49,6 +49,12 @@ void EnvelopeRun::PrintEnvelope(platform::PrintCanvas& canvas) {
     }
     design_.refreshData();
     design_.printObjects(canvas, offset_.x(), offset_.y());
+    if (!design_.printFailure().isEmpty()) {
+      // An object could not print its piece (its serial numbers ran out):
+      // nothing of the job may go out, as on Cancel.
+      canvas.abortJob();
+      break;
+    }
     ++printed_;
     if (settings_.onlyCurrent) break;
     cursor.next();

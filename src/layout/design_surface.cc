@@ -889,6 +889,33 @@ void TGLabelPanel::setPanelState(TLPanelState s) {
   setCursor(Pointing ? Qt::ArrowCursor : Qt::DragMoveCursor);
 }
 
+void TGBasePanel::placeImbBarcode(const QRect& r) {
+  // The code of the record's ZIP+4 and delivery point, with the mailer ID
+  // and service type last chosen; the barcode keeps its own size.
+  auto o = std::make_unique<TGIMBarCode>();
+  o->loaded();
+  o->setZipCodeField(QStringLiteral("ZIP"));
+  o->setAddressField(QStringLiteral("STREET"));
+  if (settings()) {
+    const ImbSettings d = readImbDefaults(*settings());
+    o->setMailerId(d.mailerId);
+    o->setServiceType(d.serviceType);
+    o->setBarcodeIdentifier(d.barcodeIdentifier);
+  }
+  const QRect at(r.topLeft(), o->boundsRect().size());
+  TGGraphicControl* placed = PlaceObject(std::move(o), at);
+  RefreshData();
+  editPlaced(*placed, ObjectEdit::ImbSettings);
+}
+
+void TGBasePanel::placeBarcode2D(const QRect& r) {
+  auto o = std::make_unique<TGBarCode2D>();
+  o->loaded();
+  TGGraphicControl* placed = PlaceObject(std::move(o), r);
+  editPlaced(*placed, ObjectEdit::BarcodeSettings);
+  RefreshData();
+}
+
 void TGLabelPanel::CreateObject(const QRect& band) {
   QRect r = band.normalized();
   if (r.width() < 25) r.setWidth(50);
@@ -972,33 +999,12 @@ void TGLabelPanel::CreateObject(const QRect& band) {
       RefreshData();
       break;
     }
-    case TLPanelState::psIMBarCode: {
-      // The code of the record's ZIP+4 and delivery point, with the mailer
-      // ID and service type last chosen; the barcode keeps its own size.
-      auto o = std::make_unique<TGIMBarCode>();
-      o->loaded();
-      o->setZipCodeField(QStringLiteral("ZIP"));
-      o->setAddressField(QStringLiteral("STREET"));
-      if (settings()) {
-        const ImbSettings d = readImbDefaults(*settings());
-        o->setMailerId(d.mailerId);
-        o->setServiceType(d.serviceType);
-        o->setBarcodeIdentifier(d.barcodeIdentifier);
-      }
-      const QRect at(r.topLeft(), o->boundsRect().size());
-      TGGraphicControl* placed = PlaceObject(std::move(o), at);
-      RefreshData();
-      editPlaced(*placed, ObjectEdit::ImbSettings);
+    case TLPanelState::psIMBarCode:
+      placeImbBarcode(r);
       break;
-    }
-    case TLPanelState::psBarCode2D: {
-      auto o = std::make_unique<TGBarCode2D>();
-      o->loaded();
-      TGGraphicControl* placed = PlaceObject(std::move(o), r);
-      editPlaced(*placed, ObjectEdit::BarcodeSettings);
-      RefreshData();
+    case TLPanelState::psBarCode2D:
+      placeBarcode2D(r);
       break;
-    }
     case TLPanelState::psRectangle:
     case TLPanelState::psEllipse:
     case TLPanelState::psRoundRectangle: {

@@ -174,6 +174,11 @@ class TGBasePanel : public QWidget, public DesignView {
   // The dialog an object asks for after a tool placed it, in the same undo
   // step as the placing.
   void editPlaced(TGGraphicControl& object, ObjectEdit edit);
+  // The barcode tools: an Intelligent Mail barcode of the record's ZIP+4
+  // and delivery point at its own size with its top left at r's, and a
+  // general barcode in r, each through its settings dialog.
+  void placeImbBarcode(const QRect& r);
+  void placeBarcode2D(const QRect& r);
   // What a kind of surface shows behind its objects (the zones of an
   // envelope), painted over the page and its picture, under the grid and
   // the objects, at the surface's zoom.

@@ -18,6 +18,7 @@
 #include "envelopes/envelope_designs.h"
 #include "labels/pdf_words.h"
 #include "layout/design.h"
+#include "layout/mailer_serials.h"
 #include "layout/text_objects.h"
 #include "platform/scripted_ui.h"
 #include "support/batch_run.h"
@@ -176,6 +177,30 @@ TEST_F(EnvelopeBatchTest, AStoredDesignPrintsAtTheCornerOfThePdfsPagesWhateverTh
   EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// --imb puts an Intelligent Mail barcode under the address of a size's
+// design; every envelope printed uses up one serial of the mailer ID, and
+// the next run goes on from there.
+TEST_F(EnvelopeBatchTest, AnIntelligentMailBarcodeUsesOneSerialPerEnvelope) {
+  const QString settings = data::findFileNoCase(home.path(), "QUILLP.ini");
+  ASSERT_EQ(layout::MailerSerials::storedNext(settings, "123456"), 0);
+  const testsupport::BatchRun one = run({"--size", "20", "--imb", "123456:300", "--current", "1"});
+  ASSERT_EQ(one.exitCode, 0) << one.messages.toStdString();
+  EXPECT_EQ(pages(), "1 pages of 684 x 297");
+  EXPECT_EQ(layout::MailerSerials::storedNext(settings, "123456"), 1);
+  EXPECT_TRUE(pageTexts().value(1).contains(live()[0].last.split(' ').first()));
+
+  const QList<Live> people = live();
+  const QString state = people[0].state;
+  ASSERT_EQ(
+      run({"--size", "20", "--imb", "123456:300:00", "--filter", "STATE='" + state + "'"}).exitCode,
+      0);
+  const qint64 inState =
+      std::count_if(people.begin(), people.end(), [&](const Live& p) { return p.state == state; });
+  EXPECT_EQ(layout::MailerSerials::storedNext(settings, "123456"), 1 + inState);
+  // Another mailer ID counts on its own.
+  EXPECT_EQ(layout::MailerSerials::storedNext(settings, "654321"), 0);
+}
+
 TEST_F(EnvelopeBatchTest, BadArgumentsAndAnUnwritablePdfAreRefused) {
   struct Case {
     QStringList args;
@@ -187,6 +212,9 @@ TEST_F(EnvelopeBatchTest, BadArgumentsAndAnUnwritablePdfAreRefused) {
       {{}, "Give either --design DESCRIPTION or --size CODE."},
       {{"--design", "Nothing like it"}, "No envelope design is called \"Nothing like it\"."},
       {{"--size", "20", "--current", "99999"}, "The address file has no record 99999."},
+      {{"--design", "Party", "--imb", "123456:300"},
+       "--imb goes with --size; a stored design holds its own barcodes."},
+      {{"--size", "20", "--imb", "12345:300"}, "The mailer ID must have 6 or 9 digits."},
   };
   for (const Case& c : cases) {
     QFile::remove(pdf);

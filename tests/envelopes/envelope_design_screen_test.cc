@@ -3,6 +3,7 @@
 // through its tools, switches, Change Size, keys, record buttons, Save and
 // Cancel through designEnvelope.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include "envelopes/envelope_fixture.h"
 #include "layout/barcode_objects.h"
 #include "layout/design_screen_rules.h"
+#include "layout/imb_barcode.h"
 #include "layout/multiline_objects.h"
 #include "layout/shape_objects.h"
 
@@ -192,6 +194,44 @@ TEST_F(EnvelopeDesignScreenTest, EveryToolPlacesItsObjectAndGivesBackTheSelectio
   EXPECT_EQ(panel.objects().size(), std::size(tools) - 1);
   QTest::keyClick(&panel, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(panel.objects().back()->className(), "TGFIMBarCode");
+}
+
+// The barcode tools as the user takes them: each opens its dialog on the
+// object it placed.
+TEST_F(EnvelopeDesignScreenTest, TheBarcodeToolsPlaceTheirObjectsThroughTheirDialogs) {
+  auto s = open();
+  TEnvelopePanel& panel = *s->EnvelopePanel();
+  EXPECT_EQ(child<QToolButton>(*s, "ImbTool")->toolTip(), "Intelligent Mail barcode tool");
+  EXPECT_EQ(child<QToolButton>(*s, "BarcodeTool")->toolTip(), "Barcode tool");
+  steps.add("Intelligent Mail Barcode", [](QDialog& d) {
+    d.findChild<QLineEdit*>("MailerIdEdit")->setText("123456");
+    d.findChild<QLineEdit*>("ServiceTypeEdit")->setText("300");
+    clickButton(d, "OkButton");
+  });
+  clickButton(*s, "ImbTool");
+  EXPECT_EQ(panel.PanelState(), TLPanelState::psIMBarCode);
+  QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(300, 330));
+  EXPECT_TRUE(steps.done());
+  ASSERT_EQ(panel.objects().size(), 1u);
+  auto* imb = dynamic_cast<layout::TGIMBarCode*>(panel.objects()[0].get());
+  ASSERT_NE(imb, nullptr);
+  EXPECT_EQ(imb->mailerId(), "123456");
+  EXPECT_EQ(imb->serviceType(), "300");
+  EXPECT_EQ(imb->zipCodeField(), "ZIP");
+
+  steps.add("Barcode", [](QDialog& d) {
+    auto* source = d.findChild<QComboBox*>("SourceCombo");
+    source->setCurrentIndex(source->findText("Last Name"));
+    clickButton(d, "OkButton");
+  });
+  clickButton(*s, "BarcodeTool");
+  EXPECT_EQ(panel.PanelState(), TLPanelState::psBarCode2D);
+  drag(&panel, QPoint(40, 300), QPoint(120, 380));
+  EXPECT_TRUE(steps.done());
+  ASSERT_EQ(panel.objects().size(), 2u);
+  EXPECT_EQ(panel.objects().back()->className(), "TGBarCode2D");
+  EXPECT_EQ(panel.PanelState(), TLPanelState::psPointing);
+  EXPECT_TRUE(saveShown(*s));
 }
 
 TEST_F(EnvelopeDesignScreenTest, AClickWithoutDraggingMakesA50By15Rectangle) {

@@ -289,7 +289,7 @@ TEST_F(LabelBatchTest, RefusesWhatItCannotPrintWithAMessage) {
     const char* message;
   } cases[] = {
       {{}, 2, "usage: quillpost-batch labels"},
-      {{"envelopes"}, 2, "Unknown command \"envelopes\"."},
+      {{"postcards"}, 2, "Unknown command \"postcards\"."},
       {{"labels", "--copies", "2"}, 2, "Unknown option \"--copies\" for labels."},
       {{"labels", "--file", "SAMPLE.DBF", "--template", "Nothing Like It", "--pdf", "x.pdf"},
        1,
