@@ -29,7 +29,7 @@ class Ui;
 
 namespace letters {
 
-inline constexpr int kLetterDesignHelpContext = 1082;
+inline constexpr int kLetterDesignHelpContext = 1086;
 inline constexpr int kLetterDesignOk = 2;
 inline constexpr int kLetterDesignCancel = -1;
 

@@ -32,7 +32,7 @@ class Help;
 
 namespace letters {
 
-inline constexpr int kLettersScreenHelpContext = 1081;
+inline constexpr int kLettersScreenHelpContext = 1085;
 
 struct LettersScreenHooks {
   // Opens the letter designer on a letter (its description and RTF; isNew:
