@@ -79,6 +79,9 @@ TSelectSpecificLabels::TSelectSpecificLabels(const LabelDefinition& def, const C
   setWindowTitle(QStringLiteral("Labels Print"));
   if (static_cast<int>(cells_.size()) < kCellSelectionSize) cells_.resize(kCellSelectionSize, true);
   auto* layout = new QVBoxLayout(this);
+  setWhatsThis(
+      QStringLiteral("Chooses the labels of the sheet to print on, so that a sheet "
+                     "already partly used can go through the printer again."));
   auto* title = new QLabel(QStringLiteral("Click on the labels to print (red) or skip (white)"));
   layout->addWidget(title);
   picture_ = new SheetPicture(def_, &cells_, this);
@@ -90,6 +93,9 @@ TSelectSpecificLabels::TSelectSpecificLabels(const LabelDefinition& def, const C
   all->setObjectName(QStringLiteral("AllButton"));
   auto* none = new QPushButton(QStringLiteral("&None"), this);
   none->setObjectName(QStringLiteral("NoneButton"));
+  all->setWhatsThis(QStringLiteral("Marks every label of the sheet to be printed on."));
+  none->setWhatsThis(
+      QStringLiteral("Clears every label, so that you can click just the few to print on."));
   buttons->addWidget(all);
   buttons->addWidget(none);
   layout->addLayout(buttons);
@@ -101,6 +107,8 @@ TSelectSpecificLabels::TSelectSpecificLabels(const LabelDefinition& def, const C
   copies_ = new QSpinBox(this);
   copies_->setObjectName(QStringLiteral("CopiesEdit"));
   copies_->setRange(1, 99);
+  copies_->setWhatsThis(
+      QStringLiteral("How many labels each record gets, one after the other (1 to 99)."));
   copies_->setValue(std::clamp(copies, 1, 99));
   grid->addWidget(copiesCaption_, 0, 0);
   grid->addWidget(copies_, 0, 1);
@@ -109,6 +117,7 @@ TSelectSpecificLabels::TSelectSpecificLabels(const LabelDefinition& def, const C
   copies_->setVisible(!presort);
   printerList_ = new QComboBox(this);
   printerList_->setObjectName(QStringLiteral("PrinterList"));
+  printerList_->setWhatsThis(QStringLiteral("The printer the labels go to."));
   if (printers_) {
     printerList_->addItems(printers_->printerNames());
     printerList_->setCurrentIndex(printerList_->findText(printers_->currentPrinter()));
@@ -124,8 +133,11 @@ TSelectSpecificLabels::TSelectSpecificLabels(const LabelDefinition& def, const C
   auto* ok = new QPushButton(QStringLiteral("Ok"), this);
   ok->setObjectName(QStringLiteral("OkButton"));
   ok->setDefault(true);
+  ok->setWhatsThis(QStringLiteral(
+      "Goes on to print, or preview, the marked labels. At least one must be marked."));
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setObjectName(QStringLiteral("CancelButton"));
+  cancel->setWhatsThis(QStringLiteral("Closes this window without printing anything."));
   bottom->addStretch();
   bottom->addWidget(ok);
   bottom->addWidget(cancel);

@@ -102,6 +102,7 @@ TLabelSetupScreen::TLabelSetupScreen(const LabelSetupContext& context, QWidget* 
 
   whatToPrint_ = new QGroupBox(QStringLiteral("What to Print"), this);
   whatToPrint_->setObjectName(QStringLiteral("WhatToPrint"));
+  whatToPrint_->setWhatsThis(QStringLiteral("Which records get a label, and in what order."));
   auto* what = new QVBoxLayout(whatToPrint_);
   rbQAll_ = new QRadioButton(QStringLiteral("All records"), whatToPrint_);
   rbQAll_->setObjectName(QStringLiteral("rbQAll"));
@@ -140,6 +141,7 @@ TLabelSetupScreen::TLabelSetupScreen(const LabelSetupContext& context, QWidget* 
 
   printerPanel_ = new QGroupBox(QStringLiteral("Printer"), this);
   printerPanel_->setObjectName(QStringLiteral("PrinterPanel"));
+  printerPanel_->setWhatsThis(QStringLiteral("The printer the labels go to and its settings."));
   auto* printerBox = new QVBoxLayout(printerPanel_);
   printerList_ = new QComboBox(printerPanel_);
   printerList_->setObjectName(QStringLiteral("PrinterList"));

@@ -18,36 +18,54 @@ TAddressLabelLayoutDialog::TAddressLabelLayoutDialog(const AddressBlockOptions& 
                                                      platform::Help* help, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Address Label Layout"));
-  auto box = [this](const char* caption, const char* name, bool on) {
+  setWhatsThis(QStringLiteral("Chooses which lines of each record the address block prints."));
+  auto box = [this](const char* caption, const char* name, bool on, const char* whatsThis) {
     auto* b = new QCheckBox(QString::fromLatin1(caption), this);
     b->setObjectName(QString::fromLatin1(name));
     b->setChecked(on);
+    b->setWhatsThis(QString::fromLatin1(whatsThis));
     return b;
   };
-  name_ = box("&Name", "UseName", o.useName);
-  title_ = box("&Title", "UseTitle", o.useTitle);
-  company_ = box("&Organization", "UseCompany", o.useCompany);
-  street_ = box("Address &1", "UseStreet", o.useStreet);
-  street2_ = box("Address &2", "UseStreet2", o.useStreet2);
-  cityState_ = box("City + &State", "UseCityState", o.useCityState);
-  zip_ = box("&Zip/Postal code", "UseZip", o.useZip);
-  phone_ = box("&Phone #1", "UsePhone", o.usePhone);
-  country_ = box("&Country", "UseCountry", o.useCountry);
-  upperCase_ = box("&Uppercase", "UpperCase", o.upperCase);
+  name_ = box("&Name", "UseName", o.useName,
+              "Prints the person's name: prefix, first name, middle initial and last name.");
+  title_ = box("&Title", "UseTitle", o.useTitle, "Prints the person's title on its own line.");
+  company_ = box("&Organization", "UseCompany", o.useCompany,
+                 "Prints the organization's name on its own line.");
+  street_ = box("Address &1", "UseStreet", o.useStreet, "Prints the first street address line.");
+  street2_ =
+      box("Address &2", "UseStreet2", o.useStreet2, "Prints the second street address line.");
+  cityState_ = box("City + &State", "UseCityState", o.useCityState,
+                   "Prints the line with the city and the state or province.");
+  zip_ = box("&Zip/Postal code", "UseZip", o.useZip,
+             "Prints the ZIP or postal code, in the place chosen on the right.");
+  phone_ = box("&Phone #1", "UsePhone", o.usePhone, "Prints the first telephone number.");
+  country_ = box("&Country", "UseCountry", o.useCountry, "Prints the country on its own line.");
+  upperCase_ = box("&Uppercase", "UpperCase", o.upperCase,
+                   "Prints the whole address in capital letters, as the post office prefers.");
 
   auto* lines = new QGroupBox(this);
+  lines->setWhatsThis(
+      QStringLiteral("Tick each part of the address the block prints. A part "
+                     "that is empty in a record leaves no empty line."));
   auto* grid = new QVBoxLayout(lines);
   for (QCheckBox* b :
        {name_, title_, company_, street_, street2_, cityState_, zip_, phone_, country_, upperCase_})
     grid->addWidget(b);
 
   auto* places = new QGroupBox(this);
+  places->setWhatsThis(QStringLiteral("Where the ZIP or postal code goes in the address."));
   auto* placeLayout = new QVBoxLayout(places);
   const char* captions[4] = {"&After state", "&Before city", "A&fter country", "B&efore country"};
   const char* names[4] = {"zoAfterState", "zoBeforeCity", "zoAfterCountry", "zoBeforeCountry"};
+  const char* whatsThis[4] = {
+      "Prints the code on the city line, after the state, as in the United States.",
+      "Prints the code on the city line, in front of the city, as in much of Europe.",
+      "Prints the code on the country line, after the country.",
+      "Prints the code on the country line, in front of the country."};
   for (int i = 0; i < 4; ++i) {
     zipPlaces_[i] = new QRadioButton(QString::fromLatin1(captions[i]), places);
     zipPlaces_[i]->setObjectName(QString::fromLatin1(names[i]));
+    zipPlaces_[i]->setWhatsThis(QString::fromLatin1(whatsThis[i]));
     placeLayout->addWidget(zipPlaces_[i]);
   }
   zipPlaces_[static_cast<int>(o.zipOptions)]->setChecked(true);
@@ -100,7 +118,11 @@ TMultiLineTextEditorDialog::TMultiLineTextEditorDialog(const QStringList& lines,
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Multi-line Text Editor"));
   edit_ = new QPlainTextEdit(this);
+  setWhatsThis(QStringLiteral("Changes the lines of text the object prints."));
   edit_->setObjectName("Lines");
+  edit_->setWhatsThis(QStringLiteral(
+      "The lines the object prints, one line here for each line on the label or page. Press "
+      "Enter to start a new line, then Ok to keep them."));
   edit_->setFont(font);
   // One line of the editor is one line of the object.
   edit_->setLineWrapMode(QPlainTextEdit::NoWrap);

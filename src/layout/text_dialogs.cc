@@ -4,11 +4,13 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <limits>
@@ -26,15 +28,21 @@ QDialogButtonBox* okCancelHelp(QDialog* dialog, platform::Help* help, int contex
   QPushButton* ok = box->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
   ok->setObjectName("OkButton");
   ok->setDefault(true);
-  box->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)
-      ->setObjectName("CancelButton");
+  ok->setWhatsThis(QStringLiteral("Closes the window and gives the object what you chose here."));
+  QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  cancel->setObjectName("CancelButton");
+  cancel->setWhatsThis(QStringLiteral("Closes the window and leaves the object as it was."));
   QPushButton* helpButton = box->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
   helpButton->setObjectName("HelpButton");
+  helpButton->setWhatsThis(QStringLiteral("Opens the help page about this window."));
+  auto showHelp = [help, context] {
+    if (help) help->showContext(context);
+  };
+  QObject::connect(helpButton, &QPushButton::clicked, dialog, showHelp);
+  QObject::connect(new QShortcut(QKeySequence(Qt::Key_F1), dialog), &QShortcut::activated, dialog,
+                   showHelp);
   QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  QObject::connect(helpButton, &QPushButton::clicked, dialog, [help, context] {
-    if (help) help->showContext(context);
-  });
   return box;
 }
 
@@ -63,11 +71,13 @@ class SamplePreview : public QWidget {
   TGPLabel& label_;
 };
 
-QComboBox* choices(const QStringList& items, int current, const QString& name) {
+QComboBox* choices(const QStringList& items, int current, const QString& name,
+                   const QString& whatsThis) {
   auto* combo = new QComboBox;
   combo->addItems(items);
   combo->setCurrentIndex(current);
   combo->setObjectName(name);
+  combo->setWhatsThis(whatsThis);
   return combo;
 }
 
@@ -95,15 +105,32 @@ TText3DEffectsDialog::TText3DEffectsDialog(const TGBaseLabel& source, platform::
   s.setColorShadow(source.colorShadow());
   s.setColorHighlight(source.colorHighlight());
 
+  setWhatsThis(
+      QStringLiteral("Gives the text a shadow, a highlight, or both, so that it seems "
+                     "to stand out from the page or to be pressed into it."));
   preview_ = new SamplePreview(s, this);
+  preview_->setObjectName("Sample");
+  preview_->setWhatsThis(
+      QStringLiteral("A sample of the text with the effects chosen below. It "
+                     "changes as soon as you change a setting."));
   auto* form = new QFormLayout;
   auto* shadowDirection = choices({"None", "Right", "Left", "Lower Right", "Lower Left", "Down"},
-                                  static_cast<int>(s.directionShadow()), "ShadowDirection");
-  auto* shadowDepth = choices(depths(), qBound(0, s.depthShadow(), 10), "ShadowDepth");
-  auto* highlightDepth = choices(depths(), qBound(0, s.depthHighlight(), 10), "HighlightDepth");
+                                  static_cast<int>(s.directionShadow()), "ShadowDirection",
+                                  QStringLiteral("The side on which the text casts its shadow. "
+                                                 "None prints no shadow."));
+  auto* shadowDepth =
+      choices(depths(), qBound(0, s.depthShadow(), 10), "ShadowDepth",
+              QStringLiteral("How far, in screen dots, the shadow lies from the text. "
+                             "0 prints no shadow."));
+  auto* highlightDepth =
+      choices(depths(), qBound(0, s.depthHighlight(), 10), "HighlightDepth",
+              QStringLiteral("How far, in screen dots, the highlight lies from the text. "
+                             "0 prints no highlight."));
   auto* highlightDirection =
       choices({"None", "Right", "Left", "Upper Right", "Upper Left", "Up"},
-              static_cast<int>(s.directionHighlight()), "HighlightDirection");
+              static_cast<int>(s.directionHighlight()), "HighlightDirection",
+              QStringLiteral("The side on which a lighter copy of the text shows, as if light "
+                             "fell on it from there. None prints no highlight."));
   form->addRow(QStringLiteral("Shadow Direction"), shadowDirection);
   form->addRow(QStringLiteral("Shadow Depth"), shadowDepth);
   form->addRow(QStringLiteral("Highlight Depth"), highlightDepth);
@@ -128,9 +155,13 @@ TText3DEffectsDialog::TText3DEffectsDialog(const TGBaseLabel& source, platform::
   auto* colors = new QHBoxLayout;
   const char* captions[3] = {"Shadow Color", "Highlight Color", "Font Color"};
   const char* names[3] = {"ShadowColor", "HighlightColor", "FontColor"};
+  const char* whatsThis[3] = {"Opens the colour window to choose the colour of the shadow.",
+                              "Opens the colour window to choose the colour of the highlight.",
+                              "Opens the colour window to choose the colour of the text itself."};
   for (int i = 0; i < 3; ++i) {
     auto* b = new QPushButton(QString::fromLatin1(captions[i]), this);
     b->setObjectName(names[i]);
+    b->setWhatsThis(QString::fromLatin1(whatsThis[i]));
     connect(b, &QPushButton::clicked, this, [this, i] { pickColor(i); });
     colors->addWidget(b);
   }
@@ -186,7 +217,13 @@ TSelectFieldDialog::TSelectFieldDialog(const QStringList& fields, const QString&
                                        platform::Help* help, QWidget* parent)
     : QDialog(parent), list_(new QListWidget(this)) {
   setWindowTitle(QStringLiteral("Select Field"));
+  setWhatsThis(
+      QStringLiteral("Chooses the field of the address file whose value the object "
+                     "prints."));
   list_->setObjectName("FieldList");
+  list_->setWhatsThis(QStringLiteral(
+      "The fields of the address file. Click the one to print and press Ok, or double-click it. "
+      "Each label or page then shows that field's value from its own record."));
   list_->addItems(fields);
   const int at = fields.indexOf(current);
   if (!fields.isEmpty()) list_->setCurrentRow(at >= 0 ? at : 0);
@@ -216,7 +253,11 @@ bool runSelectFieldDialog(const QStringList& fields, QString* chosen, platform::
 TTextDialog::TTextDialog(const QString& text, platform::Help* help, QWidget* parent)
     : QDialog(parent), edit_(new QLineEdit(text, this)) {
   setWindowTitle(QStringLiteral("Text"));
+  setWhatsThis(QStringLiteral("Changes the words the text object prints."));
   edit_->setObjectName("TextEdit");
+  edit_->setWhatsThis(
+      QStringLiteral("The words the object prints, on one line. Type over them "
+                     "and press Ok; every label or page prints the same words."));
   edit_->selectAll();
   auto* prompt = new QLabel(QStringLiteral("Enter Text"), this);
   prompt->setBuddy(edit_);
@@ -246,15 +287,31 @@ TCounterDialog::TCounterDialog(const TGCounterLabel& counter, platform::Help* he
       after_(new QLineEdit(counter.textAfter(), this)),
       zeros_(new QSpinBox(this)) {
   setWindowTitle(QStringLiteral("Counter"));
+  setWhatsThis(
+      QStringLiteral("A counter prints a number that goes up by one from label to "
+                     "label, for example to number tickets or name tags."));
   start_->setObjectName("StartingNumber");
+  start_->setWhatsThis(QStringLiteral("The number the first label prints."));
   start_->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   start_->setValue(counter.startingNumber());
   repeat_->setObjectName("RepeatEach");
+  repeat_->setWhatsThis(QStringLiteral(
+      "How many labels in a row print the same number before it goes up by one. With 2, the "
+      "labels print 1, 1, 2, 2, 3, 3 and so on."));
   repeat_->setRange(1, 999);
   repeat_->setValue(qBound(1, counter.repeatEach(), 999));
   before_->setObjectName("TextBefore");
+  before_->setWhatsThis(
+      QStringLiteral("Words printed just in front of the number, for example "
+                     "\"No. \". Leave it empty to print the number alone."));
   after_->setObjectName("TextAfter");
+  after_->setWhatsThis(
+      QStringLiteral("Words printed just after the number. Leave it empty to "
+                     "print nothing after it."));
   zeros_->setObjectName("LeadingZeros");
+  zeros_->setWhatsThis(QStringLiteral(
+      "Fills the number with zeros in front up to this many digits: with 4, 7 prints as 0007. "
+      "0 prints the number as it is."));
   zeros_->setRange(0, 9);
   zeros_->setValue(qBound(0, counter.leadingZeros(), 9));
   auto* form = new QFormLayout;
@@ -294,7 +351,13 @@ TSymbolSelector::TSymbolSelector(const TGSymbolLabel& symbol, platform::Ui* ui,
       list_(new QListWidget(this)),
       fontButton_(new QPushButton(this)) {
   setWindowTitle(QStringLiteral("Symbol Selector"));
+  setWhatsThis(
+      QStringLiteral("Chooses the symbol, a single character of a font, that the "
+                     "object prints."));
   list_->setObjectName("SymbolList");
+  list_->setWhatsThis(QStringLiteral(
+      "Every character of the chosen font. Click the one to print and press Ok, or double-click "
+      "it."));
   list_->setViewMode(QListView::IconMode);
   list_->setMovement(QListView::Static);
   list_->setResizeMode(QListView::Adjust);
@@ -321,6 +384,9 @@ TSymbolSelector::TSymbolSelector(const TGSymbolLabel& symbol, platform::Ui* ui,
   }
   list_->setCurrentRow(index);
   fontButton_->setObjectName("FontButton");
+  fontButton_->setWhatsThis(QStringLiteral(
+      "Shows the font of the symbols. Click it to choose another font, size or colour; picture "
+      "fonts such as Wingdings hold many useful symbols."));
   connect(fontButton_, &QPushButton::clicked, this, &TSymbolSelector::chooseFont);
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);

@@ -76,6 +76,7 @@ TLetterDesign::TLetterDesign(const LetterDesignContext& context, QWidget* parent
   WPRichText1_->setWhatsThis(QStringLiteral(
       "The letter. Markers such as [Full Name] are replaced by each record's values when the "
       "letter is printed."));
+  WPRichText1_->textEdit()->setWhatsThis(WPRichText1_->whatsThis());
   WPRichText1_->textEdit()->setTabChangesFocus(false);
   WPRichText1_->setPageLayout(platform::PageLayout());
 

@@ -99,6 +99,9 @@ TRTFPreviewForm::TRTFPreviewForm(const QTextDocument& letter, const platform::Pa
   scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
   scrollBox_->setBackgroundRole(QPalette::Dark);
   scrollBox_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  scrollBox_->setWhatsThis(QStringLiteral(
+      "The letter as it will print, filled in with one record's values. Scroll to see the rest "
+      "of the page."));
   panel_ = new QWidget;
   panel_->setObjectName(QStringLiteral("Panel1"));
   panel_->setAutoFillBackground(true);
@@ -115,7 +118,9 @@ TRTFPreviewForm::TRTFPreviewForm(const QTextDocument& letter, const platform::Pa
   for (QWidget* w : {static_cast<QWidget*>(panel_), static_cast<QWidget*>(paintBox_)}) {
     w->setCursor(platform::magnifyCursor());
     w->installEventFilter(this);
-    w->setWhatsThis(QStringLiteral("Click to zoom in; click with the right button to zoom out."));
+    w->setWhatsThis(
+        QStringLiteral("The page as it will print for the record shown. Click to zoom in; click "
+                       "with the right button to zoom out."));
   }
 
   auto* bar = new QHBoxLayout;
@@ -126,25 +131,33 @@ TRTFPreviewForm::TRTFPreviewForm(const QTextDocument& letter, const platform::Pa
   bar->addWidget(ok);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   auto tool = [this, bar](const QString& name, const QString& text, const QString& tip,
-                          void (TRTFPreviewForm::*slot)()) {
+                          const QString& whatsThis, void (TRTFPreviewForm::*slot)()) {
     auto* b = new QToolButton(this);
     b->setObjectName(name);
     b->setText(text);
     b->setToolTip(tip);
-    b->setWhatsThis(tip);
+    b->setWhatsThis(whatsThis);
     bar->addWidget(b);
     connect(b, &QToolButton::clicked, this, slot);
   };
-  tool("sbZoomIn", "+", "Zoom in", &TRTFPreviewForm::sbZoomInClick);
-  tool("sbZoomOut", "-", "Zoom out", &TRTFPreviewForm::sbZoomOutClick);
-  tool("sbZoomPageWidth", "Width", "Fit the page's width", &TRTFPreviewForm::sbZoomPageWidthClick);
-  tool("sbZoomPage", "Page", "Fit the whole page", &TRTFPreviewForm::sbZoomPageClick);
-  tool("sbPrevPage", "<", "Previous page", &TRTFPreviewForm::sbPrevPageClick);
-  tool("sbNextPage", ">", "Next page", &TRTFPreviewForm::sbNextPageClick);
-  tool("bFirst", "|<<", "First record", &TRTFPreviewForm::bFirstClick);
-  tool("bPrev", "<<", "Previous record", &TRTFPreviewForm::bPrevClick);
-  tool("bNext", ">>", "Next record", &TRTFPreviewForm::bNextClick);
-  tool("bLast", ">>|", "Last record", &TRTFPreviewForm::bLastClick);
+  tool("sbZoomIn", "+", "Zoom in", "Shows the page larger.", &TRTFPreviewForm::sbZoomInClick);
+  tool("sbZoomOut", "-", "Zoom out", "Shows the page smaller.", &TRTFPreviewForm::sbZoomOutClick);
+  tool("sbZoomPageWidth", "Width", "Fit the page's width", "Makes the page as wide as the window.",
+       &TRTFPreviewForm::sbZoomPageWidthClick);
+  tool("sbZoomPage", "Page", "Fit the whole page", "Shows the whole page in the window.",
+       &TRTFPreviewForm::sbZoomPageClick);
+  tool("sbPrevPage", "<", "Previous page", "Goes to the previous page of the letter.",
+       &TRTFPreviewForm::sbPrevPageClick);
+  tool("sbNextPage", ">", "Next page", "Goes to the next page of the letter.",
+       &TRTFPreviewForm::sbNextPageClick);
+  tool("bFirst", "|<<", "First record", "Fills the letter in with the first record's values.",
+       &TRTFPreviewForm::bFirstClick);
+  tool("bPrev", "<<", "Previous record", "Fills the letter in with the previous record's values.",
+       &TRTFPreviewForm::bPrevClick);
+  tool("bNext", ">>", "Next record", "Fills the letter in with the next record's values.",
+       &TRTFPreviewForm::bNextClick);
+  tool("bLast", ">>|", "Last record", "Fills the letter in with the last record's values.",
+       &TRTFPreviewForm::bLastClick);
   const platform::HelpButtons helpButtons = platform::makeHelpButtons(
       this, help, kLetterPreviewHelpContext, QStringLiteral("Opens help on the letter preview."));
   bar->addWidget(helpButtons.help);

@@ -26,7 +26,7 @@ class Ui;
 
 namespace letters {
 
-inline constexpr int kLetterPreviewHelpContext = 1084;
+inline constexpr int kLetterPreviewHelpContext = 1088;
 
 class LetterPreviewPaging {
  public:

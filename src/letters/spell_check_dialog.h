@@ -23,7 +23,7 @@ class Ui;
 
 namespace letters {
 
-inline constexpr int kSpellCheckHelpContext = 1083;
+inline constexpr int kSpellCheckHelpContext = 1087;
 
 class TSpellCheckDialog : public QDialog {
   Q_OBJECT

@@ -118,6 +118,9 @@ TAddressQueryForm::TAddressQueryForm(const RecordView& view, const QueryFormTarg
 
   auto* area = new QWidget(this);
   area->setObjectName("BoxArea");
+  area->setWhatsThis(
+      "The boxes where you type what the records to show must hold, each in the "
+      "place of its field on the record page.");
   for (int i = 0; i < data::kFilterCriterionCount; ++i) {
     auto* box = new QLineEdit(area);
     box->setObjectName(data::kFilterCriteria[i].box);

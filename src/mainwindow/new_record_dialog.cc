@@ -4,9 +4,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "platform/help.h"
@@ -91,9 +93,11 @@ TGetFirstLastZip::TGetFirstLastZip(const NewRecordAsk& ask, platform::Help* help
   }
   connect(okButton_, &QPushButton::clicked, this, &TGetFirstLastZip::accept);
   connect(cancel, &QPushButton::clicked, this, &TGetFirstLastZip::reject);
-  connect(helpButton, &QPushButton::clicked, this, [this] {
+  auto showHelp = [this] {
     if (help_) help_->showContext(kHelpContext);
-  });
+  };
+  connect(helpButton, &QPushButton::clicked, this, showHelp);
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
 
   setFixedSize(sizeHint());
 }

@@ -95,6 +95,9 @@ RecordView::RecordView(QWidget* parent) : QWidget(parent) {
 
   auto* namePanel = new QWidget(this);
   namePanel->setObjectName("NamePanel");
+  namePanel->setWhatsThis(
+      "The name of the person the record is about, with the title and "
+      "organization.");
   auto* nameGrid = new QGridLayout(namePanel);
   int i = 0;
   for (const EditorDef& d : kNamePanel) {
@@ -111,6 +114,7 @@ RecordView::RecordView(QWidget* parent) : QWidget(parent) {
   pages_ = new QStackedWidget(this);
   auto* mainPage = new QWidget(pages_);
   mainPage->setObjectName("MainPage");
+  mainPage->setWhatsThis("The address, telephone numbers and other details of the record.");
   auto* grid = new QGridLayout(mainPage);
   int row = 0;
   for (const EditorDef& d : kMainPage) {
@@ -151,6 +155,7 @@ RecordView::RecordView(QWidget* parent) : QWidget(parent) {
 
   auto* memoPage = new QWidget(pages_);
   memoPage->setObjectName("MemoPage");
+  memoPage->setWhatsThis("The record's notes, and a search through the notes of every record.");
   auto* memoLayout = new QVBoxLayout(memoPage);
   memo_ = new MemoEditor(memoPage);
   memo_->setObjectName("Memo");

@@ -4,13 +4,20 @@ namespace mainwindow {
 
 const QList<SortOrder>& sortOrders() {
   static const QList<SortOrder> orders = {
-      {"&Last Name", "Last Name", "LNAME"}, {"&First Name", "First Name", "FNAME"},
-      {"&Title", "Title", "TITLE"},         {"&Organization", "Organization", "ORG"},
-      {"&Street", "Street", "STREET"},      {"&City", "City", "CITY"},
-      {"&State", "State", "STATE"},         {"&Zip", "Zip", "ZIP"},
-      {"&Country", "Country", "COUNTRY"},   {"&Phone", "Phone", "PHONE"},
-      {"&E-mail", "E-mail", "EMAIL"},       {"&Fax", "Fax", "FAX"},
-      {"&Date", "Date", "DATE"},            {"&Codes", "Codes", "CODES"},
+      {"&Last Name", "Last Name", "LNAME"},
+      {"&First Name", "First Name", "FNAME"},
+      {"&Title", "Title", "TITLE"},
+      {"&Organization", "Organization", "ORG"},
+      {"&Street", "Street", "STREET"},
+      {"&City", "City", "CITY"},
+      {"&State", "State", "STATE"},
+      {"&Zip", "Zip", "ZIP"},
+      {"&Country", "Country", "COUNTRY"},
+      {"&Phone", "Phone", "PHONE"},
+      {"&E-mail", "E-mail", "EMAIL"},
+      {"&Fax", "Fax", "FAX"},
+      {"&Date", "Date", "DATE"},
+      {"&Codes", "Codes", "CODES"},
   };
   return orders;
 }

@@ -36,7 +36,6 @@ namespace mainwindow {
 
 namespace {
 
-constexpr int kMainHelpContext = 1029;
 const char* kNotYet = "Not available yet";
 
 }  // namespace
@@ -61,10 +60,19 @@ TAddressMain::TAddressMain(const MainWindowServices& services, QWidget* parent)
   auto* layout = new QVBoxLayout(central);
   auto* top = new QWidget(central);
   top->setObjectName("TopBar");
+  top->setWhatsThis(
+      "Buttons to print labels, letters, envelopes and reports, and to look "
+      "through the address file.");
   auto* bottom = new QWidget(central);
   bottom->setObjectName("BottomBar");
+  bottom->setWhatsThis(
+      "Buttons to move from record to record and to add, change, save or "
+      "delete records.");
   view_ = new RecordView(central);
   view_->setObjectName("MainPanel");
+  view_->setWhatsThis(
+      "The record shown: its name and address on the first page, its notes on "
+      "the Memo page. Click Edit to change it.");
   noData_ = new QLabel(central);
   noData_->setObjectName("NoDataPanel");
   noData_->setAlignment(Qt::AlignCenter);
@@ -196,6 +204,7 @@ void TAddressMain::buildMenus() {
     QAction* a = sortMenu_->addAction(o.caption);
     a->setObjectName(QString("mnuSort") + o.tag);
     a->setCheckable(true);
+    a->setWhatsThis(QString("Shows the records in order of %1.").arg(o.name));
     sortActions_[o.name] = a;
     const QString name = o.name;
     connect(a, &QAction::triggered, this, [this, name] {
@@ -238,6 +247,9 @@ void TAddressMain::buildMenus() {
       {"mnuSearch", "Finds a record by the start of its key in a sort order."},
       {"mnuImportDBF", "Adds the records of another DBF table to this file."},
       {"mnuImportASCII", "Adds records from a comma-separated text file."},
+      {"Importfrom", "Adds the records of an address file of Quillpost 1.x to this file."},
+      {"mnuImportFromQuillpost2xFile",
+       "Adds the records of an address file of Quillpost 2.x to this file."},
       {"CopyRecordsOutMnu", "Copies the records in view to a DBF or text file."},
       {"mnuSetFilter", "Shows only the records that match the criteria you type."},
       {"mnuClearFilter", "Shows every record again."},
@@ -258,6 +270,21 @@ void TAddressMain::buildMenus() {
       {"mnuDelete", "Deletes the record shown."},
       {"ToClipboard1", "Copies the record as text, to paste it into other programs."},
       {"mnuClone", "Adds a copy of the record shown, without its tag."},
+      {"Undotyping1", "Takes back what you typed last in the box you are in."},
+      {"Cut1", "Moves the selected text of the box you are in to the clipboard."},
+      {"Copy1", "Copies the selected text of the box you are in to the clipboard."},
+      {"Paste1", "Puts the text from the clipboard into the box you are in."},
+      {"mnuCountZip", "Counts the records of each ZIP code, to print or preview the counts."},
+      {"mnuCheckStateZip",
+       "Finds records whose state and ZIP code do not belong together, so that you can correct "
+       "them."},
+      {"mnuCheckDuplicates",
+       "Finds records that may be the same address twice, so that you can correct or delete "
+       "them."},
+      {"mnuConvertCase",
+       "Changes the capitals of the fields you choose, for example JONES to Jones."},
+      {"mnuDeleteRecords", "Deletes many records of the address file in one run."},
+      {"mnuSearchReplace", "Replaces a value of one field by another in many records at once."},
       {"mnuPrintLabels", "Prints mailing labels (Ctrl+L)."},
       {"mnuPrintLetters", "Prints form letters (Ctrl+T)."},
       {"mnuPrintEnvelopes", "Prints envelopes (Ctrl+E)."},
@@ -596,6 +623,7 @@ void TAddressMain::updateMenuMruList() {
   for (const QString& path : getMruList(settings())) {
     // A path is shown as it is: an "&" in it is a character, not an access key.
     QAction* a = fileMenu_->addAction(QString(path).replace("&", "&&"));
+    a->setWhatsThis("Opens this address file again.");
     a->setObjectName("MRUItem");
     connect(a, &QAction::triggered, this, [this, path] { mruItemClick(path); });
     mruActions_ << a;

@@ -42,6 +42,8 @@ struct MainWindowServices {
   QString shareFolder;    // program data shipped with the program, ends in "/"
 };
 
+inline constexpr int kMainHelpContext = 1029;
+
 class TAddressMain : public QMainWindow {
   Q_OBJECT
  public:

@@ -59,15 +59,33 @@ QDoubleSpinBox* inchBox(double max, double value) {
 PageSettingsDialog::PageSettingsDialog(const PageLayout& page, QWidget* parent)
     : QDialog(parent), original_(page) {
   setWindowTitle(QStringLiteral("Page Settings"));
+  setWhatsThis(
+      QStringLiteral("The size of the paper the letter is printed on and the empty "
+                     "margins around its text."));
   paper_ = new QComboBox;
   for (const Paper& p : kPapers) paper_->addItem(QString::fromLatin1(p.name));
   paper_->addItem(kCustom);
+  paper_->setWhatsThis(QStringLiteral(
+      "The paper size. Choosing one fills in its width and height; Custom keeps the width and "
+      "height you type."));
   width_ = inchBox(100, inches(page.paperWidth));
+  width_->setWhatsThis(QStringLiteral("The width of the paper, in inches."));
   height_ = inchBox(100, inches(page.paperHeight));
+  height_->setWhatsThis(QStringLiteral("The height of the paper, in inches."));
   left_ = inchBox(50, inches(page.marginLeft));
+  left_->setWhatsThis(
+      QStringLiteral("The empty space between the paper's left edge and the "
+                     "text, in inches."));
   right_ = inchBox(50, inches(page.marginRight));
+  right_->setWhatsThis(
+      QStringLiteral("The empty space between the text and the paper's right "
+                     "edge, in inches."));
   top_ = inchBox(50, inches(page.marginTop));
+  top_->setWhatsThis(QStringLiteral("The empty space above the text on every page, in inches."));
   bottom_ = inchBox(50, inches(page.marginBottom));
+  bottom_->setWhatsThis(
+      QStringLiteral("The empty space below the text on every page, in "
+                     "inches."));
   problemLabel_ = new QLabel;
   problemLabel_->setStyleSheet(QStringLiteral("color: red"));
 
@@ -80,6 +98,11 @@ PageSettingsDialog::PageSettingsDialog(const PageLayout& page, QWidget* parent)
   form->addRow(QStringLiteral("&Top margin:"), top_);
   form->addRow(QStringLiteral("&Bottom margin:"), bottom_);
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons_->button(QDialogButtonBox::Ok)
+      ->setWhatsThis(QStringLiteral("Gives the letter this paper and these margins. It cannot "
+                                    "be pressed while the red note says what is wrong."));
+  buttons_->button(QDialogButtonBox::Cancel)
+      ->setWhatsThis(QStringLiteral("Closes the window and leaves the page as it was."));
   connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);

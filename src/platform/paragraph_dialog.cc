@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -58,9 +59,13 @@ QTextBlockFormat ParagraphSettings::appliedTo(QTextBlockFormat format) const {
 ParagraphDialog::ParagraphDialog(const ParagraphSettings& s, QWidget* parent)
     : QDialog(parent), original_(s) {
   setWindowTitle(QStringLiteral("Paragraph Settings"));
+  setWhatsThis(
+      QStringLiteral("How far the paragraph at the cursor is indented and how much "
+                     "space it has around its lines."));
   const QString pt = QStringLiteral(" pt");
   units_ = new QComboBox;
   units_->addItems({QStringLiteral("Inches"), QStringLiteral("Centimetres")});
+  units_->setWhatsThis(QStringLiteral("Shows the indents below in inches or in centimetres."));
   // Indents are shown in inches or centimetres and kept in points; a first
   // line may hang out to the left of the paragraph. The ranges hold 25 cm.
   firstLine_ = lengthBox(-25, 25, 2, 0.05, QString(), s.firstLineIndent / 72.0);
@@ -70,6 +75,20 @@ ParagraphDialog::ParagraphDialog(const ParagraphSettings& s, QWidget* parent)
   after_ = lengthBox(0, 1000, 1, 1, pt, s.spaceAfter);
   lineHeight_ = lengthBox(0, 1000, 1, 1, pt, s.lineHeight);
   lineHeight_->setSpecialValueText(QStringLiteral("Automatic"));
+  firstLine_->setWhatsThis(QStringLiteral(
+      "How much further in the first line starts than the rest of the paragraph. A value below "
+      "zero lets the first line stick out to the left, as in a numbered list."));
+  left_->setWhatsThis(QStringLiteral("The space between the left margin and the paragraph."));
+  right_->setWhatsThis(QStringLiteral("The space between the paragraph and the right margin."));
+  before_->setWhatsThis(
+      QStringLiteral("Empty space above the paragraph, in points (72 points "
+                     "make an inch)."));
+  after_->setWhatsThis(
+      QStringLiteral("Empty space below the paragraph, in points (72 points "
+                     "make an inch)."));
+  lineHeight_->setWhatsThis(QStringLiteral(
+      "The height of each line, in points. Automatic makes each line as high as its largest "
+      "letters need."));
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("&Units:"), units_);
@@ -80,6 +99,10 @@ ParagraphDialog::ParagraphDialog(const ParagraphSettings& s, QWidget* parent)
   form->addRow(QStringLiteral("Space &after:"), after_);
   form->addRow(QStringLiteral("Line &height:"), lineHeight_);
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons_->button(QDialogButtonBox::Ok)
+      ->setWhatsThis(QStringLiteral("Gives the paragraph these settings."));
+  buttons_->button(QDialogButtonBox::Cancel)
+      ->setWhatsThis(QStringLiteral("Closes the window and leaves the paragraph as it was."));
   connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);

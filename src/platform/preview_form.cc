@@ -62,6 +62,9 @@ TPreviewForm::TPreviewForm(std::shared_ptr<const Recording> recording, QWidget* 
 
   scroll_ = new QScrollArea(this);
   scroll_->setObjectName("ScrollBox");
+  scroll_->setWhatsThis(
+      "The page as it will print. Scroll, or use the Up and Down keys, to see "
+      "the rest of it.");
   scroll_->setAlignment(Qt::AlignCenter);
   scroll_->setBackgroundRole(QPalette::Dark);
   scroll_->setFocusPolicy(Qt::NoFocus);

@@ -28,12 +28,18 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
   auto* searchButton = new QPushButton(QStringLiteral("&Search"), this);
   auto* backButton = new QPushButton(QStringLiteral("&Back"), this);
   auto* forwardButton = new QPushButton(QStringLiteral("&Forward"), this);
+  contentsButton->setWhatsThis(
+      QStringLiteral("Shows the list of every help page and opens the first one."));
+  searchButton->setWhatsThis(QStringLiteral("Shows the search, where you find pages by words."));
+  backButton->setWhatsThis(QStringLiteral("Goes back to the page you read before this one."));
+  forwardButton->setWhatsThis(QStringLiteral("Goes forward again to the page you left with Back."));
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {contentsButton, searchButton, backButton, forwardButton})
     buttons->addWidget(b);
   buttons->addStretch();
 
   contents_ = new QListWidget;
+  contents_->setWhatsThis(QStringLiteral("Every help page. Click one to read it."));
   // The contents page first, then the index's pages in its order.
   QStringList listed;
   auto addPage = [&](const QString& page, const QString& title) {
@@ -47,8 +53,13 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
 
   searchBox_ = new QLineEdit;
   searchBox_->setPlaceholderText(QStringLiteral("Words to find"));
+  searchBox_->setWhatsThis(QStringLiteral(
+      "Type the words you are looking for, then press Enter. Pages holding every word are "
+      "listed below; capitals do not matter."));
   auto* findButton = new QPushButton(QStringLiteral("&Find"));
+  findButton->setWhatsThis(QStringLiteral("Lists the pages that hold every word typed beside."));
   results_ = new QListWidget;
+  results_->setWhatsThis(QStringLiteral("The pages found. Click one to read it."));
   auto* searchPane = new QWidget;
   auto* searchLayout = new QVBoxLayout(searchPane);
   auto* searchRow = new QHBoxLayout;
@@ -58,10 +69,14 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
   searchLayout->addWidget(results_);
 
   tabs_ = new QTabWidget;
+  tabs_->setWhatsThis(QStringLiteral(
+      "Contents lists every page; Search finds the pages that hold the words you type."));
   tabs_->addTab(contents_, QStringLiteral("Contents"));
   tabs_->addTab(searchPane, QStringLiteral("Search"));
 
   browser_ = new QTextBrowser;
+  browser_->setWhatsThis(
+      QStringLiteral("The help page. Click an underlined link to open the page it names."));
   browser_->setSearchPaths({folder_});
   browser_->setOpenExternalLinks(true);
 

@@ -84,6 +84,11 @@ RichTextEditor::RichTextEditor(QWidget* parent) : QWidget(parent) {
   edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   edit_->installEventFilter(this);
+  edit_->setWhatsThis(QStringLiteral(
+      "The text. Type here; select words with the mouse, or with Shift and the arrow keys, to "
+      "change their font, size, colour or style with the buttons above."));
+  ruler_->setWhatsThis(QStringLiteral(
+      "A ruler in inches across the text, with the indents of the paragraph at the cursor."));
   buildToolBar();
   sizeBox_->lineEdit()->installEventFilter(this);
 
@@ -130,6 +135,9 @@ QAction* RichTextEditor::action(Command command) const {
 void RichTextEditor::buildToolBar() {
   fontBox_ = new QFontComboBox(toolBar_);
   fontBox_->setToolTip(QStringLiteral("Font"));
+  fontBox_->setWhatsThis(QStringLiteral(
+      "The font of the selected text, or of what you type next. Pick a font from the list or "
+      "type its name and press Enter."));
   fontBox_->setEditable(true);
   toolBar_->addWidget(fontBox_);
   // A name is taken when picked from the list or typed and entered, never
@@ -142,6 +150,9 @@ void RichTextEditor::buildToolBar() {
 
   sizeBox_ = new QComboBox(toolBar_);
   sizeBox_->setToolTip(QStringLiteral("Font Size"));
+  sizeBox_->setWhatsThis(QStringLiteral(
+      "The size of the selected text, or of what you type next, in points (72 points make an "
+      "inch). Pick a size or type one and press Enter."));
   sizeBox_->setEditable(true);
   for (int size : kSizes) sizeBox_->addItem(QString::number(size));
   sizeBox_->setValidator(new QIntValidator(kMinFontSize, kMaxFontSize, sizeBox_));
@@ -151,9 +162,11 @@ void RichTextEditor::buildToolBar() {
   // take sizes it lacks, so Return is watched on the line itself).
   connect(sizeBox_, &QComboBox::textActivated, this, &RichTextEditor::applySize);
 
-  auto add = [this](const QString& text, const QString& shortcut = QString()) {
+  auto add = [this](const QString& text, const QString& whatsThis,
+                    const QString& shortcut = QString()) {
     auto* a = new QAction(text, this);
     a->setToolTip(QString(text).remove('&'));
+    a->setWhatsThis(whatsThis);
     if (!shortcut.isEmpty()) a->setShortcut(QKeySequence(shortcut));
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(a);
@@ -161,18 +174,33 @@ void RichTextEditor::buildToolBar() {
     actions_.push_back(a);
     return a;
   };
-  QAction* fontColor = add(QStringLiteral("Font Color"));
+  QAction* fontColor =
+      add(QStringLiteral("Font Color"),
+          QStringLiteral("Opens the colour window to choose the colour of the selected text."));
   fontColor->setIcon(colorIcon(QStringLiteral("A"), Qt::black));
-  QAction* background = add(QStringLiteral("Background Color"));
+  QAction* background =
+      add(QStringLiteral("Background Color"),
+          QStringLiteral("Opens the colour window to choose a colour behind the selected text, "
+                         "as if marked with a highlighter pen."));
   background->setIcon(colorIcon(QStringLiteral("ab"), Qt::yellow));
   connect(fontColor, &QAction::triggered, this, [this] { pickColor(false); });
   connect(background, &QAction::triggered, this, [this] { pickColor(true); });
   toolBar_->addSeparator();
 
-  QAction* normal = add(QStringLiteral("Normal"));
-  QAction* bold = add(QStringLiteral("Bold"), QStringLiteral("Ctrl+B"));
-  QAction* italic = add(QStringLiteral("Italic"), QStringLiteral("Ctrl+I"));
-  QAction* underline = add(QStringLiteral("Underline"), QStringLiteral("Ctrl+U"));
+  QAction* normal =
+      add(QStringLiteral("Normal"),
+          QStringLiteral("Takes bold, italic and underlining off the selected text."));
+  QAction* bold = add(QStringLiteral("Bold"),
+                      QStringLiteral("Makes the selected text bold, or plain again (Ctrl+B)."),
+                      QStringLiteral("Ctrl+B"));
+  QAction* italic =
+      add(QStringLiteral("Italic"),
+          QStringLiteral("Makes the selected text italic, or upright again (Ctrl+I)."),
+          QStringLiteral("Ctrl+I"));
+  QAction* underline =
+      add(QStringLiteral("Underline"),
+          QStringLiteral("Underlines the selected text, or takes the line off (Ctrl+U)."),
+          QStringLiteral("Ctrl+U"));
   for (QAction* a : {bold, italic, underline}) a->setCheckable(true);
   connect(normal, &QAction::triggered, this, [this] {
     QTextCharFormat f;
@@ -200,25 +228,38 @@ void RichTextEditor::buildToolBar() {
   toolBar_->addSeparator();
 
   auto* alignments = new QActionGroup(this);
-  const std::pair<QString, Qt::Alignment> aligns[] = {
-      {QStringLiteral("Left"), Qt::AlignLeft | Qt::AlignAbsolute},
-      {QStringLiteral("Right"), Qt::AlignRight | Qt::AlignAbsolute},
-      {QStringLiteral("Justified"), Qt::AlignJustify},
-      {QStringLiteral("Center"), Qt::AlignHCenter}};
-  for (const auto& entry : aligns) {
-    // A plain copy for the lambda: clang before 16 cannot capture a
-    // structured binding.
-    const Qt::Alignment alignment = entry.second;
-    QAction* a = add(entry.first);
+  struct Align {
+    QString text;
+    Qt::Alignment alignment;
+    QString whatsThis;
+  };
+  const Align aligns[] = {
+      {QStringLiteral("Left"), Qt::AlignLeft | Qt::AlignAbsolute,
+       QStringLiteral("Lines the paragraph up on the left margin.")},
+      {QStringLiteral("Right"), Qt::AlignRight | Qt::AlignAbsolute,
+       QStringLiteral("Lines the paragraph up on the right margin.")},
+      {QStringLiteral("Justified"), Qt::AlignJustify,
+       QStringLiteral("Spreads the paragraph's lines so that they line up on both margins.")},
+      {QStringLiteral("Center"), Qt::AlignHCenter,
+       QStringLiteral("Centres each line of the paragraph between the margins.")}};
+  for (const Align& entry : aligns) {
+    const Qt::Alignment alignment = entry.alignment;
+    QAction* a = add(entry.text, entry.whatsThis);
     a->setCheckable(true);
     alignments->addAction(a);
     connect(a, &QAction::triggered, this, [this, alignment] { setAlignment(alignment); });
   }
   toolBar_->addSeparator();
 
-  connect(add(QStringLiteral("Copy")), &QAction::triggered, edit_, &QTextEdit::copy);
-  connect(add(QStringLiteral("Cut")), &QAction::triggered, edit_, &QTextEdit::cut);
-  connect(add(QStringLiteral("Paste")), &QAction::triggered, edit_, &QTextEdit::paste);
+  connect(add(QStringLiteral("Copy"),
+              QStringLiteral("Copies the selected text to the clipboard (Ctrl+C).")),
+          &QAction::triggered, edit_, &QTextEdit::copy);
+  connect(add(QStringLiteral("Cut"),
+              QStringLiteral("Moves the selected text to the clipboard (Ctrl+X).")),
+          &QAction::triggered, edit_, &QTextEdit::cut);
+  connect(add(QStringLiteral("Paste"),
+              QStringLiteral("Puts the text from the clipboard where the cursor is (Ctrl+V).")),
+          &QAction::triggered, edit_, &QTextEdit::paste);
 }
 
 void RichTextEditor::applyFontName(const QString& text) {

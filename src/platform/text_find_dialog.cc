@@ -66,18 +66,38 @@ int TextFinder::replaceAll(const QString& text, const QString& with,
 TextFindDialog::TextFindDialog(QTextEdit& edit, bool replace, QWidget* parent)
     : QDialog(parent), finder_(edit) {
   setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
+  setWhatsThis(replace ? QStringLiteral("Finds words in the letter and changes them.")
+                       : QStringLiteral("Finds words in the letter."));
   find_ = new QLineEdit;
+  find_->setObjectName("FindWhat");
+  find_->setWhatsThis(QStringLiteral("The words to look for in the letter."));
   matchCase_ = new QCheckBox(QStringLiteral("Match &case"));
+  matchCase_->setObjectName("MatchCase");
+  matchCase_->setWhatsThis(QStringLiteral(
+      "Ticked, only text with the same capital and small letters is found: \"Smith\" but not "
+      "\"SMITH\". Unticked, capitals do not matter."));
   wholeWords_ = new QCheckBox(QStringLiteral("&Whole words only"));
+  wholeWords_->setObjectName("WholeWords");
+  wholeWords_->setWhatsThis(QStringLiteral(
+      "Ticked, only whole words are found: \"art\" finds \"art\" but not \"party\"."));
   findNext_ = new QPushButton(QStringLiteral("&Find Next"));
+  findNext_->setObjectName("FindNext");
+  findNext_->setWhatsThis(QStringLiteral(
+      "Selects the next place after the cursor where the words are. At the end of the letter "
+      "it goes on from the top."));
   findNext_->setDefault(true);
   status_ = new QLabel;
   auto* close = new QPushButton(QStringLiteral("Close"));
+  close->setObjectName("Close");
+  close->setWhatsThis(QStringLiteral("Closes this window. The letter keeps every change made."));
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Fi&nd what:"), find_);
   if (replace) {
     with_ = new QLineEdit;
+    with_->setObjectName("ReplaceWith");
+    with_->setWhatsThis(QStringLiteral(
+        "The words that take the place of the ones found. Leave it empty to remove them."));
     form->addRow(QStringLiteral("Re&place with:"), with_);
   }
   form->addRow(matchCase_);
@@ -86,7 +106,13 @@ TextFindDialog::TextFindDialog(QTextEdit& edit, bool replace, QWidget* parent)
   buttons->addWidget(findNext_);
   if (replace) {
     replace_ = new QPushButton(QStringLiteral("&Replace"));
+    replace_->setObjectName("Replace");
+    replace_->setWhatsThis(QStringLiteral(
+        "Changes the selected match to the replacement, then selects the next match."));
     replaceAll_ = new QPushButton(QStringLiteral("Replace &All"));
+    replaceAll_->setObjectName("ReplaceAll");
+    replaceAll_->setWhatsThis(QStringLiteral(
+        "Changes every match in the whole letter at once and tells how many were changed."));
     buttons->addWidget(replace_);
     buttons->addWidget(replaceAll_);
     connect(replace_, &QPushButton::clicked, this, &TextFindDialog::replaceClicked);

@@ -24,6 +24,16 @@ TPrintStatus::TPrintStatus(platform::PrintCanvas& canvas, bool preview,
   button_ = new QPushButton(preview ? QStringLiteral("Stop") : QStringLiteral("Cancel"), this);
   button_->setObjectName(QStringLiteral("CancelButton"));
   layout->addWidget(button_, 0, Qt::AlignCenter);
+  setWhatsThis(preview ? QStringLiteral("Shows how far the pages for the preview are prepared.")
+                       : QStringLiteral("Shows how far printing has come."));
+  status_->setWhatsThis(QStringLiteral("The page being prepared and the record it is on."));
+  button_->setWhatsThis(
+      preview ? QStringLiteral("Stops preparing pages; the pages made so far are kept for the "
+                               "preview. When the work is done the button reads Ok and closes "
+                               "this window.")
+              : QStringLiteral("Asks whether to stop printing; pages already sent to the "
+                               "printer may still come out. When the work is done the button "
+                               "reads Ok and closes this window."));
   connect(button_, &QPushButton::clicked, this, &TPrintStatus::buttonClick);
 }
 

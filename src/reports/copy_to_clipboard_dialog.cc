@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "platform/help.h"
@@ -48,9 +50,11 @@ TCopyToClipBoard::TCopyToClipBoard(platform::Help* help, QWidget* parent)
 
   connect(ok, &QPushButton::clicked, this, [this] { done(kOk); });
   connect(cancel, &QPushButton::clicked, this, &TCopyToClipBoard::reject);
-  connect(helpButton, &QPushButton::clicked, this, [this] {
+  auto showHelp = [this] {
     if (help_) help_->showContext(kHelpContext);
-  });
+  };
+  connect(helpButton, &QPushButton::clicked, this, showHelp);
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
 }
 
 QCheckBox* TCopyToClipBoard::addBox(const char* objectName, const QString& text,

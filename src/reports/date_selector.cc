@@ -3,9 +3,11 @@
 #include <QCalendarWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "data/clock.h"
@@ -80,9 +82,11 @@ TDateSelector::TDateSelector(platform::Help* help, QWidget* parent) : QDialog(pa
   connect(ok, &QPushButton::clicked, this, [this] { done(kOk); });
   connect(cancel, &QPushButton::clicked, this, &TDateSelector::reject);
   connect(noDate, &QPushButton::clicked, this, [this] { done(kNoDate); });
-  connect(helpButton, &QPushButton::clicked, this, [this] {
+  auto showHelp = [this] {
     if (help_) help_->showContext(kHelpContext);
-  });
+  };
+  connect(helpButton, &QPushButton::clicked, this, showHelp);
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
 
   setDate(data::Clock::today());
   calendar_->setFocus();

@@ -27,6 +27,7 @@
 #include "platform/recording_help.h"
 #include "support/pty_modem.h"
 #include "support/test_dir.h"
+#include "support/whats_this.h"
 
 namespace dialer {
 namespace {
@@ -100,11 +101,7 @@ TEST_F(DialerDialogTest, ShowsItsControlsAndTheHelpPage) {
   EXPECT_EQ(button(*d, "Dialbutton")->text(), "Dial");
   EXPECT_TRUE(button(*d, "Dialbutton")->isDefault());
   EXPECT_EQ(button(*d, "Cancelbutton")->text(), "Cancel");
-  for (QWidget* w : d->findChildren<QWidget*>()) {
-    if (!w->objectName().isEmpty() && !qobject_cast<QLabel*>(w)) {
-      EXPECT_FALSE(w->whatsThis().isEmpty()) << w->objectName().toStdString();
-    }
-  }
+  testsupport::expectEveryControlDescribed(*d);
 
   click(button(*d, "HelpButton"));
   d->activateWindow();

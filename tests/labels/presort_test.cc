@@ -24,6 +24,7 @@
 #include "labels/presort_adc_table.h"
 #include "platform/scripted_ui.h"
 #include "support/test_dir.h"
+#include "support/whats_this.h"
 
 namespace labels {
 namespace {
@@ -436,8 +437,7 @@ TEST(SortBulkMailWindow, EscWhileReadingIsCancelAndEveryControlIsDescribed) {
   EXPECT_FALSE(window.completed());
   EXPECT_FALSE(QFile::exists(folderOf(dir) + "PRESORT.PSL"));
   EXPECT_FALSE(window.whatsThis().isEmpty());
-  for (QWidget* w : window.findChildren<QWidget*>())
-    EXPECT_FALSE(w->whatsThis().isEmpty()) << w->objectName().toStdString();
+  testsupport::expectEveryControlDescribed(window, testsupport::Described::EveryWidget);
 }
 
 TEST(SortBulkMailWindow, DoPresortTellsWhetherThePresortCompleted) {

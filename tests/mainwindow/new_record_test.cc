@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "platform/recording_help.h"
+#include "support/whats_this.h"
 
 namespace mainwindow {
 namespace {
@@ -62,11 +63,7 @@ TEST(NewRecordDialog, EditorsAndPlacesInTheThreeModes) {
       EXPECT_EQ(edit(d, "ZipEdit")->geometry().top(), lastTop);
       EXPECT_TRUE(edit(d, "ZipEdit")->hasFocus());
     }
-    for (QWidget* w : d.findChildren<QWidget*>()) {
-      if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w)) {
-        EXPECT_FALSE(w->whatsThis().isEmpty()) << w->objectName().toStdString();
-      }
-    }
+    testsupport::expectEveryControlDescribed(d);
   }
 }
 

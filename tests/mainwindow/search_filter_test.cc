@@ -26,6 +26,7 @@
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
 #include "support/test_dir.h"
+#include "support/whats_this.h"
 
 namespace mainwindow {
 namespace {
@@ -358,10 +359,7 @@ TEST_F(FindingTest, FormCopiesTheRecordViewAndExplainsDates) {
     EXPECT_EQ(note->text(), "(YYYYMMDD)");
     QTest::keyClick(date, Qt::Key_Tab);
     EXPECT_FALSE(note->isVisible());
-    for (QWidget* w : d->findChildren<QWidget*>())
-      if (w->isVisible() && !qobject_cast<QLabel*>(w) && w->objectName() != "BoxArea") {
-        EXPECT_FALSE(w->whatsThis().isEmpty()) << w->objectName().toStdString();
-      }
+    testsupport::expectEveryControlDescribed(*d);
     click(d, "HelpButton");
     EXPECT_EQ(help.calls.last(), "context 1141");
   });

@@ -13,6 +13,7 @@
 #include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
 #include "support/test_dir.h"
+#include "support/whats_this.h"
 
 namespace recordviews {
 namespace {
@@ -51,8 +52,7 @@ TEST(TagAllRecords, TagsTheCursorsViewAndHasHelp) {
     cursor.goTo(r);
     EXPECT_EQ(cursor.text("TAG"), expected[r - 1]) << "record " << r;
   }
-  for (QWidget* w : dialog.findChildren<QWidget*>())
-    EXPECT_FALSE(w->whatsThis().isEmpty()) << w->objectName().toStdString();
+  testsupport::expectEveryControlDescribed(dialog, testsupport::Described::EveryWidget);
 }
 
 }  // namespace

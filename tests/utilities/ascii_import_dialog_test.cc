@@ -63,7 +63,7 @@ TEST_F(AsciiImportDialogTest, ChoosingFilesEnablesMatchOnlyForAUsableSample) {
   EXPECT_EQ(d.findChild<QLabel*>("FileNameLabel")->text(), "(none)");
   EXPECT_FALSE(enabled(d, "MatchButton"));
   EXPECT_FALSE(enabled(d, "ImportButton"));
-  expectEveryControlDescribed(d);
+  expectEveryControlDescribed(d, Described::NamedWidgets);
   click(d, "HelpButton");
   EXPECT_EQ(help.calls, QStringList{"context 1023"});
 
@@ -100,7 +100,7 @@ TEST_F(AsciiImportDialogTest, PairsThroughTheMenuAndImports) {
       shown = true;
       show(m);
       EXPECT_EQ(m.windowTitle(), "ASCII File Import Match Fields");
-      expectEveryControlDescribed(m);
+      expectEveryControlDescribed(m, Described::NamedWidgets);
       click(m, "HelpButton");
       QTableWidget* sample = grid(m, "SampleGrid");
       EXPECT_EQ(sample->columnCount(), 3);

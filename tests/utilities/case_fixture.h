@@ -14,8 +14,12 @@
 #include "data/apollo.h"
 #include "platform/scripted_ui.h"
 #include "support/test_dir.h"
+#include "support/whats_this.h"
 
 namespace utilities {
+
+using testsupport::Described;
+using testsupport::expectEveryControlDescribed;
 
 class CaseFileTest : public ::testing::Test {
  protected:
@@ -53,13 +57,6 @@ class CaseFileTest : public ::testing::Test {
     const bool left = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
     QTest::mouseClick(b, Qt::LeftButton, {},
                       left ? QPoint(6, b->height() / 2) : b->rect().center());
-  }
-  // Every named control has its "What's this?" text.
-  static void expectEveryControlDescribed(QWidget& d) {
-    for (QWidget* w : d.findChildren<QWidget*>()) {
-      if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
-      EXPECT_FALSE(w->whatsThis().isEmpty()) << w->objectName().toStdString();
-    }
   }
   QStringList column(const char* field) {
     QStringList values;

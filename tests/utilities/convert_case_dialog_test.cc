@@ -100,7 +100,7 @@ TEST_F(ConvertCaseDialogTest, CancelBeforeARunClosesAndHelpOpensItsPage) {
   show(d);
   click(d, "HelpButton");
   EXPECT_EQ(help.calls, QStringList{"context 1170"});
-  expectEveryControlDescribed(d);
+  expectEveryControlDescribed(d, Described::NamedWidgets);
   click(d, "Cancelbutton");
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_FALSE(d.isVisible());

@@ -45,7 +45,7 @@ TEST_F(CopyOutDialogTest, OpensOnDbfAndAKindChangeForgetsTheName) {
   EXPECT_EQ(name(d), "(none)");
   click(d, "HelpButton");
   EXPECT_EQ(help.calls, QStringList{"context 1047"});
-  expectEveryControlDescribed(d);
+  expectEveryControlDescribed(d, Described::NamedWidgets);
 
   // Refused: the name falls back to (none) and the window stays.
   ui.fileNames = {path("list.txt")};

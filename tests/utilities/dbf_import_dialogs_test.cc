@@ -53,7 +53,7 @@ TEST_F(DbfImportDialogsTest, RefusesTheAddressFileUnreadableAndEmptyFiles) {
   EXPECT_FALSE(enabled(d, "ImportButton"));
   click(d, "HelpButton");
   EXPECT_EQ(help.calls, QStringList{"context 1021"});
-  expectEveryControlDescribed(d);
+  expectEveryControlDescribed(d, Described::NamedWidgets);
 
   click(d, "SelectButton");  // cancelled: nothing chosen
   EXPECT_EQ(label(d, "FileNameLabel"), "(none)");
@@ -129,7 +129,7 @@ TEST_F(DbfImportDialogsTest, PairsFieldsInTheMatchWindowAndImports) {
     EXPECT_EQ(matchColumn(grid, 1)[10], "ZIPCODE");
     EXPECT_EQ(matchColumn(grid, 1)[20], "BORN");
     click(*m, "HelpButton");
-    expectEveryControlDescribed(*m);
+    expectEveryControlDescribed(*m, Described::NamedWidgets);
     click(*m, "OkButton");
   });
   click(d, "MatchButton");
@@ -246,7 +246,7 @@ TEST_F(DbfImportDialogsTest, OlderVersionWindowChecksTheVersionAndImports) {
     EXPECT_EQ(d.windowTitle(),
               v == OlderVersion::k1x ? "Import Quillpost 1.x DBF" : "Import Quillpost 2.x DBF");
     EXPECT_FALSE(enabled(d, "ImportButton"));
-    expectEveryControlDescribed(d);
+    expectEveryControlDescribed(d, Described::NamedWidgets);
     ui.shown.clear();
     const QString wrong = sourcePath(v == OlderVersion::k1x ? "two.dbf" : "one.dbf");
     ui.fileNames = {cursor.path(), wrong};

@@ -41,7 +41,7 @@ TEST_F(DeleteRecordsDialogTest, HelpOpensItsPageAndCancelOrNoDeletesNothing) {
   show(d);
   click(d, "HelpButton");
   EXPECT_EQ(help.calls, QStringList{"context 1171"});
-  expectEveryControlDescribed(d);
+  expectEveryControlDescribed(d, Described::NamedWidgets);
   ui.answers = {false};
   click(d, "Doit");
   ASSERT_EQ(ui.shown.size(), 1);

@@ -17,6 +17,7 @@
 #include "data/record_tags.h"
 #include "platform/recording_help.h"
 #include "recordviews/editable_record_table_model.h"
+#include "support/whats_this.h"
 #include "utilities/dup_fixture.h"
 
 namespace utilities {
@@ -119,10 +120,7 @@ TEST_F(DupCheckDialogTest, OpensOnLastAndFirstWithTheStreetLengthOnlyForStreetsA
 
   click(*d, "HelpButton");
   EXPECT_EQ(help.calls, QStringList{"context 1180"});
-  for (QWidget* w : d->findChildren<QWidget*>()) {
-    if (w->objectName().isEmpty() || w->objectName().startsWith("qt_")) continue;
-    EXPECT_FALSE(w->whatsThis().isEmpty()) << w->objectName().toStdString();
-  }
+  expectEveryControlDescribed(*d, Described::NamedWidgets);
   click(*d, "ReturnButton");
   EXPECT_EQ(d->result(), QDialog::Accepted);
   EXPECT_FALSE(d->isVisible());

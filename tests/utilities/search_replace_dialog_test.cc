@@ -130,7 +130,7 @@ TEST_F(SearchReplaceDialogTest, CancelClosesAndHelpOpensItsPage) {
   show(d);
   click(d, "HelpButton");
   EXPECT_EQ(help.calls, QStringList{"context 1175"});
-  expectEveryControlDescribed(d);
+  expectEveryControlDescribed(d, Described::NamedWidgets);
   click(d, "Cancelbutton");
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_FALSE(d.isVisible());

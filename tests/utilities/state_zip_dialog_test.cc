@@ -92,7 +92,7 @@ TEST_F(StateZipDialogTest, OpensOnItsSetUpAndHelpOpensItsPage) {
   EXPECT_TRUE(visible(d, "ReturnButton"));
   click(d, "HelpButton");
   EXPECT_EQ(help.calls, QStringList{"context 1174"});
-  expectEveryControlDescribed(d);
+  expectEveryControlDescribed(d, Described::NamedWidgets);
   click(d, "ReturnButton");
   EXPECT_FALSE(d.isVisible());
   EXPECT_TRUE(ui.shown.isEmpty());

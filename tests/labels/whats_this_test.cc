@@ -1,0 +1,111 @@
+// The label windows: every control tells a first-time user what it does,
+// and Help and F1 open each window's page.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <functional>
+#include <memory>
+
+#include "data/settings.h"
+#include "data/system_tables.h"
+#include "labels/bulk_mail_dialog.h"
+#include "labels/choose_label_layout_dialog.h"
+#include "labels/label_cells_dialog.h"
+#include "labels/label_design_screen.h"
+#include "labels/label_edit_dialog.h"
+#include "labels/label_fixture.h"
+#include "labels/label_printer.h"
+#include "labels/label_run.h"
+#include "labels/label_setup_screen.h"
+#include "labels/select_label_dialog.h"
+#include "layout/layout_values.h"
+#include "platform/fake_printers.h"
+#include "platform/logging_canvas.h"
+#include "platform/recording_help.h"
+#include "support/whats_this.h"
+
+namespace labels {
+namespace {
+
+class LabelWhatsThis : public LabelFileTest {
+ protected:
+  void SetUp() override {
+    LabelFileTest::SetUp();
+    layout::setScreenPixelsPerInch(96);
+    makeFile(3);
+    sysdata = folder + "sysdata/";
+    for (const char* f : {"LBLTPL.DBF", "LBLTPL.CDX"})
+      ASSERT_TRUE(QFile::copy(QStringLiteral(QP_SHARE_DIR "/sysdata/") + f, sysdata + f)) << f;
+    data::SystemTables tables(sysdata, ui);
+    ASSERT_TRUE(tables.openLabelTable(labelCursor, labelEngine));
+    ASSERT_TRUE(tables.openTemplateTable(templates, templateEngine));
+    settings = std::make_unique<data::Settings>(folder + "QUILLP.ini");
+  }
+  QString sysdata;
+  platform::RecordingHelp help;
+  platform::FakePrinters printers;
+  data::RecordCursor labelCursor;
+  data::Apollo labelEngine{&labelCursor};
+  data::RecordCursor templates;
+  data::Apollo templateEngine{&templates};
+  std::unique_ptr<data::Settings> settings;
+};
+
+TEST_F(LabelWhatsThis, EveryWindowDescribesEveryControlAndOpensItsHelp) {
+  LabelSetupContext setup;
+  setup.labels = &labelCursor;
+  setup.address = &engine;
+  setup.services.printers = &printers;
+  setup.services.ui = &ui;
+  setup.help = &help;
+  setup.programFolder = folder;
+  const LabelDesignContext designing{&cursor, &engine, settings.get(), &ui,
+                                     &help,   sysdata, folder,         nullptr};
+  platform::LoggingCanvas canvas;
+  LabelRun run(*design, engine, LabelRunSettings{});
+  struct Window {
+    const char* name;
+    int context;  // 0: a window without a page of its own
+    std::function<std::unique_ptr<QDialog>()> make;
+  };
+  const Window windows[] = {
+      {"Print Labels", kLabelSetupHelpContext,
+       [&] { return std::make_unique<TLabelSetupScreen>(setup); }},
+      {"Label Design Screen", kLabelDesignHelpContext,
+       [&] {
+         auto s = std::make_unique<TLabelDesignScreen>(designing);
+         s->setDesign(newLabelDefinition(), false);
+         return s;
+       }},
+      {"Select Label Template", kSelectLabelHelpContext,
+       [&] {
+         return std::make_unique<TSelectLabel>(templates, templateEngine, newLabelDefinition(),
+                                               &help);
+       }},
+      {"Label Layout", kChooseLabelLayoutHelpContext,
+       [&] { return std::make_unique<TChooseLabelLayout>(&help); }},
+      {"User Defined Label Layout", kLabelEditHelpContext,
+       [&] { return std::make_unique<TLabelEdit>(newLabelDefinition(), ui, &help); }},
+      {"Select specific labels", 0,
+       [&] {
+         return std::make_unique<TSelectSpecificLabels>(newLabelDefinition(), allCells(), 1, false,
+                                                        &printers, ui);
+       }},
+      {"Bulk mail presort", 0, [&] { return std::make_unique<TSortBulkMail>(cursor, folder, ui); }},
+      {"Label print status", 0,
+       [&] { return std::make_unique<TLabelPrinter>(canvas, run, false, ui); }},
+  };
+  for (const Window& w : windows) {
+    SCOPED_TRACE(w.name);
+    std::unique_ptr<QDialog> d = w.make();
+    testsupport::expectEveryControlDescribed(*d);
+    help.calls.clear();
+    testsupport::askForHelp(*d);
+    const QString page = QString("context %1").arg(w.context);
+    EXPECT_EQ(help.calls, w.context ? QStringList({page, page}) : QStringList());
+  }
+}
+
+}  // namespace
+}  // namespace labels
