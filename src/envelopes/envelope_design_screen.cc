@@ -248,8 +248,12 @@ TEnvelopeDesignScreen::~TEnvelopeDesignScreen() {
 }
 
 void TEnvelopeDesignScreen::buildTools(QWidget* bar) {
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(0, 0, 0, 0);
+  // The tools on one row, the switches on the next: on one row they would
+  // make the window wider than a 1024-pixel screen.
+  auto* rows = new QVBoxLayout(bar);
+  rows->setContentsMargins(0, 0, 0, 0);
+  auto* row = new QHBoxLayout;
+  rows->addLayout(row);
   tools_ = new QButtonGroup(this);
   tools_->setExclusive(true);
   for (const Tool& t : kTools) {
@@ -261,7 +265,9 @@ void TEnvelopeDesignScreen::buildTools(QWidget* bar) {
     if (state == TLPanelState::psPointing) selectionTool_ = b;
   }
   selectionTool_->setChecked(true);
-  row->addSpacing(12);
+  row->addStretch();
+  row = new QHBoxLayout;
+  rows->addLayout(row);
   auto* grid = toolButton(bar, "ShowGridButton", "Grid", "Show grid",
                           "Shows a dot every 4 pixels over the envelope.", true);
   auto* snap = toolButton(bar, "SnapButton", "Snap", "Snap to Grid",
