@@ -59,6 +59,12 @@ text=$(pdftotext labels.pdf -)
 [ -n "$first" ] || fail "no last name in MAILING.DBF"
 grep -qF "$first" <<<"$text" || fail "labels.pdf lacks \"$first\""
 
+# An envelope for every record, on the envelope's own PDF page.
+quillpost-batch envelopes --file "$work/mailing/MAILING.DBF" --size 20 --all --pdf envelopes.pdf \
+  || fail "quillpost-batch envelopes failed"
+envelopes=$(pdfinfo envelopes.pdf | awk '/^Pages:/ {print $2}')
+[ "$envelopes" = "$live" ] || fail "envelopes.pdf has $envelopes pages, expected $live"
+
 check=$(xbase check MAILING.DBF) || fail "xbase check: $check"
 grep -q '^ok:' <<<"$check" || fail "xbase check did not find MAILING.DBF sound"
 
@@ -80,4 +86,4 @@ set -e
 cd /
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quillpost >/dev/null
 [ ! -e /usr/bin/quillpost-batch ] || fail "removing the package left /usr/bin/quillpost-batch"
-echo "package-test: installed, printed $pages pages for $live records, checked and removed"
+echo "package-test: installed, printed $pages label pages and $envelopes envelopes for $live records, checked and removed"
