@@ -90,6 +90,9 @@ TQPEnvelopes::TQPEnvelopes(const EnvelopeScreenContext& context, QWidget* parent
   display_->SetZoom(kDisplayZoom);
   auto* displayArea = new QScrollArea(this);
   displayArea->setObjectName(QStringLiteral("DisplayArea"));
+  displayArea->setWhatsThis(
+      QStringLiteral("The selected design on its envelope, at a third of its size, with the "
+                     "current record's address."));
   displayArea->setWidget(display_);
   displayArea->setAlignment(Qt::AlignCenter);
   displayArea->setBackgroundRole(QPalette::Dark);
@@ -143,6 +146,9 @@ TQPEnvelopes::TQPEnvelopes(const EnvelopeScreenContext& context, QWidget* parent
   // What to print.
   whatToPrint_ = new QGroupBox(QStringLiteral("What to Print"), this);
   whatToPrint_->setObjectName(QStringLiteral("WhatToPrint"));
+  whatToPrint_->setWhatsThis(
+      QStringLiteral("Which records get an envelope: all of them, those the filter shows, or "
+                     "only the record on screen."));
   auto* what = new QVBoxLayout(whatToPrint_);
   rbQAll_ = new QRadioButton(QStringLiteral("All records"), whatToPrint_);
   rbQAll_->setObjectName(QStringLiteral("rbQAll"));

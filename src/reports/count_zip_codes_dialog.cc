@@ -59,6 +59,9 @@ TCountZipCodes::TCountZipCodes(const ReportWindowContext& context, QWidget* pare
 
   livePanel_ = new QWidget(this);
   livePanel_->setObjectName(QStringLiteral("LivePanel"));
+  livePanel_->setWhatsThis(
+      QStringLiteral("When the count is done: print or preview the number of records for each "
+                     "ZIP code."));
   auto* buttons = new QHBoxLayout(livePanel_);
   QPushButton* print =
       makeButton(QStringLiteral("Print"), "PrintButton",

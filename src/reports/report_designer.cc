@@ -140,11 +140,18 @@ TReportDesigner::TReportDesigner(const ReportDesignerContext& context, ReportDes
 
   auto* toolBar = new QWidget(this);
   toolBar->setObjectName("ToolBar");
+  toolBar->setWhatsThis(
+      "The tools: pick one, then draw on a band to place its object. Not every band takes every "
+      "object; the memo band takes none.");
   buildTools(toolBar);
 
   // --- The page
   page_ = new QWidget;
   page_->setObjectName("ReportPage");
+  page_->setWhatsThis(
+      "The report's page as wide as the paper, under an inch ruler: the header and footer print "
+      "on every page, the detail band once for every record, the memo band with the record's "
+      "memo. Drag the bar under a band to size it.");
   page_->setAutoFillBackground(true);
   ruler_ = new THRuler(page_);
   ruler_->setObjectName("HRuler1");
@@ -160,6 +167,9 @@ TReportDesigner::TReportDesigner(const ReportDesignerContext& context, ReportDes
   for (int i = 0; i < 4; ++i) {
     auto* caption = new QFrame(page_);
     caption->setObjectName(kCaptionNames[i]);
+    caption->setWhatsThis(
+        "The name of the band below it. Drag the bar under the band to make the band taller or "
+        "shorter.");
     caption->setFrameShape(QFrame::Panel);
     caption->setFrameShadow(QFrame::Raised);
     caption->setAutoFillBackground(true);

@@ -53,6 +53,9 @@ TReportSetup::TReportSetup(const ReportSetupContext& context, QWidget* parent)
 
   notebook_ = new QTabWidget(this);
   notebook_->setObjectName(QStringLiteral("Notebook"));
+  notebook_->setWhatsThis(
+      QStringLiteral("Built In Reports: four ready-made lists of your addresses. Report "
+                     "Designer: the reports you laid out yourself."));
   notebook_->addTab(makeBuiltInPage(), QStringLiteral("Built In Reports"));
   designerPage_ = makeDesignerPage();
   notebook_->addTab(designerPage_, QStringLiteral("Report Designer"));
@@ -60,6 +63,9 @@ TReportSetup::TReportSetup(const ReportSetupContext& context, QWidget* parent)
 
   whatToPrint_ = new QGroupBox(QStringLiteral("What to Print"), this);
   whatToPrint_->setObjectName(QStringLiteral("WhatToPRintPanel"));
+  whatToPrint_->setWhatsThis(
+      QStringLiteral("Which records the report prints: all of them, those the filter shows, or "
+                     "only the record on screen."));
   auto* what = new QVBoxLayout(whatToPrint_);
   rbQAll_ = new QRadioButton(QStringLiteral("All records"), whatToPrint_);
   rbQAll_->setObjectName(QStringLiteral("rbQAll"));
@@ -140,6 +146,9 @@ QWidget* TReportSetup::makeBuiltInPage() {
 QWidget* TReportSetup::makeDesignerPage() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("DesignerPage"));
+  page->setWhatsThis(
+      QStringLiteral("Your own reports. Pick one to print or preview it, or press New to lay out "
+                     "a new one."));
   list_ = new QListWidget(page);
   list_->setObjectName(QStringLiteral("UserReportsGrid"));
   list_->setWhatsThis(QStringLiteral("Your reports. Pick the one to print or to change."));

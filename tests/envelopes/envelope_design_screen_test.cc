@@ -22,6 +22,7 @@
 #include "layout/imb_barcode.h"
 #include "layout/multiline_objects.h"
 #include "layout/shape_objects.h"
+#include "support/whats_this.h"
 
 namespace envelopes {
 namespace {
@@ -125,6 +126,7 @@ class EnvelopeDesignScreenTest : public EnvelopeFolderTest {
 
 TEST_F(EnvelopeDesignScreenTest, TheSurfaceIsTheEnvelopeAndSaveWaitsForAChange) {
   auto s = open(27);
+  testsupport::expectEveryControlDescribed(*s);
   TEnvelopePanel& panel = *s->EnvelopePanel();
   EXPECT_EQ(s->windowTitle(), "Envelope Design Screen");
   // DL at its true size, 220 x 110 mm.

@@ -24,6 +24,7 @@
 #include "envelopes/envelope_screen.h"
 #include "labels/label_fixture.h"
 #include "platform/preview_form.h"
+#include "support/whats_this.h"
 
 namespace envelopes {
 namespace {
@@ -118,6 +119,7 @@ class EnvelopeScreenTest : public EnvelopeFolderTest {
 
 TEST_F(EnvelopeScreenTest, AnEmptyTableLeavesOnlyNewPrinterSetupHelpAndOk) {
   auto s = open();
+  testsupport::expectEveryControlDescribed(*s);
   EXPECT_EQ(s->windowTitle(), "Print Envelope");
   for (const char* name :
        {"ModifyButton", "CloneButton", "PrintButton", "PreviewButton", "DeleteButton"}) {

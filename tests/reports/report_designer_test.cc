@@ -24,6 +24,7 @@
 #include "reports/designed_report_fixture.h"
 #include "reports/report_properties.h"
 #include "reports/report_ruler.h"
+#include "support/whats_this.h"
 
 namespace reports {
 namespace {
@@ -74,6 +75,7 @@ class ReportDesignerTest : public ReportFileFixture {
 
 TEST_F(ReportDesignerTest, ANewReportShowsHeaderAndDetailOnLetterPortrait) {
   auto d = open();
+  testsupport::expectEveryControlDescribed(*d);
   EXPECT_EQ(d->PHeader()->height(), 33);
   EXPECT_EQ(d->PDetail()->height(), 33);
   EXPECT_FALSE(d->PFooter()->isVisible());

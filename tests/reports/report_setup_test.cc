@@ -20,6 +20,7 @@
 #include "data/system_tables.h"
 #include "reports/designed_report_fixture.h"
 #include "reports/report_designer.h"
+#include "support/whats_this.h"
 
 namespace reports {
 namespace {
@@ -114,6 +115,7 @@ class ReportSetupTest : public ReportFileFixture {
 
 TEST_F(ReportSetupTest, TheTabsAndWhatEachEnables) {
   auto s = open(false);
+  testsupport::expectEveryControlDescribed(*s);
   auto* tabs = s->Notebook();
   EXPECT_EQ(tabs->tabText(0), "Built In Reports");
   EXPECT_EQ(tabs->tabText(1), "Report Designer");

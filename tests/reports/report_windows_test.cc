@@ -22,6 +22,7 @@
 #include "reports/count_zip_codes_dialog.h"
 #include "reports/print_current_record.h"
 #include "reports/report_fixture.h"
+#include "support/whats_this.h"
 
 namespace reports {
 namespace {
@@ -123,6 +124,7 @@ TEST_F(ReportWindowsTest, PrintCurrentRecordPrintsTheTickedFields) {
   makeFile({Row{{"LNAME", "Smith"}, {"FNAME", "John"}, {"MEMO", "Just the memo"}}});
   TPrintCurrentRecord dialog(context());
   EXPECT_EQ(dialog.windowTitle(), "Print Current Record");
+  testsupport::expectEveryControlDescribed(dialog);
   const auto& fields = printFields();
   for (const PrintField& f : fields) {
     auto* box = dialog.findChild<QCheckBox*>(f.box);
@@ -192,6 +194,7 @@ TEST_F(ReportWindowsTest, CountZipCodesCountsWhenShownThenPrintsAndPreviews) {
   makeNames(150);
   TCountZipCodes dialog(context());
   EXPECT_EQ(dialog.windowTitle(), "Count Zip Codes");
+  testsupport::expectEveryControlDescribed(dialog);
   QString printLine;
   modals.on("Print Status", [&](QDialog& d) { return closeWhenDone(d, &printLine); });
   modals.on("Count Zip Codes", [&](QDialog& d) {
@@ -250,6 +253,7 @@ TEST_F(ReportWindowsTest, CancellingTheCountClosesTheWindowWithoutAReport) {
 TEST_F(ReportWindowsTest, TheBuiltInPageGivesTheReportTitleAndBoxes) {
   TBuiltInReportsTab tab;
   tab.show();
+  testsupport::expectEveryControlDescribed(tab);
   auto* list = tab.findChild<QListWidget*>("ReportList");
   auto* title = tab.findChild<QLineEdit*>("TitleField");
   ASSERT_TRUE(list && title);
