@@ -40,7 +40,7 @@ class ModemLine {
   // Writes all of bytes within timeoutMs. While the line takes no bytes,
   // cancelled is asked (when set) every few milliseconds; true gives up.
   // Bytes of a write that gave up are dropped from the line's queue, so
-  // that no part of them reaches the modem later.
+  // that none of them reaches the modem later.
   WriteResult write(const QByteArray& bytes, int timeoutMs,
                     const std::function<bool()>& cancelled = {});
   // Gives the device back as it was found.

@@ -21,9 +21,9 @@ enum class TImbSerialSource { ssCounter, ssFixed };
 namespace ImbCode {
 
 // Inches, the postal standard's nominal sizes: bars 0.020 wide at 22 to the
-// inch; a full bar 0.145 high, the tracker (the middle part every bar has)
-// 0.048, an ascender or descender the tracker and the part above or below
-// it.
+// inch; a full bar 0.145 high, the tracker (the middle stretch every bar
+// has) 0.048, an ascender or descender the tracker plus the stretch above or
+// below it.
 constexpr double kBarWidth = 0.020;
 constexpr double kBarPitch = 1.0 / 22.0;
 constexpr double kFullBarHeight = 0.145;
@@ -95,7 +95,7 @@ ImbSettings readImbDefaults(const data::Settings& settings);
 bool writeImbDefaults(data::Settings& settings, const ImbSettings& chosen);
 
 // "MAILERID:SERVICETYPE[:BARCODEID]" as the batch printer's --imb gives it;
-// false with *problem, the settings dialog's words, when a part is wrong.
+// false with *problem, the settings dialog's words, when a setting is wrong.
 bool parseImbOption(const QString& text, ImbSettings* out, QString* problem);
 
 // Registers the class for reading by its name; false for another name.

@@ -307,7 +307,7 @@ bool guardEmf(QByteArrayView d, QByteArray* out) {
         if (!wideTextRecord(rec, charset, out)) return false;
         continue;
       case kEmrExtTextOutW: {
-        // The text lies after the record's fixed part, so that standing in
+        // The text lies after the record's fixed header, so that standing in
         // for its brackets cannot change where the converter looks.
         if (rec.size() < kEmrTextHeader) return false;
         const uint32_t chars = u32(rec, 44);

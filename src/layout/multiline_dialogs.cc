@@ -45,8 +45,8 @@ TAddressLabelLayoutDialog::TAddressLabelLayoutDialog(const AddressBlockOptions& 
 
   auto* lines = new QGroupBox(this);
   lines->setWhatsThis(
-      QStringLiteral("Tick each part of the address the block prints. A part "
-                     "that is empty in a record leaves no empty line."));
+      QStringLiteral("Tick each line of the address the block prints. A line "
+                     "that is empty in a record leaves no gap."));
   auto* grid = new QVBoxLayout(lines);
   for (QCheckBox* b :
        {name_, title_, company_, street_, street2_, cityState_, zip_, phone_, country_, upperCase_})

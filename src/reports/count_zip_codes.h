@@ -38,7 +38,7 @@ QString formatCount(qint64 count);
 QString zipCountLine(const QString& key, qint64 count);
 
 struct ZipCountEntry {
-  QString key;  // empty on the two lines that part valid keys from the rest
+  QString key;  // empty on the two lines that set valid keys apart from the rest
   qint64 count = 0;
   bool separator() const { return key.isEmpty(); }
 };
@@ -73,7 +73,7 @@ class ZipCodeCount {
   // The report's lines, in the order they print.
   QStringList lines() const;
   // One "KEY,COUNT" line per key in the report's order (the empty lines
-  // that part the keys carry none): the key without the report's padding,
+  // between the keys carry none): the key without the report's padding,
   // quoted when it holds a comma or a quote, the count without separators.
   QStringList csvLines() const;
   // The CSV lines into a file, Windows-1252, CR LF. False with *error.

@@ -5,6 +5,7 @@
 
 #include "platform/printers.h"
 #include "platform/ui.h"
+#include "reports/report_run.h"
 
 namespace reports {
 
@@ -68,18 +69,10 @@ void printerSetup(const ReportWindowContext& context, platform::PrintCanvas& pri
 }
 
 printing::PrintStatusTexts fixedReportStatusTexts() {
-  printing::PrintStatusTexts t;
-  t.printCaption = QStringLiteral("Print Status");
-  t.previewCaption = QStringLiteral("Preview Status");
-  t.printingLine = QStringLiteral("Printing Page %p\r%0\r%1");
-  t.previewingLine = t.printingLine;
-  t.askCancel = QStringLiteral("Cancel Report Printing?");
-  t.printCanceled = QStringLiteral("\rReport Print Canceled!");
-  t.previewCanceled = QStringLiteral("\rReport Preview Canceled!");
-  t.previewStopped = QStringLiteral("\rPreview Stopped at page %p!");
-  t.printCompleted = QStringLiteral("\rReport Print Completed!");
-  t.printFailed = QStringLiteral("\rReport Print Failed!");
-  t.previewFailed = QStringLiteral("\rReport Preview Failed!");
+  // The designed reports' lines; these status windows stay open on a
+  // finished preview until the user closes them.
+  printing::PrintStatusTexts t = reportStatusTexts();
+  t.previewCompleted.clear();
   return t;
 }
 

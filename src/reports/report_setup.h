@@ -37,7 +37,8 @@ inline constexpr int kReportSetupHelpContext = 1061;
 class TBuiltInReportsTab;
 class TReportSetup;
 
-// The built-in reports' part of the screen.
+// How the built-in reports tab prints: the program's own job, unless a
+// test lends its own.
 struct BuiltInReportHooks {
   // Prints (with its own print dialog) or previews the chosen built-in
   // report for the screen's record choice; unset: the program's own job.

@@ -471,7 +471,7 @@ bool undefinedIn1252(char32_t c) {
 }
 
 // True when text holds what a plain attempt to store it would get wrong:
-// characters beyond the basic plane (a cut could part their two halves)
+// characters beyond the basic plane (a cut could split their two halves)
 // and bytes Windows-1252 leaves undefined.
 bool needsReplacing(const QString& text, const xbase::CodePage& codePage) {
   const bool windows1252 = codePage.id() == 1252;

@@ -270,7 +270,7 @@ TEST(Dialer, ALineThatTakesNoBytesEndsTheDial) {
       EXPECT_EQ(asks, c.cancelAtAsk);
     }
     expectPortFree(modem);
-    // Once the line moves again, no part of the command goes out late.
+    // Once the line moves again, nothing of the command goes out late.
     c.release(modem);
     EXPECT_EQ(modem.received(200).find("ATD"), std::string::npos);
   }

@@ -1,6 +1,6 @@
 // LineWatchdog: frees a line the test holds back once a long while has
 // passed, so that a dial which would wait on it for ever ends after all and
-// the test reports what the dial did instead of hanging. It takes no part in
+// the test reports what the dial did instead of hanging. It has no say in
 // what a test checks; stop() ends it as soon as the dial is back.
 #pragma once
 

@@ -30,7 +30,7 @@ TEST(ImbCode, TheStandardsExamplesEncodeAsPublishedAndAsZintDoes) {
   }
 }
 
-// Codes made from the parts a design holds, over every routing length,
+// Codes made from the settings a design holds, over every routing length,
 // both mailer ID lengths and serials at both ends of their range.
 TEST(ImbCode, GeneratedCodesEqualZints) {
   uint32_t seed = 20130128;

@@ -27,7 +27,7 @@
 namespace platform {
 namespace {
 
-// The rule itself: what counts as a control, and Qt's own parts that do not.
+// The rule itself: what counts as a control, and Qt's own inner widgets that do not.
 TEST(PlatformWhatsThis, TheCheckNamesControlsAndLeavesQtsPartsAlone) {
   QDialog d;
   auto* layout = new QVBoxLayout(&d);

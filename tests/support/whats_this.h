@@ -33,7 +33,7 @@ namespace testsupport {
 enum class Described {
   // Everything the user works with: buttons, boxes, fields, lists, grids,
   // sliders, tabs, any other widget that takes the keyboard focus, and
-  // every part of the window the program names (groups, panels, pictures)
+  // every widget of the window the program names (groups, panels, pictures)
   // except its captions.
   Controls,
   // The controls and every widget the window names, captions and read-outs
@@ -45,8 +45,8 @@ enum class Described {
 
 namespace whats_this_detail {
 
-// Controls built from parts of their own: the parts are Qt's, and the
-// user meets them as the one control.
+// Controls built from widgets of their own: those inner widgets are Qt's,
+// and the user meets them as the one control.
 inline bool isComposite(const QWidget* w) {
   return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
          qobject_cast<const QCalendarWidget*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
