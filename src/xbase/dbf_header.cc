@@ -118,6 +118,13 @@ Status DbfHeader::parse(const uint8_t* data, size_t size, uint64_t fileSize, Dbf
     }
     f.flags = h.isVfp() ? d[18] : 0;
     if (f.length == 0) return Status::corrupt("field " + f.name + " has length 0");
+    // The binary types are read and written at their own size; a field
+    // declared narrower would send every read past the record's end.
+    const int binarySize = t == 'I' ? 4 : (t == 'Y' || t == 'T') ? 8 : 0;
+    if (binarySize > 0 && f.length != binarySize)
+      return Status::corrupt("field " + f.name + " of type '" + std::string(1, t) + "' is " +
+                             std::to_string(f.length) + " bytes long instead of " +
+                             std::to_string(binarySize));
     f.offset = offset;
     offset += f.length;
     if (offset > 0xFFFF) return Status::corrupt("the fields are longer than a record can be");

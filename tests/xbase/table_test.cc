@@ -331,6 +331,10 @@ TEST(TableOpen, DamagedFilesGiveTypedErrors) {
       {"field count beyond header", with(8, std::string("\x61\x00", 2)), Code::kCorrupt},
       {"unknown field type", with(32 + 11, "X"), Code::kCorrupt},
       {"zero field length", with(32 + 16, std::string(1, '\0')), Code::kCorrupt},
+      // A binary field narrower (or wider) than its type: reads would leave
+      // the record.
+      {"currency field not 8 bytes", with(32 + 11, "Y"), Code::kCorrupt},
+      {"integer field not 4 bytes", with(32 + 11, "I"), Code::kCorrupt},
       {"unsupported code page", with(29, "\x7A"), Code::kNotSupported},
   };
   for (const auto& c : cases) {
