@@ -3,8 +3,9 @@
 # built: quillpost-screenshots starts the main window on a fresh program
 # folder whose recently used file is the sample address file, in a virtual X
 # screen, and works Print Labels, the label design screen and the preview,
-# then Print Envelopes, the envelope design screen and its preview, and the
-# report designer, as a user would. Run from anywhere, or as
+# then Print Envelopes, the envelope design screen and its preview, the
+# report designer and a report preview, and the letter designer and a merged
+# letter's preview, as a user would. Run from anywhere, or as
 # `make screenshots`:
 #
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]

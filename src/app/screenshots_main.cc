@@ -11,17 +11,23 @@
 //                     with an address block and the USPS template on
 //   envelope-preview.png Preview of that envelope for the current record
 //   report-designer.png Print Report, New: a report laid out in the designer
+//   report-preview.png Preview of that report, saved, over the file
+//   letter-design.png Print Letters, New: a form letter with merge fields
+//   letter-preview.png Preview of that letter merged with the current record
 //
 //   quillpost-screenshots OUTPUT_FOLDER
 //
 // scripts/screenshots.sh runs it in a virtual X screen on a fresh program
 // folder (make screenshots).
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -31,12 +37,15 @@
 #include "envelopes/envelope_batch.h"
 #include "envelopes/envelope_design_screen.h"
 #include "envelopes/envelope_sizes.h"
+#include "letters/letter_designer.h"
+#include "letters/letter_merge.h"
 #include "layout/text_objects.h"
 #include "mainwindow/taddress_main.h"
 #include "mainwindow/wiring.h"
 #include "platform/qt_help.h"
 #include "platform/qt_printers.h"
 #include "platform/qt_ui.h"
+#include "platform/rich_text_editor.h"
 #include "reports/report_designer.h"
 
 namespace {
@@ -111,7 +120,7 @@ void click(QWidget* w, const char* button) {
   }
 }
 
-// A member list as a user would lay it out: a title in the header, three
+// A member list as a user would lay it out: a title in the header, four
 // fields in the detail band, the memo under them and a page number in the
 // footer.
 void layOutReport(reports::TReportDesigner& d) {
@@ -124,12 +133,13 @@ void layOutReport(reports::TReportDesigner& d) {
   title.bold = true;
   text->setFont(title);
   report.header().placeObject(std::move(text), {8, 4, 260, 24});
-  const char* fields[][2] = {{"LNAME", "Last Name"}, {"FNAME", "First Name"}, {"CITY", "City"}};
-  for (int i = 0; i < 3; ++i) {
+  const char* fields[][2] = {
+      {"LNAME", "Last Name"}, {"FNAME", "First Name"}, {"ORG", "Organization"}, {"CITY", "City"}};
+  for (int i = 0; i < 4; ++i) {
     auto field = std::make_unique<layout::TGPDLabel>();
     field->setDataFieldName(fields[i][0]);
     field->setDataFieldDescript(fields[i][1]);
-    report.detail().placeObject(std::move(field), {8 + 200 * i, 6, 180, 20});
+    report.detail().placeObject(std::move(field), {8 + 170 * i, 6, 160, 20});
   }
   report.vars.useMemo = true;
   report.vars.useFooter = true;
@@ -143,6 +153,36 @@ void layOutReport(reports::TReportDesigner& d) {
   // The sample file starts with organisations: on to the first person.
   auto* name = static_cast<layout::TGPDLabel*>(report.detail().objectPointers().front());
   for (int i = 0; i < 100 && name->caption().startsWith('<'); ++i) click(&d, "RecordNext");
+}
+
+// A welcome letter as a club secretary would write it: the date, the name
+// and address, the greeting by first name, a few lines with the city merged
+// in, and a signature.
+void writeLetter(letters::TLetterDesign& d) {
+  d.setDescription("Welcome to the club");
+  QTextEdit* edit = d.editor()->textEdit();
+  edit->setFocus();
+  const auto field = [&d](const char* token) {
+    d.FieldClick(letters::mergeTokens().indexOf(QLatin1String(token)));
+  };
+  QTextCursor cursor = edit->textCursor();
+  const auto text = [&edit](const QString& s) { edit->textCursor().insertText(s); };
+  cursor.movePosition(QTextCursor::Start);
+  edit->setTextCursor(cursor);
+  field("Long Date");
+  text("\n\n");
+  field("Name and Address");
+  text("\n\nDear ");
+  field("First");
+  text(",\n\nWelcome to the Riverside Walking Club! We are glad to count a member from ");
+  field("City");
+  text(" among us. Our walks start every Saturday at nine from the old mill, and the "
+       "programme for the season is enclosed.\n\n"
+       "If your address or telephone number changes, just let us know and we will update "
+       "our list.\n\nWith best wishes,\n\n\nMargaret Holloway\nSecretary");
+  cursor = edit->textCursor();
+  cursor.movePosition(QTextCursor::Start);
+  edit->setTextCursor(cursor);
 }
 
 }  // namespace
@@ -242,9 +282,41 @@ int main(int argc, char** argv) {
              layOutReport(*static_cast<reports::TReportDesigner*>(w));
              QApplication::processEvents();
              ok = save(w, out.filePath("report-designer.png")) && ok;
-             click(w, "CancelButton");
+             click(w, "SaveButton");
            }},
-          {"TReportSetup", [](QWidget* w) { click(w, "ReturnButton"); }},
+          {"TReportSetup", [](QWidget* w) { click(w, "Previewbutton"); }},
+          {"TPreviewForm",
+           [&](QWidget* w) {
+             ok = save(w, out.filePath("report-preview.png")) && ok;
+             click(w, "ReturnButton");
+           }},
+          {"TReportSetup",
+           [&window](QWidget* w) {
+             click(w, "ReturnButton");
+             // Then Print Letters, as the Letters button gives it, on the
+             // first person of the file (a greeting needs a first name).
+             QTimer::singleShot(300, &window, [&window] {
+               for (int i = 0; i < 100 && window.tableQPW().text("FNAME").isEmpty(); ++i)
+                 window.trigger("mnuNext");
+               window.trigger("mnuPrintLetters");
+             });
+           }},
+          {"TQPLetters", [](QWidget* w) { click(w, "NewLetter"); }},
+          {"TLetterDesign",
+           [&](QWidget* w) {
+             writeLetter(*static_cast<letters::TLetterDesign*>(w));
+             if (auto* wrap = w->findChild<QAction*>("mnuWordWrap")) wrap->trigger();
+             QApplication::processEvents();
+             ok = save(w, out.filePath("letter-design.png")) && ok;
+             click(w, "OkButton");
+           }},
+          {"TQPLetters", [](QWidget* w) { click(w, "Previewbutton"); }},
+          {"TRTFPreviewForm",
+           [&](QWidget* w) {
+             ok = save(w, out.filePath("letter-preview.png")) && ok;
+             click(w, "ReturnButton");
+           }},
+          {"TQPLetters", [](QWidget* w) { click(w, "ReturnButton"); }},
       },
       [&](bool walked) {
         ok = ok && walked;
