@@ -13,6 +13,7 @@ packages=(
   libwmf-dev fonts-urw-base35 libemf2svg-dev librsvg2-dev
   libdbd-xbase-perl python3 python3-dbf python3-dbfread sqlite3 poppler-utils
   zint libzint-dev zbar-tools
+  xvfb x11-utils dex
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian package made by `make package`, uses the installed
 # program from a folder outside the checkout as a user would (a generated
-# address file printed to PDF with quillpost-batch, checked with xbase), and
-# removes the package again. Needs root or sudo.
+# address file printed to PDF with quillpost-batch, checked with xbase, the
+# window program started from its desktop entry), and removes the package
+# again. Needs root or sudo.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -74,16 +75,37 @@ for f in /usr/bin/DATA /usr/bin/sysdata /usr/bin/QUILLP.ini; do
   [ ! -e "$f" ] || fail "the installed program wrote $f"
 done
 
-# The window program starts from its desktop entry's command and keeps
-# running until it is stopped.
-exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/quillpost.desktop)
-set +e
-QT_QPA_PLATFORM=offscreen timeout 5 $exec_line >/dev/null 2>&1
-rc=$?
-set -e
-[ "$rc" = 124 ] || fail "the installed program exited with $rc at start"
+# The window program starts from its desktop entry, as the desktop's menu
+# starts it (dex runs the entry's command), on an X screen of its own: its
+# main window opens the new user's first address file under the Getting
+# Started screen, its title the program's name and the file's alone.
+display=:$((200 + RANDOM % 300))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+stop_xvfb() { kill "$xvfb" 2>/dev/null || true; }
+trap 'stop_xvfb; cleanup' EXIT
+for _ in $(seq 50); do
+  DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+DISPLAY=$display dex /usr/share/applications/quillpost.desktop >/dev/null 2>&1 \
+  || fail "dex could not start the desktop entry"
+main_window="" welcome=""
+for _ in $(seq 150); do
+  windows=$(DISPLAY=$display xwininfo -root -tree 2>/dev/null || true)
+  main_window=$(grep -oE '^ +0x[0-9a-f]+ "Quillpost - [^"]*add0001\.DBF"' <<<"$windows" | awk '{print $1}' | head -n 1 || true)
+  welcome=$(grep -c '"Getting Started' <<<"$windows" || true)
+  [ -n "$main_window" ] && [ "$welcome" -gt 0 ] && break
+  sleep 0.1
+done
+[ -n "$main_window" ] || fail "the program started from its desktop entry showed no main window on DATA/add0001.DBF"
+[ "$welcome" -gt 0 ] || fail "the program started from its desktop entry did not greet a new user with Getting Started"
+pid=$(DISPLAY=$display xprop -id "$main_window" _NET_WM_PID | awk '{print $NF}')
+[ -f "$HOME/.local/share/quillpost/QUILLP.ini" ] || fail "the program wrote no settings file in ~/.local/share/quillpost"
+kill "$pid" 2>/dev/null || true
+stop_xvfb
 
 cd /
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq quillpost >/dev/null
 [ ! -e /usr/bin/quillpost-batch ] || fail "removing the package left /usr/bin/quillpost-batch"
-echo "package-test: installed, printed $pages label pages and $envelopes envelopes for $live records, checked and removed"
+echo "package-test: installed, printed $pages label pages and $envelopes envelopes for $live records, checked, started from the desktop entry and removed"

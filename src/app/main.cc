@@ -14,7 +14,6 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quillpost");
-  QApplication::setApplicationDisplayName("Quillpost");
   QApplication::setWindowIcon(QIcon(":/quillpost.svg"));
 
   const QString home = data::programFolder();

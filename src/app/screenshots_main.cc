@@ -190,7 +190,6 @@ void writeLetter(letters::TLetterDesign& d) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quillpost");
-  QApplication::setApplicationDisplayName("Quillpost");
   QApplication::setWindowIcon(QIcon(":/quillpost.svg"));
   if (argc != 2) {
     std::fprintf(stderr, "usage: quillpost-screenshots OUTPUT_FOLDER\n");
