@@ -547,6 +547,8 @@ bool TAddressMain::openQpwDbf(const QString& path) {
   setWindowTitle("Quillpost - " + path);
   memoSearchFound_ = false;
   view_->searchMemoNextButton()->hide();
+  // Buttons and menus follow the file now open, whichever window asked.
+  setButtons();
   return opened;
 }
 

@@ -178,6 +178,11 @@ TEST_F(MainWindowTest, GettingStartedOpensTheSampleFile) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(QFileInfo(window->tableQPW().path()).fileName().toUpper(), "SAMPLE.DBF");
   EXPECT_GT(window->tableQPW().recordCount(), 0);
+  // The window is ready for the next step at once: Labels, the record
+  // buttons and the menus follow the file, not the empty one it replaced.
+  for (const char* name : {"LabelsButton", "RecordNext", "EditButton", "SearchButton"})
+    EXPECT_TRUE(button(name)->isEnabled()) << name;
+  EXPECT_TRUE(window->findChild<QAction*>("mnuPrintLabels")->isEnabled());
 }
 
 // Without a sample file the screen does not offer one.
