@@ -1,6 +1,7 @@
 #include "utilities/ascii_import.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <cstring>
 
@@ -441,6 +442,37 @@ QString AsciiImport::matchedFieldName(const QString& label) const {
   return QString();
 }
 
+namespace {
+
+// A column title as spreadsheets and address books write it, reduced to
+// its letters and digits in lower case: "E-mail Address" is "emailaddress".
+QString titleKey(const QString& title) {
+  QString key;
+  for (const QChar c : title)
+    if (c.isLetterOrNumber()) key += c.toLower();
+  return key;
+}
+
+// Column titles other programs give the address fields, by field name.
+QString fieldOfCommonTitle(const QString& title) {
+  static const QHash<QString, QString> fields = {
+      {"last", "LNAME"},         {"surname", "LNAME"},       {"familyname", "LNAME"},
+      {"lastname", "LNAME"},     {"first", "FNAME"},         {"firstname", "FNAME"},
+      {"givenname", "FNAME"},    {"middlename", "MIDDLE"},   {"middleinitial", "MIDDLE"},
+      {"company", "ORG"},        {"organisation", "ORG"},    {"organization", "ORG"},
+      {"address", "STREET"},     {"address1", "STREET"},     {"addressline1", "STREET"},
+      {"streetaddress", "STREET"}, {"address2", "STREET2"},  {"addressline2", "STREET2"},
+      {"town", "CITY"},          {"province", "STATE"},      {"stateprovince", "STATE"},
+      {"region", "STATE"},       {"zipcode", "ZIP"},         {"postcode", "ZIP"},
+      {"postalcode", "ZIP"},     {"email", "EMAIL"},         {"emailaddress", "EMAIL"},
+      {"phone", "PHONE"},        {"telephone", "PHONE"},     {"phonenumber", "PHONE"},
+      {"notes", "MEMO"},         {"note", "MEMO"},
+  };
+  return fields.value(titleKey(title));
+}
+
+}  // namespace
+
 QStringList AsciiImport::headerPairs() const {
   if (rows_.isEmpty() || vCards_) return {};
   const QList<PairingDestination> destinations = importDestinations(*engine_.cursor());
@@ -449,9 +481,11 @@ QStringList AsciiImport::headerPairs() const {
   for (int i = 0; i < fieldCount_; ++i) {
     const QString name = rows_.first()[i].trimmed();
     if (name.isEmpty()) continue;
+    const QString common = fieldOfCommonTitle(name);
     for (const PairingDestination& d : destinations) {
       if (d.label.compare(name, Qt::CaseInsensitive) != 0 &&
-          d.field.compare(name, Qt::CaseInsensitive) != 0)
+          d.field.compare(name, Qt::CaseInsensitive) != 0 &&
+          d.field.compare(common, Qt::CaseInsensitive) != 0)
         continue;
       if (labels.contains(d.label)) break;  // each destination once
       labels[i] = d.label;
@@ -633,6 +667,8 @@ AsciiImport::Outcome AsciiImport::run(const Progress& progress, const StatusLine
       }
     }
     if (!table->endBlockAppend() && out.end == End::kComplete) out.end = End::kWriteError;
+    // The gauge is paced; a finished import shows it full.
+    if (progress && out.end == End::kComplete) progress(100);
     out.unclean = reader.uncleanLines();
     out.skippedCards = reader.skippedCards();
     // Only what reached the file counts: a block the disk refused is not

@@ -166,6 +166,38 @@ TEST_F(AsciiImportTest, AFirstLineOfFieldNamesPairsByNameAndIsLeftOut) {
   EXPECT_FALSE(run.skipFirstLine());
 }
 
+// Spreadsheets and address books title their columns in their own words;
+// the usual ones pair without the Match Fields window.
+TEST_F(AsciiImportTest, CommonColumnTitlesPairWithTheirFields) {
+  const struct {
+    const char* header;
+    QStringList labels;
+  } cases[] = {
+      {"Last,First,Street,City,State,Zip",
+       {"Last Name", "First Name", "Address 1", "City", "State", "Zip/Postal Code"}},
+      {"Surname,Given Name,Company,Address Line 1,Address Line 2,Postcode",
+       {"Last Name", "First Name", "Organization", "Address 1", "Address 2", "Zip/Postal Code"}},
+      {"E-mail Address,Telephone,Notes,Favourite colour",
+       {"Email", "Phone 1", "MEMO", ""}},
+  };
+  for (const auto& c : cases) {
+    AsciiImport run(engine, ui);
+    ASSERT_TRUE(run.sample(writeFile(QByteArray(c.header) + "\nSmith,Ann,x,y,z,w\n")));
+    EXPECT_EQ(run.headerPairs(), c.labels) << c.header;
+  }
+}
+
+// The gauge is updated now and then; the end of an import fills it.
+TEST_F(AsciiImportTest, AFinishedImportReportsAFullGauge) {
+  AsciiImport run(engine, ui);
+  ASSERT_TRUE(run.sample(writeFile("Smith\nJones\nBrown\n")));
+  run.setPairs({"Last Name"});
+  QList<int> percents;
+  EXPECT_EQ(run.run([&](int p) { percents << p; return true; }).imported, 3);
+  ASSERT_FALSE(percents.isEmpty());
+  EXPECT_EQ(percents.last(), 100);
+}
+
 TEST_F(AsciiImportTest, CancelReportsTheCountAndTheRebuildStillFollows) {
   QByteArray file;
   for (int i = 0; i < 100; ++i) file += "N" + QByteArray::number(i) + "\n";
