@@ -107,7 +107,7 @@ void BM_PresortWindow(benchmark::State& state) {
   }
   qint64 maxGap = 0;
   for (auto _ : state) {
-    labels::TSortBulkMail window(f.cursor, programFolder(), f.ui);
+    labels::TSortBulkMail window(f.cursor, programFolder(), f.ui, nullptr);
     // The longest wait of a timer that fires as often as events run.
     QElapsedTimer sinceTick;
     sinceTick.start();

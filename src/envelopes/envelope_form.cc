@@ -22,8 +22,8 @@ const printing::PrintStatusTexts& envelopeStatusTexts() {
 }
 
 TEnvelopeForm::TEnvelopeForm(platform::PrintCanvas& canvas, EnvelopeRun& run, bool preview,
-                             platform::Ui& ui, QWidget* parent)
-    : TPrintStatus(canvas, preview, envelopeStatusTexts(), ui, parent), run_(run) {
+                             platform::Ui& ui, platform::Help* help, QWidget* parent)
+    : TPrintStatus(canvas, preview, envelopeStatusTexts(), ui, help, parent), run_(run) {
   setObjectName(QStringLiteral("TEnvelopeForm"));
   closesWhenDone = true;
   doneButtonText = QStringLiteral("OK");

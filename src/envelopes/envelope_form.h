@@ -20,7 +20,7 @@ class TEnvelopeForm : public printing::TPrintStatus {
   // Hooks run's BeforePrintEnvelope and PrintEnvelope to canvas as the
   // job's only handlers.
   TEnvelopeForm(platform::PrintCanvas& canvas, EnvelopeRun& run, bool preview, platform::Ui& ui,
-                QWidget* parent = nullptr);
+                platform::Help* help, QWidget* parent = nullptr);
   // The walk no longer asks this window once it is gone.
   ~TEnvelopeForm() override;
 

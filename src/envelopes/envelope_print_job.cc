@@ -28,7 +28,7 @@ EnvelopePrintJob::EnvelopePrintJob(layout::Design& design, data::Apollo& engine,
   }
   if (!hooks_.runStatus) {
     hooks_.runStatus = [this](platform::PrintCanvas& canvas, EnvelopeRun& run, bool preview) {
-      TEnvelopeForm window(canvas, run, preview, ui_, services_.mainWindow);
+      TEnvelopeForm window(canvas, run, preview, ui_, services_.help, services_.mainWindow);
       window.exec();
       return window.outcome();
     };

@@ -421,6 +421,7 @@ void TQPEnvelopes::DoPrint(bool preview) {
   }
   printing::PrintServices services = context_.services;
   services.mainWindow = this;
+  services.help = context_.help;
   EnvelopePrintJob job(*printDesign_, *context_.address, *context_.services.ui, services,
                        context_.programFolder, *canvas_, hooks);
   EnvelopePrintRequest request;

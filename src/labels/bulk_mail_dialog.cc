@@ -3,17 +3,20 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "data/placement.h"
+#include "platform/help.h"
 
 namespace labels {
 
 TSortBulkMail::TSortBulkMail(data::RecordCursor& cursor, const QString& programFolder,
-                             platform::Ui& ui, QWidget* parent)
+                             platform::Ui& ui, platform::Help* help, QWidget* parent)
     : QDialog(parent), run_(cursor, programFolder, ui), ui_(ui) {
   setObjectName("TSortBulkMail");
   setWindowTitle("Bulk Mail Presorting");
@@ -38,6 +41,10 @@ TSortBulkMail::TSortBulkMail(data::RecordCursor& cursor, const QString& programF
   cancelButton_->setWhatsThis(
       "Stops the presort after asking. No presort is made and the labels do not print.");
   connect(cancelButton_, &QPushButton::clicked, this, &TSortBulkMail::cancelClick);
+  // A progress window with the one button the run needs: help is on F1.
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [help] {
+    if (help) help->showContext(kBulkMailHelpContext);
+  });
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -103,8 +110,8 @@ void TSortBulkMail::reject() {
 }
 
 bool doPresort(data::RecordCursor& addressCursor, const QString& programFolder, platform::Ui& ui,
-               QWidget* parent) {
-  TSortBulkMail window(addressCursor, programFolder, ui, parent);
+               platform::Help* help, QWidget* parent) {
+  TSortBulkMail window(addressCursor, programFolder, ui, help, parent);
   data::centerForm(&window, parent ? parent->window() : nullptr);
   window.exec();
   return window.completed();

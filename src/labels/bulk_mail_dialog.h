@@ -15,16 +15,23 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
+namespace platform {
+class Help;
+}
+
 namespace labels {
+
+inline constexpr int kBulkMailHelpContext = 1078;
 
 class TSortBulkMail : public QDialog {
   Q_OBJECT
 
  public:
   // cursor: the address file, its view set to the records about to print;
-  // lent for the run. programFolder ends in "/".
+  // lent for the run. programFolder ends in "/". F1 opens help (may be
+  // null) on the presort's page.
   TSortBulkMail(data::RecordCursor& cursor, const QString& programFolder, platform::Ui& ui,
-                QWidget* parent = nullptr);
+                platform::Help* help, QWidget* parent = nullptr);
 
   // The presort; starts by itself once the window shows, and the window
   // closes itself when it ends: Ok when the presort file is written, Cancel
@@ -64,6 +71,6 @@ class TSortBulkMail : public QDialog {
 // programFolder's PRESORT.PSL. True when the presort completed; cancelled or
 // failed, no presort file is left.
 bool doPresort(data::RecordCursor& addressCursor, const QString& programFolder, platform::Ui& ui,
-               QWidget* parent);
+               platform::Help* help, QWidget* parent);
 
 }  // namespace labels

@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/help_buttons.h"
 #include "platform/printers.h"
 #include "platform/ui.h"
 
@@ -73,7 +75,8 @@ void SheetPicture::mousePressEvent(QMouseEvent* event) {
 
 TSelectSpecificLabels::TSelectSpecificLabels(const LabelDefinition& def, const CellSelection& cells,
                                              int copies, bool presort, platform::Printers* printers,
-                                             platform::Ui& ui, QWidget* parent)
+                                             platform::Ui& ui, platform::Help* help,
+                                             QWidget* parent)
     : QDialog(parent), def_(def), cells_(cells), printers_(printers), ui_(ui) {
   setObjectName(QStringLiteral("TSelectSpecificLabels"));
   setWindowTitle(QStringLiteral("Labels Print"));
@@ -138,9 +141,14 @@ TSelectSpecificLabels::TSelectSpecificLabels(const LabelDefinition& def, const C
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setObjectName(QStringLiteral("CancelButton"));
   cancel->setWhatsThis(QStringLiteral("Closes this window without printing anything."));
+  const platform::HelpButtons helpButtons = platform::makeHelpButtons(
+      this, help, kLabelCellsHelpContext,
+      QStringLiteral("Opens help on choosing the labels of the sheet to print on."));
+  bottom->addWidget(helpButtons.mouseHelp);
   bottom->addStretch();
   bottom->addWidget(ok);
   bottom->addWidget(cancel);
+  bottom->addWidget(helpButtons.help);
   layout->addLayout(bottom);
   connect(ok, &QPushButton::clicked, this, &TSelectSpecificLabels::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -16,11 +16,14 @@ class QPushButton;
 class QSpinBox;
 
 namespace platform {
+class Help;
 class Printers;
 class Ui;
 }  // namespace platform
 
 namespace labels {
+
+inline constexpr int kLabelCellsHelpContext = 1077;
 
 // Pixels per inch of the page picture: a fifth of a 96-dpi screen.
 inline constexpr double kSheetPictureScale = 19.2;
@@ -52,10 +55,11 @@ class TSelectSpecificLabels : public QDialog {
   Q_OBJECT
 
  public:
-  // printers may be null (no printer list to offer).
+  // printers may be null (no printer list to offer), help too (Help and
+  // F1 then open nothing).
   TSelectSpecificLabels(const LabelDefinition& def, const CellSelection& cells, int copies,
                         bool presort, platform::Printers* printers, platform::Ui& ui,
-                        QWidget* parent = nullptr);
+                        platform::Help* help, QWidget* parent = nullptr);
 
   const CellSelection& cells() const { return cells_; }
   int copies() const;

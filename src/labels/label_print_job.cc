@@ -58,7 +58,7 @@ LabelPrintJob::LabelPrintJob(layout::Design& design, data::Apollo& engine, platf
   }
   if (!hooks_.runStatus) {
     hooks_.runStatus = [this](platform::PrintCanvas& canvas, LabelRun& run, bool preview) {
-      TLabelPrinter window(canvas, run, preview, ui_, services_.mainWindow);
+      TLabelPrinter window(canvas, run, preview, ui_, services_.help, services_.mainWindow);
       window.exec();
       return window.outcome();
     };

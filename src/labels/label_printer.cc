@@ -23,8 +23,8 @@ const printing::PrintStatusTexts& labelStatusTexts() {
 }
 
 TLabelPrinter::TLabelPrinter(platform::PrintCanvas& canvas, LabelRun& run, bool preview,
-                             platform::Ui& ui, QWidget* parent)
-    : TPrintStatus(canvas, preview, labelStatusTexts(), ui, parent), run_(run) {
+                             platform::Ui& ui, platform::Help* help, QWidget* parent)
+    : TPrintStatus(canvas, preview, labelStatusTexts(), ui, help, parent), run_(run) {
   setObjectName(QStringLiteral("TLabelPrinter"));
   canvas.onBeforePrint = nullptr;
   canvas.onNewPage = nullptr;

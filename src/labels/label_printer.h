@@ -17,7 +17,7 @@ class TLabelPrinter : public printing::TPrintStatus {
  public:
   // Hooks run's walk to canvas as the job's only print handler.
   TLabelPrinter(platform::PrintCanvas& canvas, LabelRun& run, bool preview, platform::Ui& ui,
-                QWidget* parent = nullptr);
+                platform::Help* help, QWidget* parent = nullptr);
   // The walk no longer asks this window once it is gone.
   ~TLabelPrinter() override;
 

@@ -317,7 +317,8 @@ void TLabelSetupScreen::printOrPreview(bool preview) {
 
 bool TLabelSetupScreen::DoPageSetup(const LabelDefinition& def) {
   TSelectSpecificLabels dialog(def, cells_, copies_, presort_->isChecked(),
-                               context_.services.printers, *context_.services.ui, this);
+                               context_.services.printers, *context_.services.ui, context_.help,
+                               this);
   data::centerForm(&dialog, this);
   if (dialog.exec() != QDialog::Accepted) return false;
   cells_ = dialog.cells();
@@ -332,6 +333,7 @@ void TLabelSetupScreen::DoPrint(const LabelDefinition& def, bool preview) {
   }
   printing::PrintServices services = context_.services;
   services.mainWindow = this;
+  services.help = context_.help;
   LabelPrintJob job(*design_, *context_.address, *context_.services.ui, services,
                     context_.programFolder, hooks);
   LabelPrintRequest request;

@@ -79,6 +79,7 @@ TLetterDesign::TLetterDesign(const LetterDesignContext& context, QWidget* parent
   WPRichText1_->textEdit()->setWhatsThis(WPRichText1_->whatsThis());
   WPRichText1_->textEdit()->setTabChangesFocus(false);
   WPRichText1_->setPageLayout(platform::PageLayout());
+  WPRichText1_->setHelp(context_.help);
 
   auto* menuBar = new QMenuBar(this);
   auto add = [this](QMenu* menu, const QString& text, const QString& name, const QString& tip,

@@ -103,8 +103,8 @@ void LetterRun::PrintThisRecord(platform::PrintCanvas& canvas, int copies) {
 }
 
 TLetterPrint::TLetterPrint(platform::PrintCanvas& canvas, LetterRun& run, platform::Ui& ui,
-                           QWidget* parent)
-    : TPrintStatus(canvas, false, letterStatusTexts(), ui, parent), run_(run) {
+                           platform::Help* help, QWidget* parent)
+    : TPrintStatus(canvas, false, letterStatusTexts(), ui, help, parent), run_(run) {
   setObjectName(QStringLiteral("TLetterPrint"));
   statusLabel()->setObjectName(QStringLiteral("Label1"));
   QFont bold = statusLabel()->font();
@@ -123,7 +123,7 @@ LetterPrintJob::LetterPrintJob(data::Apollo& address, platform::Ui& ui,
   }
   if (!hooks_.runStatus) {
     hooks_.runStatus = [this](platform::PrintCanvas& canvas, LetterRun& run) {
-      TLetterPrint window(canvas, run, ui_, services_.mainWindow);
+      TLetterPrint window(canvas, run, ui_, services_.help, services_.mainWindow);
       window.exec();
       return window.outcome();
     };

@@ -82,7 +82,7 @@ class TLetterPrint : public printing::TPrintStatus {
 
  public:
   TLetterPrint(platform::PrintCanvas& canvas, LetterRun& run, platform::Ui& ui,
-               QWidget* parent = nullptr);
+               platform::Help* help, QWidget* parent = nullptr);
 
  private:
   LetterRun& run_;

@@ -231,6 +231,7 @@ void TQPLetters::PrintNowClick() {
   }
   printing::PrintServices services = context_.services;
   services.mainWindow = this;
+  services.help = context_.help;
   LetterPrintJob job(*context_.address, *context_.services.ui, services, context_.printHooks);
   LetterPrintRequest request;
   request.scope = scope();

@@ -79,7 +79,7 @@ bool labelDesignHook(TAddressMain& window, labels::LabelDefinition& def,
 
 bool labelPresortHook(TAddressMain& window, QWidget* parent) {
   const MainWindowServices& s = window.services();
-  return labels::doPresort(window.tableQPW(), s.programFolder, *s.ui, parent);
+  return labels::doPresort(window.tableQPW(), s.programFolder, *s.ui, s.help, parent);
 }
 
 void wireLabels(TAddressMain& window) {

@@ -4,10 +4,14 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdlib>
+
+#include "platform/help_buttons.h"
 
 namespace platform {
 namespace {
@@ -56,7 +60,7 @@ QDoubleSpinBox* inchBox(double max, double value) {
 
 }  // namespace
 
-PageSettingsDialog::PageSettingsDialog(const PageLayout& page, QWidget* parent)
+PageSettingsDialog::PageSettingsDialog(const PageLayout& page, Help* help, QWidget* parent)
     : QDialog(parent), original_(page) {
   setWindowTitle(QStringLiteral("Page Settings"));
   setWhatsThis(
@@ -88,6 +92,9 @@ PageSettingsDialog::PageSettingsDialog(const PageLayout& page, QWidget* parent)
                      "inches."));
   problemLabel_ = new QLabel;
   problemLabel_->setStyleSheet(QStringLiteral("color: red"));
+  problemLabel_->setWhatsThis(
+      QStringLiteral("Says in red what is wrong with the paper or the margins. Ok can be "
+                     "pressed again once it is put right."));
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("&Paper:"), paper_);
@@ -105,10 +112,17 @@ PageSettingsDialog::PageSettingsDialog(const PageLayout& page, QWidget* parent)
       ->setWhatsThis(QStringLiteral("Closes the window and leaves the page as it was."));
   connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  const HelpButtons helpButtons =
+      makeHelpButtons(this, help, kPageSettingsHelpContext,
+                      QStringLiteral("Opens help on the letter's paper size and margins."));
+  buttons_->addButton(helpButtons.help, QDialogButtonBox::HelpRole);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(helpButtons.mouseHelp);
+  bottom->addWidget(buttons_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(problemLabel_);
-  layout->addWidget(buttons_);
+  layout->addLayout(bottom);
 
   sizeEdited();  // names the paper the page is on
   connect(paper_, &QComboBox::currentIndexChanged, this, &PageSettingsDialog::paperPicked);

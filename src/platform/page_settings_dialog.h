@@ -14,10 +14,15 @@ class QLabel;
 
 namespace platform {
 
+class Help;
+
+inline constexpr int kPageSettingsHelpContext = 1093;
+
 class PageSettingsDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit PageSettingsDialog(const PageLayout& page, QWidget* parent = nullptr);
+  // Help and F1 open help (may be null) on the dialog's page.
+  PageSettingsDialog(const PageLayout& page, Help* help, QWidget* parent = nullptr);
 
   PageLayout pageLayout() const;
   // Empty when the settings leave room for text; else why not.

@@ -4,9 +4,13 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+
+#include "platform/help_buttons.h"
 
 namespace platform {
 namespace {
@@ -56,7 +60,7 @@ QTextBlockFormat ParagraphSettings::appliedTo(QTextBlockFormat format) const {
   return format;
 }
 
-ParagraphDialog::ParagraphDialog(const ParagraphSettings& s, QWidget* parent)
+ParagraphDialog::ParagraphDialog(const ParagraphSettings& s, Help* help, QWidget* parent)
     : QDialog(parent), original_(s) {
   setWindowTitle(QStringLiteral("Paragraph Settings"));
   setWhatsThis(
@@ -105,9 +109,16 @@ ParagraphDialog::ParagraphDialog(const ParagraphSettings& s, QWidget* parent)
       ->setWhatsThis(QStringLiteral("Closes the window and leaves the paragraph as it was."));
   connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  const HelpButtons helpButtons =
+      makeHelpButtons(this, help, kParagraphHelpContext,
+                      QStringLiteral("Opens help on indents and the space around paragraphs."));
+  buttons_->addButton(helpButtons.help, QDialogButtonBox::HelpRole);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(helpButtons.mouseHelp);
+  bottom->addWidget(buttons_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addWidget(buttons_);
+  layout->addLayout(bottom);
   connect(units_, &QComboBox::currentIndexChanged, this, &ParagraphDialog::unitsPicked);
 }
 

@@ -12,6 +12,10 @@ class QDialogButtonBox;
 
 namespace platform {
 
+class Help;
+
+inline constexpr int kParagraphHelpContext = 1094;
+
 // Indents and spacing of a paragraph, all in points as the document keeps
 // them.
 struct ParagraphSettings {
@@ -33,7 +37,8 @@ struct ParagraphSettings {
 class ParagraphDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit ParagraphDialog(const ParagraphSettings& settings, QWidget* parent = nullptr);
+  // Help and F1 open help (may be null) on the dialog's page.
+  ParagraphDialog(const ParagraphSettings& settings, Help* help, QWidget* parent = nullptr);
 
   ParagraphSettings settings() const;
 

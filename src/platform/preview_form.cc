@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/help_buttons.h"
 #include "platform/printer_canvas.h"
 #include "platform/qt_printers.h"
 #include "platform/ui.h"
@@ -50,7 +51,7 @@ QCursor magnifyCursor() {
   return QCursor(pixmap, 12, 12);
 }
 
-TPreviewForm::TPreviewForm(std::shared_ptr<const Recording> recording, QWidget* parent)
+TPreviewForm::TPreviewForm(std::shared_ptr<const Recording> recording, Help* help, QWidget* parent)
     : QDialog(parent),
       recording_(recording ? std::move(recording) : std::make_shared<Recording>()),
       zoom_(QSizeF(recording_->sheet.widthInches(), recording_->sheet.heightInches()),
@@ -114,7 +115,15 @@ TPreviewForm::TPreviewForm(std::shared_ptr<const Recording> recording, QWidget* 
   okButton_->setFocusPolicy(Qt::NoFocus);
   okButton_->setWhatsThis("Closes the preview.");
   connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+  const HelpButtons helpButtons =
+      makeHelpButtons(this, help, kPreviewHelpContext,
+                      "Opens help on the preview: zooming, turning pages, printing and saving.");
+  // Like the tools, they leave the keys to the window.
+  helpButtons.help->setFocusPolicy(Qt::NoFocus);
+  helpButtons.mouseHelp->setFocusPolicy(Qt::NoFocus);
+  bar->addWidget(helpButtons.mouseHelp);
   bar->addWidget(okButton_);
+  bar->addWidget(helpButtons.help);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(scroll_, 1);

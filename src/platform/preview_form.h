@@ -21,8 +21,11 @@ class QToolButton;
 
 namespace platform {
 
+class Help;
 class PrintCanvas;
 class Ui;
+
+inline constexpr int kPreviewHelpContext = 1089;
 
 // The magnifying-glass cursor of the page area.
 QCursor magnifyCursor();
@@ -31,7 +34,8 @@ class TPreviewForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TPreviewForm(std::shared_ptr<const Recording> recording, QWidget* parent = nullptr);
+  // Help and F1 open help (may be null) on the preview's page.
+  TPreviewForm(std::shared_ptr<const Recording> recording, Help* help, QWidget* parent = nullptr);
   ~TPreviewForm() override;
 
   // Applied when the window is first shown: 1 whole page, 2 page width, or

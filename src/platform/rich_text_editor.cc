@@ -443,7 +443,7 @@ void RichTextEditor::showFindDialog(bool replace) {
     findDialog_->close();
     findDialog_->deleteLater();
   }
-  findDialog_ = new TextFindDialog(*edit_, replace, this);
+  findDialog_ = new TextFindDialog(*edit_, replace, help_, this);
   findDialog_->setAttribute(Qt::WA_DeleteOnClose);
   connect(findDialog_, &QObject::destroyed, this, [this, dialog = findDialog_] {
     if (findDialog_ == dialog) findDialog_ = nullptr;
@@ -465,7 +465,7 @@ void RichTextEditor::showReplace() {
 
 void RichTextEditor::showParagraphSettings() {
   QTextCursor c = edit_->textCursor();
-  ParagraphDialog dialog(ParagraphSettings::of(c.blockFormat()), this);
+  ParagraphDialog dialog(ParagraphSettings::of(c.blockFormat()), help_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const ParagraphSettings s = dialog.settings();
   // Every paragraph the selection touches takes the settings.
@@ -482,7 +482,7 @@ void RichTextEditor::showParagraphSettings() {
 }
 
 void RichTextEditor::showPageSettings() {
-  PageSettingsDialog dialog(page_, this);
+  PageSettingsDialog dialog(page_, help_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   setPageLayout(dialog.pageLayout());
 }

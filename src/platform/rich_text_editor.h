@@ -22,6 +22,7 @@ class QToolBar;
 
 namespace platform {
 
+class Help;
 class RulerWidget;
 class TextFindDialog;
 class Ui;
@@ -34,6 +35,8 @@ class RichTextEditor : public QWidget {
 
   // Where the colour dialogs are asked; without one, Qt's own.
   void setUi(Ui* ui) { ui_ = ui; }
+  // What the editor's dialogs open with Help and F1; without one, nothing.
+  void setHelp(Help* help) { help_ = help; }
 
   QTextEdit* textEdit() { return edit_; }
   QTextDocument* document();
@@ -107,6 +110,7 @@ class RichTextEditor : public QWidget {
   void showFindDialog(bool replace);
 
   Ui* ui_ = nullptr;
+  Help* help_ = nullptr;
   QToolBar* toolBar_;
   RulerWidget* ruler_;
   QTextEdit* edit_;

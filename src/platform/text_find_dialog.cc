@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include "platform/help_buttons.h"
 
 namespace platform {
 
@@ -63,7 +66,7 @@ int TextFinder::replaceAll(const QString& text, const QString& with,
   return count;
 }
 
-TextFindDialog::TextFindDialog(QTextEdit& edit, bool replace, QWidget* parent)
+TextFindDialog::TextFindDialog(QTextEdit& edit, bool replace, Help* help, QWidget* parent)
     : QDialog(parent), finder_(edit) {
   setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
   setWhatsThis(replace ? QStringLiteral("Finds words in the letter and changes them.")
@@ -87,6 +90,9 @@ TextFindDialog::TextFindDialog(QTextEdit& edit, bool replace, QWidget* parent)
       "it goes on from the top."));
   findNext_->setDefault(true);
   status_ = new QLabel;
+  status_->setWhatsThis(
+      QStringLiteral("Tells what the last command did: that the words were not found, or how "
+                     "many were replaced."));
   auto* close = new QPushButton(QStringLiteral("Close"));
   close->setObjectName("Close");
   close->setWhatsThis(QStringLiteral("Closes this window. The letter keeps every change made."));
@@ -119,13 +125,21 @@ TextFindDialog::TextFindDialog(QTextEdit& edit, bool replace, QWidget* parent)
     connect(replaceAll_, &QPushButton::clicked, this, &TextFindDialog::replaceAllClicked);
   }
   buttons->addWidget(close);
+  const HelpButtons helpButtons = makeHelpButtons(
+      this, help, kTextFindHelpContext,
+      replace ? QStringLiteral("Opens help on finding and replacing words in the letter.")
+              : QStringLiteral("Opens help on finding words in the letter."));
+  buttons->addWidget(helpButtons.help);
   buttons->addStretch();
   auto* top = new QHBoxLayout;
   top->addLayout(form);
   top->addLayout(buttons);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(helpButtons.mouseHelp);
+  bottom->addWidget(status_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addWidget(status_);
+  layout->addLayout(bottom);
 
   connect(findNext_, &QPushButton::clicked, this, &TextFindDialog::findNextClicked);
   connect(close, &QPushButton::clicked, this, &QDialog::close);

@@ -17,6 +17,10 @@ class QTextEdit;
 
 namespace platform {
 
+class Help;
+
+inline constexpr int kTextFindHelpContext = 1095;
+
 class TextFinder {
  public:
   explicit TextFinder(QTextEdit& edit) : edit_(edit) {}
@@ -41,7 +45,8 @@ class TextFindDialog : public QDialog {
   Q_OBJECT
  public:
   // replace: the Replace window (with "Replace with" and its buttons).
-  TextFindDialog(QTextEdit& edit, bool replace, QWidget* parent = nullptr);
+  // Help and F1 open help (may be null) on the window's page.
+  TextFindDialog(QTextEdit& edit, bool replace, Help* help, QWidget* parent = nullptr);
 
   QLineEdit* findEdit() const { return find_; }
   QLineEdit* replaceEdit() const { return with_; }

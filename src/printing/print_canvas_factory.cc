@@ -27,7 +27,8 @@ std::unique_ptr<platform::RecordingCanvas> makePreviewCanvas(const PrintServices
 std::unique_ptr<platform::TPreviewForm> makePreviewForm(
     const PrintServices& services, std::shared_ptr<const platform::Recording> recording,
     platform::PrintCanvas* printTo) {
-  auto form = std::make_unique<platform::TPreviewForm>(std::move(recording), services.mainWindow);
+  auto form = std::make_unique<platform::TPreviewForm>(std::move(recording), services.help,
+                                                       services.mainWindow);
   form->setUi(services.ui);
   if (printTo) form->setPrintCanvas(printTo);
   const QString path = services.settingsPath;

@@ -16,6 +16,7 @@
 class QWidget;
 
 namespace platform {
+class Help;
 class Printers;
 class Ui;
 }  // namespace platform
@@ -27,6 +28,8 @@ struct PrintServices {
   platform::Ui* ui = nullptr;
   QString settingsPath;          // the settings file (QUILLP.ini)
   QPointer<QWidget> mainWindow;  // what a preview is centred and shown over
+  // What F1 opens in the run's status and preview windows (none: nothing).
+  platform::Help* help = nullptr;
 };
 
 // The program's printer canvas on the printers' current printer (the

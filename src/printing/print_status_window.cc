@@ -1,17 +1,21 @@
 // TPrintStatus: see print_status_window.h.
 #include "printing/print_status_window.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/help.h"
 #include "platform/ui.h"
 
 namespace printing {
 
 TPrintStatus::TPrintStatus(platform::PrintCanvas& canvas, bool preview,
-                           const PrintStatusTexts& texts, platform::Ui& ui, QWidget* parent)
+                           const PrintStatusTexts& texts, platform::Ui& ui, platform::Help* help,
+                           QWidget* parent)
     : QDialog(parent), canvas_(canvas), preview_(preview), texts_(texts), ui_(ui) {
   setObjectName(QStringLiteral("TPrintStatus"));
   setWindowTitle(preview ? texts.previewCaption : texts.printCaption);
@@ -35,6 +39,10 @@ TPrintStatus::TPrintStatus(platform::PrintCanvas& canvas, bool preview,
                                "printer may still come out. When the work is done the button "
                                "reads Ok and closes this window."));
   connect(button_, &QPushButton::clicked, this, &TPrintStatus::buttonClick);
+  // The window's one button belongs to the job: help is on F1 alone.
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [help] {
+    if (help) help->showContext(kPrintStatusHelpContext);
+  });
 }
 
 void TPrintStatus::showEvent(QShowEvent* event) {

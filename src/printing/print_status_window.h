@@ -16,10 +16,13 @@ class QLabel;
 class QPushButton;
 
 namespace platform {
+class Help;
 class Ui;
-}
+}  // namespace platform
 
 namespace printing {
+
+inline constexpr int kPrintStatusHelpContext = 1079;
 
 struct PrintStatusTexts {
   QString printCaption;    // "Print Status "
@@ -52,9 +55,10 @@ class TPrintStatus : public QDialog {
  public:
   // The caller hooks its own onBeforePrint and onPrint to the canvas; the
   // window runs the job when it is first shown and sets the progress line
-  // before the caller's onBeforePrint.
+  // before the caller's onBeforePrint. F1 opens help (may be null) on the
+  // status window's page.
   TPrintStatus(platform::PrintCanvas& canvas, bool preview, const PrintStatusTexts& texts,
-               platform::Ui& ui, QWidget* parent = nullptr);
+               platform::Ui& ui, platform::Help* help, QWidget* parent = nullptr);
 
   bool preview() const { return preview_; }
   bool running() const { return running_; }

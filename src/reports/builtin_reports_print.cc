@@ -7,8 +7,9 @@
 namespace reports {
 
 TBuiltInReportPrint::TBuiltInReportPrint(platform::PrintCanvas& canvas, FixedReportRun& run,
-                                         bool preview, platform::Ui& ui, QWidget* parent)
-    : TReportStatus(canvas, run, preview, fixedReportStatusTexts(), ui, parent) {
+                                         bool preview, platform::Ui& ui, platform::Help* help,
+                                         QWidget* parent)
+    : TReportStatus(canvas, run, preview, fixedReportStatusTexts(), ui, help, parent) {
   setObjectName(QStringLiteral("TBuiltInReportPrint"));
 }
 
@@ -49,8 +50,9 @@ BuiltInJobEnd BuiltInReportJob::DoPrintBuiltIns(const BuiltInReportRequest& requ
   settings.texts = fixedReportStatusTexts();
   for (double& m : settings.margins) m = kBuiltInReportBorder;
   settings.makeWindow = [](platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
-                           platform::Ui& ui, QWidget* parent) -> std::unique_ptr<TReportStatus> {
-    return std::make_unique<TBuiltInReportPrint>(canvas, run, preview, ui, parent);
+                           platform::Ui& ui, platform::Help* help,
+                           QWidget* parent) -> std::unique_ptr<TReportStatus> {
+    return std::make_unique<TBuiltInReportPrint>(canvas, run, preview, ui, help, parent);
   };
   ReportJob job(ui_, services_, hooks_, std::move(settings));
   BuiltInReportOptions options = request.options;

@@ -20,8 +20,8 @@ class TBuiltInReportPrint : public TReportStatus {
   Q_OBJECT
 
  public:
-  TBuiltInReportPrint(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview, platform::Ui& ui,
-                      QWidget* parent = nullptr);
+  TBuiltInReportPrint(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
+                      platform::Ui& ui, platform::Help* help, QWidget* parent = nullptr);
 };
 
 struct BuiltInReportRequest {

@@ -158,6 +158,7 @@ void TCountZipCodes::DoThePrintJob(bool preview) {
   if (context_.services.printers && !data::printerReady(*context_.services.printers, ui)) return;
   printing::PrintServices services = context_.services;
   services.mainWindow = this;
+  services.help = context_.help;
   reports::DoThePrintJob(count_.lines(), preview, ui, services, context_.hooks, &endLine_,
                          &printer());
 }

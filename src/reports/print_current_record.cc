@@ -96,6 +96,7 @@ void TPrintCurrentRecord::DoPrint(bool preview) {
   if (!context_.cursor || !context_.services.ui) return;
   printing::PrintServices services = context_.services;
   services.mainWindow = this;
+  services.help = context_.help;
   printSingleRecord(*context_.cursor, choices(), preview, *context_.services.ui, services,
                     context_.hooks, &printer(), &endLine_);
 }

@@ -23,8 +23,8 @@ bool FixedReportRun::shouldStop(const platform::PrintCanvas& canvas) {
 
 TReportStatus::TReportStatus(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
                              const printing::PrintStatusTexts& texts, platform::Ui& ui,
-                             QWidget* parent)
-    : TPrintStatus(canvas, preview, texts, ui, parent), canvas_(canvas), run_(run) {
+                             platform::Help* help, QWidget* parent)
+    : TPrintStatus(canvas, preview, texts, ui, help, parent), canvas_(canvas), run_(run) {
   setObjectName(QStringLiteral("TReportStatus"));
   statusLabel()->setObjectName(QStringLiteral("Label1"));
   canvas.onBeforePrint = [&run](platform::PrintCanvas& c) { run.BeforePrintReport(c); };
@@ -93,9 +93,10 @@ ReportJob::ReportJob(platform::Ui& ui, const printing::PrintServices& services,
     hooks_.runStatus = [this](platform::PrintCanvas& canvas, FixedReportRun& run, bool preview) {
       std::unique_ptr<TReportStatus> window =
           settings_.makeWindow
-              ? settings_.makeWindow(canvas, run, preview, ui_, services_.mainWindow)
+              ? settings_.makeWindow(canvas, run, preview, ui_, services_.help,
+                                     services_.mainWindow)
               : std::make_unique<TReportStatus>(canvas, run, preview, settings_.texts, ui_,
-                                                services_.mainWindow);
+                                                services_.help, services_.mainWindow);
       window->exec();
       return window->outcome();
     };

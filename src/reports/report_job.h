@@ -48,7 +48,7 @@ class TReportStatus : public printing::TPrintStatus {
 
  public:
   TReportStatus(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
-                const printing::PrintStatusTexts& texts, platform::Ui& ui,
+                const printing::PrintStatusTexts& texts, platform::Ui& ui, platform::Help* help,
                 QWidget* parent = nullptr);
   ~TReportStatus() override;
 
@@ -93,7 +93,8 @@ struct ReportJobSettings {
   printing::PrintStatusTexts texts;
   // The run's own status window (the program's); unset: TReportStatus.
   std::function<std::unique_ptr<TReportStatus>(platform::PrintCanvas& canvas, FixedReportRun& run,
-                                               bool preview, platform::Ui& ui, QWidget* parent)>
+                                               bool preview, platform::Ui& ui, platform::Help* help,
+                                               QWidget* parent)>
       makeWindow;
 };
 

@@ -229,8 +229,9 @@ const printing::PrintStatusTexts& reportStatusTexts() {
 }
 
 TUserDefinedReportPrint::TUserDefinedReportPrint(platform::PrintCanvas& canvas, ReportRun& run,
-                                                 bool preview, platform::Ui& ui, QWidget* parent)
-    : TPrintStatus(canvas, preview, reportStatusTexts(), ui, parent), run_(run) {
+                                                 bool preview, platform::Ui& ui,
+                                                 platform::Help* help, QWidget* parent)
+    : TPrintStatus(canvas, preview, reportStatusTexts(), ui, help, parent), run_(run) {
   setObjectName(QStringLiteral("TUserDefinedReportPrint"));
   statusLabel()->setObjectName(QStringLiteral("Label1"));
   canvas.onNewPage = nullptr;
@@ -262,7 +263,8 @@ ReportPrintJob::ReportPrintJob(ReportDesign& design, data::Apollo& engine, platf
   }
   if (!hooks_.runStatus) {
     hooks_.runStatus = [this](platform::PrintCanvas& canvas, ReportRun& run, bool preview) {
-      TUserDefinedReportPrint window(canvas, run, preview, ui_, services_.mainWindow);
+      TUserDefinedReportPrint window(canvas, run, preview, ui_, services_.help,
+                                     services_.mainWindow);
       window.exec();
       return window.outcome();
     };

@@ -85,7 +85,7 @@ class TUserDefinedReportPrint : public printing::TPrintStatus {
 
  public:
   TUserDefinedReportPrint(platform::PrintCanvas& canvas, ReportRun& run, bool preview,
-                          platform::Ui& ui, QWidget* parent = nullptr);
+                          platform::Ui& ui, platform::Help* help, QWidget* parent = nullptr);
   ~TUserDefinedReportPrint() override;
 
  private:

@@ -306,6 +306,7 @@ void TReportSetup::DoPrintBuiltIns(bool preview) {
   if (!context_.address || !context_.services.ui) return;
   printing::PrintServices services = context_.services;
   services.mainWindow = this;
+  services.help = context_.help;
   // Printing asks for the printer first, on the screen's canvas; a
   // preview takes the current printer's sheet.
   std::unique_ptr<platform::PrintCanvas> printer;
@@ -329,6 +330,7 @@ void TReportSetup::DoPrintUserDefined(bool preview) {
   const StoredReport row = designs_->read();
   printing::PrintServices services = context_.services;
   services.mainWindow = this;
+  services.help = context_.help;
   ReportPrintJob job(*printed_, *context_.address, *context_.services.ui, services,
                      context_.printHooks);
   ReportPrintRequest request;

@@ -148,9 +148,10 @@ void SingleRecordRun::PrinttheMemo(platform::PrintCanvas& c) {
   c.setTextItalic(false);
 }
 
-TSingleRecordPrint::TSingleRecordPrint(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
-                                       platform::Ui& ui, QWidget* parent)
-    : TReportStatus(canvas, run, preview, fixedReportStatusTexts(), ui, parent) {
+TSingleRecordPrint::TSingleRecordPrint(platform::PrintCanvas& canvas, FixedReportRun& run,
+                                       bool preview, platform::Ui& ui, platform::Help* help,
+                                       QWidget* parent)
+    : TReportStatus(canvas, run, preview, fixedReportStatusTexts(), ui, help, parent) {
   setObjectName(QStringLiteral("TSingleRecordPrint"));
 }
 
@@ -164,8 +165,9 @@ FixedJobEnd printSingleRecord(data::RecordCursor& cursor, const PrintChoices& ch
   settings.margins[3] = 0.5;
   settings.texts = fixedReportStatusTexts();
   settings.makeWindow = [](platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
-                           platform::Ui& ui, QWidget* parent) -> std::unique_ptr<TReportStatus> {
-    return std::make_unique<TSingleRecordPrint>(canvas, run, preview, ui, parent);
+                           platform::Ui& ui, platform::Help* help,
+                           QWidget* parent) -> std::unique_ptr<TReportStatus> {
+    return std::make_unique<TSingleRecordPrint>(canvas, run, preview, ui, help, parent);
   };
   ReportJob job(ui, services, std::move(hooks), std::move(settings));
   SingleRecordRun run(cursor, choices);

@@ -55,8 +55,8 @@ class TSingleRecordPrint : public TReportStatus {
   Q_OBJECT
 
  public:
-  TSingleRecordPrint(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview, platform::Ui& ui,
-                     QWidget* parent = nullptr);
+  TSingleRecordPrint(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
+                     platform::Ui& ui, platform::Help* help, QWidget* parent = nullptr);
 };
 
 // Prints or previews the cursor's current record (DoPrint). printer: the

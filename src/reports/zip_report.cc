@@ -98,8 +98,8 @@ void ZipReportRun::PrintZipReport(platform::PrintCanvas& c) {
 }
 
 TZipReport::TZipReport(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
-                       platform::Ui& ui, QWidget* parent)
-    : TReportStatus(canvas, run, preview, zipReportStatusTexts(), ui, parent) {
+                       platform::Ui& ui, platform::Help* help, QWidget* parent)
+    : TReportStatus(canvas, run, preview, zipReportStatusTexts(), ui, help, parent) {
   setObjectName(QStringLiteral("TZipReport"));
 }
 
@@ -110,8 +110,9 @@ FixedJobEnd DoThePrintJob(const QStringList& lines, bool preview, platform::Ui& 
   settings.previewCaption = QStringLiteral("Preview Zipcode Count");
   settings.texts = zipReportStatusTexts();
   settings.makeWindow = [](platform::PrintCanvas& canvas, FixedReportRun& run, bool preview,
-                           platform::Ui& ui, QWidget* parent) -> std::unique_ptr<TReportStatus> {
-    return std::make_unique<TZipReport>(canvas, run, preview, ui, parent);
+                           platform::Ui& ui, platform::Help* help,
+                           QWidget* parent) -> std::unique_ptr<TReportStatus> {
+    return std::make_unique<TZipReport>(canvas, run, preview, ui, help, parent);
   };
   ReportJob job(ui, services, std::move(hooks), std::move(settings));
   ZipReportRun run(lines);

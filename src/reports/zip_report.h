@@ -36,7 +36,7 @@ class TZipReport : public TReportStatus {
 
  public:
   TZipReport(platform::PrintCanvas& canvas, FixedReportRun& run, bool preview, platform::Ui& ui,
-             QWidget* parent = nullptr);
+             platform::Help* help, QWidget* parent = nullptr);
 };
 
 // Prints (or previews) the lines; hooks as ReportJob takes them. The end

@@ -107,7 +107,7 @@ TEST_F(EnvelopeRunTest, StoppingAPreviewAfterTheThirdEnvelopeKeepsThreePages) {
   EnvelopeRunSettings s;
   s.preview = true;
   EnvelopeRun run(*design, engine, s);
-  TEnvelopeForm window(recorder, run, true, ui);
+  TEnvelopeForm window(recorder, run, true, ui, nullptr);
   EXPECT_EQ(window.windowTitle(), "Preview Status");
   EXPECT_EQ(window.button()->text(), "Stop");
   recorder.onNewPage = [&window](platform::PrintCanvas& c) {
@@ -128,7 +128,7 @@ TEST_F(EnvelopeRunTest, CancelAbortsAPrintAtOnceWithoutAsking) {
   makeFile(10);
   platform::LoggingCanvas printer;
   EnvelopeRun run(*design, engine, {});
-  TEnvelopeForm window(printer, run, false, ui);
+  TEnvelopeForm window(printer, run, false, ui, nullptr);
   EXPECT_EQ(window.windowTitle(), "Print Status");
   EXPECT_EQ(window.button()->text(), "Cancel");
   printer.onNewPage = [&window](platform::PrintCanvas& c) {
@@ -159,7 +159,7 @@ class EnvelopePrintJobTest : public EnvelopeRunTest {
     request.definition = def;
     EnvelopePrintHooks hooks;
     hooks.runStatus = [this](platform::PrintCanvas& canvas, EnvelopeRun& r, bool preview) {
-      TEnvelopeForm window(canvas, r, preview, ui);
+      TEnvelopeForm window(canvas, r, preview, ui, nullptr);
       window.runJob();
       statusLine = window.statusLabel()->text();
       return window.outcome();

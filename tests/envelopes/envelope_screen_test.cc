@@ -3,7 +3,7 @@
 // and Clone with their files, the display envelope and the record buttons,
 // Printer Setup, the calibration dialog, and Print and Preview through the
 // pre-print and feed dialogs onto a printer that reports the sheets of a
-// letter printer.
+// letter printer, with the help of every window a preview opens.
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -68,12 +68,15 @@ class EnvelopeScreenTest : public EnvelopeFolderTest {
       return p;
     };
     // The status window runs the job where it is, without its own loop.
-    c.printHooks.runStatus = [this](platform::PrintCanvas& canvas, EnvelopeRun& run, bool preview) {
-      TEnvelopeForm window(canvas, run, preview, ui);
-      window.runJob();
-      statusLine = window.statusLabel()->text();
-      return window.outcome();
-    };
+    if (!programsStatusWindow) {
+      c.printHooks.runStatus = [this](platform::PrintCanvas& canvas, EnvelopeRun& run,
+                                      bool preview) {
+        TEnvelopeForm window(canvas, run, preview, ui, nullptr);
+        window.runJob();
+        statusLine = window.statusLabel()->text();
+        return window.outcome();
+      };
+    }
     auto s = std::make_unique<TQPEnvelopes>(c);
     s->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(s.get()));
@@ -108,6 +111,8 @@ class EnvelopeScreenTest : public EnvelopeFolderTest {
   QString failStartWith;
   SheetPrinter* printer = nullptr;
   QString statusLine;
+  // The job shows its own status window, modally.
+  bool programsStatusWindow = false;
   // Each modal window that opens goes to the next step; made when a test
   // first adds one.
   ModalSteps& steps() {
@@ -400,6 +405,39 @@ TEST_F(EnvelopeScreenTest, PreviewShowsTheEnvelopesAndAFailedPrintSaysSo) {
   EXPECT_EQ(s->lastEndLine(), "\rEnvelope Print Failed!");
   EXPECT_EQ(statusLine, "\nEnvelope Print Failed!");
   EXPECT_TRUE(ui.infoTexts().join(" ").contains("The printer is out of paper."));
+}
+
+// Each window on the way to a preview, asked for help as it comes up, opens
+// its own page: the screen lends them its help.
+TEST_F(EnvelopeScreenTest, EveryWindowOfAPreviewOpensItsOwnHelpPage) {
+  addDefinition("Party", 20, "BIN00001.E");
+  keepsPaper = false;
+  programsStatusWindow = true;
+  auto s = open();
+  clickButton(*s, "rbQAll");
+  help.calls.clear();
+  testsupport::HelpAskedOnShow asking;
+  whenModal("Envelope Print", [](QDialog& d) { clickButton(d, "OkButton"); });
+  auto* watch = new QTimer;
+  QObject::connect(watch, &QTimer::timeout, [watch] {
+    auto* preview = qobject_cast<platform::TPreviewForm*>(QApplication::activeModalWidget());
+    if (!preview) return;
+    watch->stop();
+    watch->deleteLater();
+    preview->accept();
+  });
+  watch->start(5);
+  clickButton(*s, "PreviewButton");
+  EXPECT_EQ(s->lastEnd(), EnvelopeJobEnd::Completed);
+  EXPECT_EQ(asking.asked, (QStringList{"envelopes::TEnvelopePrePrint", "envelopes::TEnvelopeForm",
+                                       "platform::TPreviewForm"}));
+  auto page = [](int context) { return QString("context %1").arg(context); };
+  // The status window has F1 alone; the others a Help button too.
+  EXPECT_EQ(
+      help.calls,
+      (QStringList{page(kEnvelopePrePrintHelpContext), page(kEnvelopePrePrintHelpContext),
+                   page(printing::kPrintStatusHelpContext), page(platform::kPreviewHelpContext),
+                   page(platform::kPreviewHelpContext)}));
 }
 
 TEST_F(EnvelopeScreenTest, StartFromACurrentRecordOutsideTheChoiceStartsWithTheFirst) {

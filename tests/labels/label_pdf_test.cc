@@ -48,7 +48,7 @@ TEST_F(LabelPdfTest, EveryRecordLandsInItsCellOnItsPage) {
     return canvas;
   };
   hooks.runStatus = [this](platform::PrintCanvas& canvas, LabelRun& run, bool preview) {
-    TLabelPrinter window(canvas, run, preview, ui);
+    TLabelPrinter window(canvas, run, preview, ui, nullptr);
     window.runJob();
     return window.outcome();
   };

@@ -193,7 +193,7 @@ TEST_F(LabelRunTest, AStoppedPreviewKeepsItsPagesAndSaysWhereItStopped) {
   s.geometry.down = 5;  // ten labels a page
   LabelRun run(*design, engine, s);
   platform::RecordingCanvas recorder;
-  TLabelPrinter window(recorder, run, true, ui);
+  TLabelPrinter window(recorder, run, true, ui, nullptr);
   EXPECT_EQ(window.windowTitle(), "Preview Status");
   EXPECT_EQ(window.button()->text(), "Stop");
   recorder.onNewPage = [&window](platform::PrintCanvas& c) {
@@ -217,7 +217,7 @@ TEST_F(LabelRunTest, CancelAsksAndAbortsThePrintJob) {
   s.geometry = newLabelDefinition();
   LabelRun run(*design, engine, s);
   platform::LoggingCanvas printer;
-  TLabelPrinter window(printer, run, false, ui);
+  TLabelPrinter window(printer, run, false, ui, nullptr);
   EXPECT_EQ(window.windowTitle(), "Print Status ");
   ui.answers = {false, true};  // "No" goes on, "Yes" aborts
   int clicks = 0;
@@ -281,7 +281,7 @@ class LabelPrintJobTest : public LabelFileTest {
     };
     // The status window runs its job without waiting for Ok.
     h.runStatus = [this](platform::PrintCanvas& c, LabelRun& run, bool preview) {
-      TLabelPrinter window(c, run, preview, ui);
+      TLabelPrinter window(c, run, preview, ui, nullptr);
       if (cancelAtPage > 0) {
         c.onNewPage = [this, &window](platform::PrintCanvas& canvas) {
           if (canvas.currentPage() == cancelAtPage)

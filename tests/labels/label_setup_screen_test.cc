@@ -1,7 +1,8 @@
 // "Print Labels" driven through its controls: an empty list, New and
 // Modify through the design screen (a stand-in here), layout file numbers
 // with gaps, Clone and Delete with their files, the record choice and the
-// presort box, and Print through the cell selection onto the test canvas.
+// presort box, Print through the cell selection onto the test canvas, and
+// the help of every window a preview opens.
 #include "labels/label_setup_screen.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "platform/preview_form.h"
 #include "platform/recording_help.h"
 #include "printing/printer_calibration_dialog.h"
+#include "support/whats_this.h"
 
 namespace labels {
 namespace {
@@ -116,13 +118,15 @@ class LabelSetupScreenTest : public LabelFileTest {
       ++canvases;
       return std::make_unique<platform::LoggingCanvas>();
     };
-    c.printHooks.runStatus = [this](platform::PrintCanvas& canvas, LabelRun& run, bool preview) {
-      TLabelPrinter window(canvas, run, preview, ui);
-      window.runJob();
-      if (auto* logged = dynamic_cast<platform::LoggingCanvas*>(&canvas))
-        printed = placedTexts(logged->pages);
-      return window.outcome();
-    };
+    if (!programsStatusWindow) {
+      c.printHooks.runStatus = [this](platform::PrintCanvas& canvas, LabelRun& run, bool preview) {
+        TLabelPrinter window(canvas, run, preview, ui, nullptr);
+        window.runJob();
+        if (auto* logged = dynamic_cast<platform::LoggingCanvas*>(&canvas))
+          printed = placedTexts(logged->pages);
+        return window.outcome();
+      };
+    }
     auto screen = std::make_unique<TLabelSetupScreen>(c);
     screen->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
@@ -166,6 +170,8 @@ class LabelSetupScreenTest : public LabelFileTest {
   QString designAnswer;
   std::vector<Placed> printed;
   int canvases = 0;  // print jobs begun
+  // The job shows its own status window, modally, instead of running it here.
+  bool programsStatusWindow = false;
 };
 
 TEST_F(LabelSetupScreenTest, AnEmptyListOffersOnlyNewAndOk) {
@@ -495,6 +501,29 @@ TEST_F(LabelSetupScreenTest, PreviewShowsTheLabelsAtPageWidth) {
   EXPECT_GT(zoom, 0);
   EXPECT_NEAR(zoom, pageWidth, 3);  // a scroll bar may take its share of the width
   EXPECT_EQ(s->lastEnd(), LabelJobEnd::Completed);
+}
+
+// Each window on the way to a preview, asked for help as it comes up, opens
+// its own page: the screen lends them its help.
+TEST_F(LabelSetupScreenTest, EveryWindowOfAPreviewOpensItsOwnHelpPage) {
+  addDefinition("Mine", "BIN00001.L");
+  programsStatusWindow = true;
+  auto s = open();
+  click(s.get(), "rbQAll");
+  help.calls.clear();
+  testsupport::HelpAskedOnShow asking;
+  whenModal([](QWidget* w) { click(w, "OkButton"); });
+  whenModalOf<platform::TPreviewForm>([](platform::TPreviewForm* form) { form->reject(); });
+  click(s.get(), "PreviewButton");
+  EXPECT_EQ(s->lastEnd(), LabelJobEnd::Completed);
+  EXPECT_EQ(asking.asked, (QStringList{"labels::TSelectSpecificLabels", "labels::TLabelPrinter",
+                                       "platform::TPreviewForm"}));
+  auto page = [](int context) { return QString("context %1").arg(context); };
+  // The cells and the preview have a Help button and F1, the status window F1.
+  EXPECT_EQ(help.calls, (QStringList{page(kLabelCellsHelpContext), page(kLabelCellsHelpContext),
+                                     page(printing::kPrintStatusHelpContext),
+                                     page(platform::kPreviewHelpContext),
+                                     page(platform::kPreviewHelpContext)}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "data/apollo.h"
 #include "labels/bulk_mail_dialog.h"
 #include "labels/presort_adc_table.h"
+#include "platform/recording_help.h"
 #include "platform/scripted_ui.h"
 #include "support/test_dir.h"
 #include "support/whats_this.h"
@@ -396,7 +397,7 @@ TEST(SortBulkMailWindow, RunsOnShowAndAsksBeforeCancelling) {
   for (const Case& c : cases) {
     f.ui.shown.clear();
     f.ui.answers = {c.answer};
-    TSortBulkMail window(f.cursor, folderOf(dir), f.ui);
+    TSortBulkMail window(f.cursor, folderOf(dir), f.ui, nullptr);
     EXPECT_EQ(window.windowTitle(), "Bulk Mail Presorting");
     EXPECT_FALSE(window.findChild<QCheckBox*>("DoneCheck")->isVisibleTo(&window));
     if (c.cancel) cancelWhileReading(&window);
@@ -424,7 +425,7 @@ TEST(SortBulkMailWindow, EscWhileReadingIsCancelAndEveryControlIsDescribed) {
   TestDir dir;
   AddressFile f(dir, {"12345", "34012"});
   f.ui.answers = {true};
-  TSortBulkMail window(f.cursor, folderOf(dir), f.ui);
+  TSortBulkMail window(f.cursor, folderOf(dir), f.ui, nullptr);
   auto* timer = new QTimer(&window);
   QObject::connect(timer, &QTimer::timeout, &window, [&window, timer] {
     if (!window.run().reading()) return;
@@ -443,11 +444,21 @@ TEST(SortBulkMailWindow, EscWhileReadingIsCancelAndEveryControlIsDescribed) {
 TEST(SortBulkMailWindow, DoPresortTellsWhetherThePresortCompleted) {
   TestDir dir;
   AddressFile f(dir, {"00212", "00599"});
-  EXPECT_TRUE(doPresort(f.cursor, folderOf(dir), f.ui, nullptr));
+  EXPECT_TRUE(doPresort(f.cursor, folderOf(dir), f.ui, nullptr, nullptr));
   EXPECT_EQ(fileLines(folderOf(dir) + "PRESORT.PSL"),
             QStringList({"** ADC LONG ISLAND NY 117", "00599", "** Unknown", "00212"}));
-  EXPECT_FALSE(doPresort(f.cursor, folderOf(dir) + "missing/", f.ui, nullptr));
+  EXPECT_FALSE(doPresort(f.cursor, folderOf(dir) + "missing/", f.ui, nullptr, nullptr));
   EXPECT_EQ(f.ui.shown.size(), 1);
+}
+
+TEST(SortBulkMailWindow, F1OpensThePresortPage) {
+  TestDir dir;
+  AddressFile f(dir, {"12345"});
+  platform::RecordingHelp help;
+  testsupport::HelpAskedOnShow asking;
+  EXPECT_TRUE(doPresort(f.cursor, folderOf(dir), f.ui, &help, nullptr));
+  EXPECT_EQ(asking.asked, QStringList{"labels::TSortBulkMail"});
+  EXPECT_EQ(help.calls, QStringList{QString("context %1").arg(kBulkMailHelpContext)});
 }
 
 }  // namespace

@@ -66,35 +66,37 @@ TEST_F(LabelWhatsThis, EveryWindowDescribesEveryControlAndOpensItsHelp) {
   LabelRun run(*design, engine, LabelRunSettings{});
   struct Window {
     const char* name;
-    int context;  // 0: a window without a page of its own
+    int context;
+    int ways;  // 2: the Help button and F1; 1: F1 alone (a progress window)
     std::function<std::unique_ptr<QDialog>()> make;
   };
   const Window windows[] = {
-      {"Print Labels", kLabelSetupHelpContext,
+      {"Print Labels", kLabelSetupHelpContext, 2,
        [&] { return std::make_unique<TLabelSetupScreen>(setup); }},
-      {"Label Design Screen", kLabelDesignHelpContext,
+      {"Label Design Screen", kLabelDesignHelpContext, 2,
        [&] {
          auto s = std::make_unique<TLabelDesignScreen>(designing);
          s->setDesign(newLabelDefinition(), false);
          return s;
        }},
-      {"Select Label Template", kSelectLabelHelpContext,
+      {"Select Label Template", kSelectLabelHelpContext, 2,
        [&] {
          return std::make_unique<TSelectLabel>(templates, templateEngine, newLabelDefinition(),
                                                &help);
        }},
-      {"Label Layout", kChooseLabelLayoutHelpContext,
+      {"Label Layout", kChooseLabelLayoutHelpContext, 2,
        [&] { return std::make_unique<TChooseLabelLayout>(&help); }},
-      {"User Defined Label Layout", kLabelEditHelpContext,
+      {"User Defined Label Layout", kLabelEditHelpContext, 2,
        [&] { return std::make_unique<TLabelEdit>(newLabelDefinition(), ui, &help); }},
-      {"Select specific labels", 0,
+      {"Select specific labels", kLabelCellsHelpContext, 2,
        [&] {
          return std::make_unique<TSelectSpecificLabels>(newLabelDefinition(), allCells(), 1, false,
-                                                        &printers, ui);
+                                                        &printers, ui, &help);
        }},
-      {"Bulk mail presort", 0, [&] { return std::make_unique<TSortBulkMail>(cursor, folder, ui); }},
-      {"Label print status", 0,
-       [&] { return std::make_unique<TLabelPrinter>(canvas, run, false, ui); }},
+      {"Bulk mail presort", kBulkMailHelpContext, 1,
+       [&] { return std::make_unique<TSortBulkMail>(cursor, folder, ui, &help); }},
+      {"Label print status", printing::kPrintStatusHelpContext, 1,
+       [&] { return std::make_unique<TLabelPrinter>(canvas, run, false, ui, &help); }},
   };
   for (const Window& w : windows) {
     SCOPED_TRACE(w.name);
@@ -102,8 +104,7 @@ TEST_F(LabelWhatsThis, EveryWindowDescribesEveryControlAndOpensItsHelp) {
     testsupport::expectEveryControlDescribed(*d);
     help.calls.clear();
     testsupport::askForHelp(*d);
-    const QString page = QString("context %1").arg(w.context);
-    EXPECT_EQ(help.calls, w.context ? QStringList({page, page}) : QStringList());
+    EXPECT_EQ(help.calls, QStringList(w.ways, QString("context %1").arg(w.context)));
   }
 }
 

@@ -2,7 +2,7 @@
 // (its caption, its settings keys, a new letter starting on it), word wrap,
 // page breaks, the RTF files of the File menu, a legal page kept, Spell
 // Check only with a dictionary and coming back on a letter without faults,
-// and Ok and Cancel results.
+// Ok and Cancel results, and the help of the editor's dialogs.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -17,15 +17,20 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "data/settings.h"
 #include "letters/letter_designer.h"
 #include "letters/letter_rtf.h"
+#include "platform/page_settings_dialog.h"
+#include "platform/paragraph_dialog.h"
 #include "platform/recording_help.h"
 #include "platform/rich_text_editor.h"
 #include "platform/scripted_ui.h"
+#include "platform/text_find_dialog.h"
 #include "platform/text_pages.h"
 #include "support/modal_guard.h"
+#include "support/whats_this.h"
 
 namespace letters {
 namespace {
@@ -334,6 +339,39 @@ TEST_F(LetterDesignTest, SpellCheckWithoutFaultsComesBackToTheDesigner) {
     // The designer is live again: Ok ends it as usual.
     d->findChild<QPushButton*>("OkButton")->click();
     EXPECT_EQ(d->result(), kLetterDesignOk);
+  }
+}
+
+// The editor's own dialogs, opened from the designer's menus, open their
+// pages with the designer's help.
+TEST_F(LetterDesignTest, TheEditorsDialogsOpenTheirOwnHelpPages) {
+  auto d = designer();
+  d->show();
+  QApplication::processEvents();
+  const struct {
+    const char* command;
+    bool modal;  // else it stays open beside the letter
+    int context;
+  } cases[] = {
+      {"Find1", false, platform::kTextFindHelpContext},
+      {"Replace1", false, platform::kTextFindHelpContext},
+      {"Paragraph1", true, platform::kParagraphHelpContext},
+      {"Page1", true, platform::kPageSettingsHelpContext},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    help.calls.clear();
+    testsupport::HelpAskedOnShow asking;
+    if (c.modal) {
+      QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+      });
+    }
+    d->menuAction(c.command)->trigger();
+    if (!c.modal && d->editor()->findDialog()) d->editor()->findDialog()->close();
+    EXPECT_EQ(asking.asked.size(), 1);
+    const QString page = QString("context %1").arg(c.context);
+    EXPECT_EQ(help.calls, QStringList({page, page}));
   }
 }
 

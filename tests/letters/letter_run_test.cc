@@ -62,7 +62,7 @@ class LetterRunTest : public LetterFileTest {
         if (onMerge) onMerge();
       };
       if (window) {
-        TLetterPrint status(canvas, run, ui);
+        TLetterPrint status(canvas, run, ui, nullptr);
         statusWindow = &status;
         status.show();
         status.runJob();

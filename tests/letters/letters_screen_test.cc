@@ -1,6 +1,6 @@
 // The Print Letters window: its buttons on an empty table, New then Cancel
-// or Ok, Modify, Clone and Delete through the buttons, and Print handing the
-// record choice and the copies to the run.
+// or Ok, Modify, Clone and Delete through the buttons, Print handing the
+// record choice and the copies to the run, and the help of its status window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "data/system_tables.h"
 #include "letters/letter_fixture.h"
@@ -17,6 +18,9 @@
 #include "letters/letters_screen.h"
 #include "platform/fake_printers.h"
 #include "platform/logging_canvas.h"
+#include "platform/recording_help.h"
+#include "printing/print_status_window.h"
+#include "support/whats_this.h"
 
 namespace letters {
 namespace {
@@ -36,6 +40,7 @@ class LettersScreenTest : public LetterFileTest {
     c.services.ui = &ui;
     c.services.printers = &printers;
     c.filterAvailable = false;
+    c.help = &help;
     c.hooks.design = [this](QString* description, QByteArray* rtf, bool isNew, QWidget*) {
       designed << *description + (isNew ? " new" : "");
       designedRtf = *rtf;
@@ -50,17 +55,19 @@ class LettersScreenTest : public LetterFileTest {
       logged = canvas.get();
       return canvas;
     };
-    c.printHooks.runStatus = [this](platform::PrintCanvas& canvas, LetterRun& run) {
-      run.merge = [this](QTextDocument& doc) {
-        ReplaceTokens(doc, cursor);
-        merged << doc.toPlainText();
+    if (!programsStatusWindow) {
+      c.printHooks.runStatus = [this](platform::PrintCanvas& canvas, LetterRun& run) {
+        run.merge = [this](QTextDocument& doc) {
+          ReplaceTokens(doc, cursor);
+          merged << doc.toPlainText();
+        };
+        canvas.onPrint = [&run](platform::PrintCanvas& c) { run.PrintLetters(c); };
+        printing::PrintStatusOutcome outcome;
+        outcome.job = canvas.runPrintJob();
+        pageCount = int(logged->pages.size());
+        return outcome;
       };
-      canvas.onPrint = [&run](platform::PrintCanvas& c) { run.PrintLetters(c); };
-      printing::PrintStatusOutcome outcome;
-      outcome.job = canvas.runPrintJob();
-      pageCount = int(logged->pages.size());
-      return outcome;
-    };
+    }
     auto s = std::make_unique<TQPLetters>(c);
     s->show();
     QApplication::processEvents();
@@ -91,6 +98,9 @@ class LettersScreenTest : public LetterFileTest {
   QStringList merged;
   platform::LoggingCanvas* logged = nullptr;
   int pageCount = 0;
+  platform::RecordingHelp help;
+  // The job shows its own status window, modally.
+  bool programsStatusWindow = false;
 };
 
 TEST_F(LettersScreenTest, EmptyTableLeavesOnlyNewSetupHelpAndOk) {
@@ -166,6 +176,28 @@ TEST_F(LettersScreenTest, PrintTakesTheRecordChoiceAndCopies) {
   EXPECT_EQ(s->lastEndLine(), "Letter Print Completed!");
   EXPECT_EQ(merged, (QStringList{"Hello Ann", "Hello Bob"}));
   EXPECT_EQ(pageCount, 4);
+}
+
+// The status window of a letter run, asked for help as it comes up, opens
+// the page on printing: the screen lends it its help.
+TEST_F(LettersScreenTest, ThePrintStatusWindowOpensThePrintingPage) {
+  makeFile({"Ann"});
+  ASSERT_TRUE(LetterStore(letters, ui).store(true, "Hello", rtfOf("Hello [First]")));
+  programsStatusWindow = true;
+  auto s = screen();
+  s->findChild<QRadioButton*>("rbQAll")->setChecked(true);
+  // The window stays open on its last line until Ok.
+  QTimer ok;
+  QObject::connect(&ok, &QTimer::timeout, [] {
+    auto* status = qobject_cast<TLetterPrint*>(QApplication::activeModalWidget());
+    if (status && !status->running()) status->button()->click();
+  });
+  ok.start(5);
+  testsupport::HelpAskedOnShow asking;
+  button(*s, "PrintNow")->click();
+  EXPECT_EQ(s->lastEnd(), LetterJobEnd::Completed);
+  EXPECT_EQ(asking.asked, QStringList{"letters::TLetterPrint"});
+  EXPECT_EQ(help.calls, QStringList{QString("context %1").arg(printing::kPrintStatusHelpContext)});
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "envelopes/envelope_dialogs.h"
 #include "envelopes/envelope_preprint_dialog.h"
 #include "envelopes/envelope_screen.h"
+#include "labels/bulk_mail_dialog.h"
 #include "labels/choose_label_layout_dialog.h"
+#include "labels/label_cells_dialog.h"
 #include "labels/label_design_screen.h"
 #include "labels/label_edit_dialog.h"
 #include "labels/label_setup_screen.h"
@@ -39,6 +41,11 @@
 #include "mainwindow/system_reindex_dialog.h"
 #include "mainwindow/taddress_main.h"
 #include "platform/help.h"
+#include "platform/page_settings_dialog.h"
+#include "platform/paragraph_dialog.h"
+#include "platform/preview_form.h"
+#include "platform/text_find_dialog.h"
+#include "printing/print_status_window.h"
 #include "printing/printer_calibration_dialog.h"
 #include "recordviews/tag_all_records.h"
 #include "reports/builtin_reports_tab.h"
@@ -89,10 +96,17 @@ const WindowHelp kWindows[] = {
     {"User Defined Label Layout", labels::kLabelEditHelpContext},
     {"Label Design Screen", labels::kLabelDesignHelpContext},
     {"Print Labels", labels::kLabelSetupHelpContext},
+    {"Labels Print (label cells)", labels::kLabelCellsHelpContext},
+    {"Bulk Mail Presorting", labels::kBulkMailHelpContext},
+    {"print and preview status", printing::kPrintStatusHelpContext},
+    {"preview", platform::kPreviewHelpContext},
     {"Print Letters", letters::kLettersScreenHelpContext},
     {"Letter Designer", letters::kLetterDesignHelpContext},
     {"Spell Check", letters::kSpellCheckHelpContext},
     {"Letter preview", letters::kLetterPreviewHelpContext},
+    {"Page Settings (letters)", platform::kPageSettingsHelpContext},
+    {"Paragraph Settings", platform::kParagraphHelpContext},
+    {"Find and Replace", platform::kTextFindHelpContext},
     {"Select a Date", reports::TDateSelector::kHelpContext},
     {"Copy Record To Clipboard", reports::TCopyToClipBoard::kHelpContext},
     {"Dial Phone Number", dialer::TQPDialer::kHelpContext},

@@ -55,7 +55,7 @@ bool isBlack(const QImage& img, double xIn, double yIn, double ppi) {
 }
 
 TEST(PreviewFormTest, OpensOnTheFirstPageAtTheCallersZoomWithItsCaption) {
-  TPreviewForm form(record(3));
+  TPreviewForm form(record(3), nullptr);
   EXPECT_EQ(form.windowTitle(), "Label Preview");
   form.setInitialZoom(100);
   form.show();
@@ -76,7 +76,7 @@ TEST(PreviewFormTest, OpensOnTheFirstPageAtTheCallersZoomWithItsCaption) {
 }
 
 TEST(PreviewFormTest, PageButtonsWalkThePagesAndStopAtTheEnds) {
-  TPreviewForm form(record(3));
+  TPreviewForm form(record(3), nullptr);
   form.setInitialZoom(50);
   form.show();
   const std::vector<std::pair<const char*, int>> steps = {
@@ -91,7 +91,7 @@ TEST(PreviewFormTest, PageButtonsWalkThePagesAndStopAtTheEnds) {
 }
 
 TEST(PreviewFormTest, OnePageHidesThePageButtonsAndStartsAt75) {
-  TPreviewForm form(record(1));
+  TPreviewForm form(record(1), nullptr);
   form.show();
   for (const char* name : {"sbFirstPage", "sbPrevPage", "sbNextPage", "sbLastPage"}) {
     EXPECT_FALSE(button(form, name)->isVisible()) << name;
@@ -100,7 +100,7 @@ TEST(PreviewFormTest, OnePageHidesThePageButtonsAndStartsAt75) {
 }
 
 TEST(PreviewFormTest, ZoomButtonsAndClicksOnThePage) {
-  TPreviewForm form(record(2));
+  TPreviewForm form(record(2), nullptr);
   form.setInitialZoom(100);
   form.show();
   const QSize view = form.scrollArea()->viewport()->size();
@@ -133,7 +133,7 @@ TEST(PreviewFormTest, ZoomButtonsAndClicksOnThePage) {
 }
 
 TEST(PreviewFormTest, UpAndDownScrollByOneStepWithinTheRange) {
-  TPreviewForm form(record(1));
+  TPreviewForm form(record(1), nullptr);
   form.setInitialZoom(200);
   form.show();
   QScrollBar* bar = form.scrollArea()->verticalScrollBar();
@@ -154,7 +154,7 @@ TEST(PreviewFormTest, UpAndDownScrollByOneStepWithinTheRange) {
 
 TEST(PreviewFormTest, OkEscAndEnterCloseAndPlacementIsRestoredThenSaved) {
   for (int key : {0, int(Qt::Key_Escape), int(Qt::Key_Return)}) {
-    TPreviewForm form(record(1));
+    TPreviewForm form(record(1), nullptr);
     int restored = 0;
     int saved = 0;
     form.restorePlacement = [&](QWidget* w) {
@@ -181,7 +181,7 @@ TEST(PreviewFormTest, AThousandPagesOpenAtOnceDrawingOnlyThePageShown) {
   QElapsedTimer timer;
   timer.start();
   auto recording = record(1000);
-  TPreviewForm form(recording);
+  TPreviewForm form(recording, nullptr);
   form.setInitialZoom(PreviewZoom::kPageWidth);
   form.show();
   click(form, "sbLastPage");
@@ -194,7 +194,7 @@ TEST(PreviewFormTest, PrintAndSaveAsPdfReplayTheRecording) {
   QTemporaryDir dir;
   ScriptedUi ui;
   LoggingCanvas printer;
-  TPreviewForm form(record(3));
+  TPreviewForm form(record(3), nullptr);
   form.setPrintCanvas(&printer);
   form.setUi(&ui);
   form.show();
@@ -233,7 +233,7 @@ TEST(PreviewFormTest, SaveAsPdfReplacesAnExistingFileOnlyWhenTheUserSaysSo) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   };
   ScriptedUi ui;
-  TPreviewForm form(record(1));
+  TPreviewForm form(record(1), nullptr);
   form.setUi(&ui);
   form.show();
 

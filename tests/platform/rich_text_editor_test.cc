@@ -2,7 +2,8 @@
 // and size boxes with their hints, colours, Normal/Bold/Italic/Underline,
 // alignments, clipboard, the ruler following the paragraph, word wrap at the
 // page's text width, page breaks and inserted text in the insertion point's
-// format, the paragraph and page settings dialogs, find and replace.
+// format, the paragraph and page settings dialogs, find and replace, and the
+// help each dialog opens.
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -28,11 +29,13 @@
 
 #include "platform/page_settings_dialog.h"
 #include "platform/paragraph_dialog.h"
+#include "platform/recording_help.h"
 #include "platform/rich_text_editor.h"
 #include "platform/rtf_writer.h"
 #include "platform/ruler_widget.h"
 #include "platform/scripted_ui.h"
 #include "platform/text_find_dialog.h"
+#include "support/whats_this.h"
 
 namespace platform {
 namespace {
@@ -468,6 +471,36 @@ TEST_F(RichTextEditorTest, ReplaceKeepsEachMatchsOwnFormat) {
   EXPECT_NE(formatAt(8).fontWeight(), QFont::Bold);
   QTest::mouseClick(replace->replaceAllButton(), Qt::LeftButton);
   EXPECT_EQ(replace->statusLabel()->text(), "\"[First]\" was not found.");
+}
+
+TEST_F(RichTextEditorTest, EachDialogOpensItsOwnHelpPage) {
+  RecordingHelp help;
+  editor.setHelp(&help);
+  const struct {
+    const char* dialog;
+    void (RichTextEditor::*open)();
+    bool modal;
+    int context;
+  } cases[] = {
+      {"Find", &RichTextEditor::showFind, false, kTextFindHelpContext},
+      {"Replace", &RichTextEditor::showReplace, false, kTextFindHelpContext},
+      {"Paragraph", &RichTextEditor::showParagraphSettings, true, kParagraphHelpContext},
+      {"Page", &RichTextEditor::showPageSettings, true, kPageSettingsHelpContext},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    help.calls.clear();
+    auto ask = [](QWidget* dialog) {
+      ASSERT_NE(dialog, nullptr);
+      testsupport::askForHelp(*dialog);
+      dialog->close();
+    };
+    if (c.modal) QTimer::singleShot(0, [&] { ask(QApplication::activeModalWidget()); });
+    (editor.*c.open)();
+    if (!c.modal) ask(editor.findDialog());
+    const QString page = QString("context %1").arg(c.context);
+    EXPECT_EQ(help.calls, QStringList({page, page}));
+  }
 }
 
 }  // namespace

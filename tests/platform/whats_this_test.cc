@@ -1,6 +1,6 @@
 // The shared windows (preview, help, the rich-text editor and its page,
 // paragraph and find dialogs): every control tells a first-time user what
-// it does.
+// it does, and Help and F1 open each window's page.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -20,6 +20,7 @@
 #include "platform/paragraph_dialog.h"
 #include "platform/preview_form.h"
 #include "platform/qt_help.h"
+#include "platform/recording_help.h"
 #include "platform/rich_text_editor.h"
 #include "platform/text_find_dialog.h"
 #include "support/whats_this.h"
@@ -56,25 +57,37 @@ TEST(PlatformWhatsThis, TheCheckNamesControlsAndLeavesQtsPartsAlone) {
   EXPECT_EQ(testsupport::undescribedWidgets(d, testsupport::Described::EveryWidget).size(), 5);
 }
 
-TEST(PlatformWhatsThis, EveryWindowDescribesEveryControl) {
+TEST(PlatformWhatsThis, EveryWindowDescribesEveryControlAndOpensItsHelp) {
   QTextEdit text;
+  RecordingHelp help;
   struct Window {
     const char* name;
+    int context;  // 0: no page of its own (a part of another window, or help itself)
     std::function<std::unique_ptr<QWidget>()> make;
   };
   const Window windows[] = {
-      {"preview", [] { return std::make_unique<TPreviewForm>(nullptr); }},
-      {"page settings", [] { return std::make_unique<PageSettingsDialog>(PageLayout{}); }},
-      {"paragraph", [] { return std::make_unique<ParagraphDialog>(ParagraphSettings{}); }},
-      {"find", [&] { return std::make_unique<TextFindDialog>(text, false); }},
-      {"replace", [&] { return std::make_unique<TextFindDialog>(text, true); }},
-      {"rich-text editor", [] { return std::make_unique<RichTextEditor>(); }},
-      {"help", [] { return std::make_unique<HelpWindow>(QP_SOURCE_DIR "/help"); }},
+      {"preview", kPreviewHelpContext,
+       [&] { return std::make_unique<TPreviewForm>(nullptr, &help); }},
+      {"page settings", kPageSettingsHelpContext,
+       [&] { return std::make_unique<PageSettingsDialog>(PageLayout{}, &help); }},
+      {"paragraph", kParagraphHelpContext,
+       [&] { return std::make_unique<ParagraphDialog>(ParagraphSettings{}, &help); }},
+      {"find", kTextFindHelpContext,
+       [&] { return std::make_unique<TextFindDialog>(text, false, &help); }},
+      {"replace", kTextFindHelpContext,
+       [&] { return std::make_unique<TextFindDialog>(text, true, &help); }},
+      {"rich-text editor", 0, [] { return std::make_unique<RichTextEditor>(); }},
+      {"help", 0, [] { return std::make_unique<HelpWindow>(QP_SOURCE_DIR "/help"); }},
   };
   for (const Window& w : windows) {
     SCOPED_TRACE(w.name);
     std::unique_ptr<QWidget> window = w.make();
     testsupport::expectEveryControlDescribed(*window);
+    help.calls.clear();
+    testsupport::askForHelp(*window);
+    const QString page = QString("context %1").arg(w.context);
+    // The Help button, then F1.
+    EXPECT_EQ(help.calls, w.context ? QStringList({page, page}) : QStringList());
   }
 }
 

@@ -60,7 +60,7 @@ class ReportRunTest : public ReportFileFixture {
       return std::unique_ptr<platform::RecordingCanvas>(std::move(canvas));
     };
     hooks.runStatus = [&](platform::PrintCanvas& canvas, ReportRun& reportRun, bool preview) {
-      TUserDefinedReportPrint window(canvas, reportRun, preview, ui);
+      TUserDefinedReportPrint window(canvas, reportRun, preview, ui, nullptr);
       if (during) during(window);
       window.runJob();
       r.statusLine = window.statusLabel()->text();

@@ -53,7 +53,7 @@ class ReportSetupTest : public ReportFileFixture {
       return std::make_unique<platform::LoggingCanvas>();
     };
     c.printHooks.runStatus = [this](platform::PrintCanvas& canvas, ReportRun& run, bool preview) {
-      TUserDefinedReportPrint window(canvas, run, preview, ui);
+      TUserDefinedReportPrint window(canvas, run, preview, ui, nullptr);
       window.runJob();
       if (auto* logged = dynamic_cast<platform::LoggingCanvas*>(&canvas)) pages = logged->pages;
       return window.outcome();

@@ -2,7 +2,7 @@
 // with its boxes, All, Print, Preview, Printer Setup, Help and Cancel;
 // "Count Zip Codes" counting when shown, printing and previewing its
 // report, and its Cancel; the built-in reports page with its list, title
-// and boxes, and the status window's Stop and Cancel.
+// and boxes, the status window's Stop and Cancel, and its help.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +17,7 @@
 
 #include "platform/fake_printers.h"
 #include "platform/recording_help.h"
+#include "printing/print_status_window.h"
 #include "reports/builtin_reports_print.h"
 #include "reports/builtin_reports_tab.h"
 #include "reports/count_zip_codes_dialog.h"
@@ -291,7 +292,7 @@ TEST_F(ReportWindowsTest, StopEndsAPreviewAtItsPageAndCancelIsAskedFirst) {
   // second page begins.
   ReportWindowContext c = context();
   c.hooks.runStatus = [this](platform::PrintCanvas& canvas, FixedReportRun& run, bool preview) {
-    TBuiltInReportPrint window(canvas, run, preview, ui);
+    TBuiltInReportPrint window(canvas, run, preview, ui, nullptr);
     const std::function<void()> pump = run.letEventsRun;
     bool pressed = false;
     run.letEventsRun = [&] {
@@ -326,6 +327,25 @@ TEST_F(ReportWindowsTest, StopEndsAPreviewAtItsPageAndCancelIsAskedFirst) {
     EXPECT_EQ(ui.shown[0].text, "Cancel Report Printing?");
     EXPECT_EQ(ui.shown[0].kind, "yesno");
   }
+}
+
+// The status windows of Print Current Record and Count Zip Codes, asked for
+// help as they come up, open the page on printing: each window lends them
+// its help.
+TEST_F(ReportWindowsTest, TheStatusWindowsOpenThePrintingPage) {
+  makeNames(3);
+  TPrintCurrentRecord record(context());
+  TCountZipCodes zip(context());
+  QString line;
+  modals.on("Print Status", [&](QDialog& d) { return closeWhenDone(d, &line); });
+  testsupport::HelpAskedOnShow asking;
+  record.DoPrint(false);
+  EXPECT_EQ(line, "\nReport Print Completed!");
+  zip.DoThePrintJob(false);
+  EXPECT_EQ(line, "\nPrint Completed!");
+  EXPECT_EQ(asking.asked, (QStringList{"reports::TSingleRecordPrint", "reports::TZipReport"}));
+  const QString page = QString("context %1").arg(printing::kPrintStatusHelpContext);
+  EXPECT_EQ(help.calls, QStringList({page, page}));
 }
 
 }  // namespace

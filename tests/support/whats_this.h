@@ -12,6 +12,9 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -146,6 +149,31 @@ inline void askForHelp(QWidget& window) {
     if (owner && owner->window() == &window) emit s->activated();
   }
 }
+
+// While it lives, asks every dialog for help as askForHelp does, the moment
+// the dialog is shown and before it runs anything of its own: the windows a
+// command opens on its way (a status window that closes by itself too) are
+// each asked as a user would ask them.
+class HelpAskedOnShow : public QObject {
+ public:
+  HelpAskedOnShow() { QCoreApplication::instance()->installEventFilter(this); }
+  ~HelpAskedOnShow() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  // The class names of the dialogs asked, in the order they were shown.
+  QStringList asked;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* dialog = qobject_cast<QDialog*>(watched);
+      if (dialog && dialog->isWindow()) {
+        asked << QString::fromLatin1(dialog->metaObject()->className());
+        askForHelp(*dialog);
+      }
+    }
+    return false;
+  }
+};
 
 // Expects every widget of window that scope names to describe itself.
 inline void expectEveryControlDescribed(const QWidget& window,
