@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -85,9 +86,11 @@ TCountZipCodes::TCountZipCodes(const ReportWindowContext& context, QWidget* pare
   connect(preview, &QPushButton::clicked, this, [this] { DoThePrintJob(true); });
   connect(setup, &QPushButton::clicked, this, &TCountZipCodes::PrinterSetupClick);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(help, &QPushButton::clicked, this, [this] {
+  const auto showHelp = [this] {
     if (context_.help) context_.help->showContext(kCountZipCodesHelpContext);
-  });
+  };
+  connect(help, &QPushButton::clicked, this, showHelp);
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
 }
 
 TCountZipCodes::~TCountZipCodes() = default;

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "platform/help.h"
@@ -60,9 +61,11 @@ TPrintCurrentRecord::TPrintCurrentRecord(const ReportWindowContext& context, QWi
   connect(preview, &QPushButton::clicked, this, [this] { DoPrint(true); });
   connect(setup, &QPushButton::clicked, this, &TPrintCurrentRecord::PrinterSetupClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this, [this] {
+  const auto showHelp = [this] {
     if (context_.help) context_.help->showContext(kPrintCurrentRecordHelpContext);
-  });
+  };
+  connect(help, &QPushButton::clicked, this, showHelp);
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
 }
 
 TPrintCurrentRecord::~TPrintCurrentRecord() = default;

@@ -69,8 +69,8 @@ void printerSetup(const ReportWindowContext& context, platform::PrintCanvas& pri
 }
 
 printing::PrintStatusTexts fixedReportStatusTexts() {
-  // The designed reports' lines; these status windows stay open on a
-  // finished preview until the user closes them.
+  // The designed reports' lines, with no line for a finished preview: its
+  // status window closes by itself as the preview opens.
   printing::PrintStatusTexts t = reportStatusTexts();
   t.previewCompleted.clear();
   return t;

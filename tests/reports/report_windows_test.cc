@@ -152,7 +152,7 @@ TEST_F(ReportWindowsTest, PrintCurrentRecordPrintsTheTickedFields) {
     clickButton(d, "cMemo");
     clickButton(d, "PrintNow");
     clickButton(d, "Previewbutton");
-    clickButton(d, "HelpButton");
+    testsupport::askForHelp(d);  // the Help button, then F1
     clickButton(d, "CancelButton");
     return true;
   });
@@ -164,7 +164,7 @@ TEST_F(ReportWindowsTest, PrintCurrentRecordPrintsTheTickedFields) {
   EXPECT_EQ(textsOf(texts).mid(2), QStringList{"Just the memo"});  // after page and date
   EXPECT_EQ(printed->title(), "");  // the window's canvas goes back as it came
   EXPECT_EQ(previewPages, QList<int>{1});
-  EXPECT_EQ(help.calls, QStringList{"context 1136"});
+  EXPECT_EQ(help.calls, QStringList({"context 1136", "context 1136"}));
   EXPECT_TRUE(ui.shown.isEmpty());
 }
 
@@ -207,7 +207,7 @@ TEST_F(ReportWindowsTest, CountZipCodesCountsWhenShownThenPrintsAndPreviews) {
     EXPECT_EQ(ui.beeps, 1);
     clickButton(d, "Previewbutton");
     clickButton(d, "PrintButton");
-    clickButton(d, "HelpButton");
+    testsupport::askForHelp(d);  // the Help button, then F1
     clickButton(d, "Returnbutton");
     return true;
   });
@@ -221,7 +221,7 @@ TEST_F(ReportWindowsTest, CountZipCodesCountsWhenShownThenPrintsAndPreviews) {
   EXPECT_TRUE(texts.contains("100"));
   EXPECT_TRUE(texts.contains("BLANK"));
   EXPECT_TRUE(texts.contains("50"));
-  EXPECT_EQ(help.calls, QStringList{"context 1135"});
+  EXPECT_EQ(help.calls, QStringList({"context 1135", "context 1135"}));
   EXPECT_FALSE(dialog.count().finished());  // closing drops the count
 }
 
