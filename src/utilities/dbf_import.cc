@@ -21,6 +21,11 @@ QString qs(const std::string& s) {
 bool isDate(const xbase::FieldDef& f) {
   return f.type == FieldType::kDate;
 }
+// What may feed the stored date: a date, or a text that holds one (each
+// value is checked as it is imported, and one that is no date is counted).
+bool fitsDate(const xbase::FieldDef& f) {
+  return isDate(f) || f.type == FieldType::kCharacter;
+}
 bool isTextMemo(const xbase::FieldDef& f) {
   return f.type == FieldType::kMemo;
 }
@@ -140,11 +145,10 @@ QStringList DbfPairing::autoRows() const {
       if (isTextMemo(f)) {
         fits = target.kind == ImportTarget::Kind::kMemo;
       } else if (pairsByName(f)) {
-        // A date takes a date or a text that is one; other values stay out
-        // of the stored date, which must hold 8 digits or nothing.
-        const bool dateFits = isDate(f) || f.type == FieldType::kCharacter;
+        // Other values stay out of the stored date, which must hold 8
+        // digits or nothing.
         fits = (target.kind == ImportTarget::Kind::kText ||
-                (target.kind == ImportTarget::Kind::kDate && dateFits)) &&
+                (target.kind == ImportTarget::Kind::kDate && fitsDate(f))) &&
                (name.compare(target.name, Qt::CaseInsensitive) == 0 ||
                 name.compare(target.label, Qt::CaseInsensitive) == 0);
       }
@@ -178,7 +182,8 @@ QStringList DbfPairing::candidates(int target) const {
     if (kind == ImportTarget::Kind::kMemo) {
       fits = isTextMemo(f);
     } else if (kind == ImportTarget::Kind::kDate) {
-      fits = isDate(f);
+      // As the automatic pairs: what starts in a row is always on offer.
+      fits = fitsDate(f);
     } else {
       fits = !f.isMemo() && f.type != FieldType::kBlob && f.type != FieldType::kVarbinary;
     }

@@ -64,11 +64,26 @@ TEST_F(DbfImportTest, PairsByNameAndTypeAutomatically) {
   EXPECT_FALSE(p.pairsExist());
 }
 
+// A text column named DATE pairs with the date at the start; the row's
+// list must offer it, or the grid could not show the pair it starts with.
+TEST_F(DbfImportTest, EveryStartingPairIsOnItsRowsList) {
+  auto source = makeSource("textdate.dbf",
+                           {{"LNAME", 'C', 20}, {"DATE", 'C', 8}, {"PHONE", 'N', 12},
+                            {"STREET", 'L', 1}, {"NOTES", 'M', 10}},
+                           {});
+  DbfPairing p(source->fields(), importTargets(cursor));
+  const QStringList start = p.startRows();
+  EXPECT_EQ(start[targetRow(p, "DATE")], "DATE");
+  for (int t = 0; t < start.size(); ++t)
+    if (!start[t].isEmpty()) EXPECT_TRUE(p.candidates(t).contains(start[t])) << start[t].toStdString();
+}
+
 TEST_F(DbfImportTest, RowsOfferOnlyFittingFieldsAndAcceptedPairsSurvive) {
   auto source = makeSource(
       "src.dbf", {{"A", 'C', 5}, {"M", 'M', 10}, {"D", 'D', 8}, {"N", 'N', 5}, {"E", 'D', 8}}, {});
   DbfPairing p(source->fields(), importTargets(cursor));
-  EXPECT_EQ(p.candidates(targetRow(p, "DATE")), (QStringList{"D", "E"}));
+  // A text may hold dates: it is offered to the date too.
+  EXPECT_EQ(p.candidates(targetRow(p, "DATE")), (QStringList{"A", "D", "E"}));
   EXPECT_EQ(p.candidates(targetRow(p, "MEMO")), (QStringList{"M"}));
   EXPECT_EQ(p.candidates(targetRow(p, "LNAME")), (QStringList{"A", "D", "N", "E"}));
 
