@@ -20,6 +20,7 @@
 #include "layout/design_screen_rules.h"
 #include "platform/help_buttons.h"
 #include "platform/ui.h"
+#include "platform/window_buttons.h"
 
 namespace envelopes {
 
@@ -32,6 +33,8 @@ float envelopeZoomDown(float zoom) {
 }
 
 namespace {
+
+using platform::pushButton;
 
 struct Tool {
   const char* name;
@@ -78,24 +81,11 @@ constexpr Tool kTools[] = {
      "record or of a fixed text."},
 };
 
+// Screen readers name each tool by its hint.
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
                         const QString& whatsThis, bool checkable) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(name);
-  b->setText(text);
-  b->setToolTip(hint);
-  b->setWhatsThis(whatsThis);
+  QToolButton* b = platform::toolButton(parent, name, text, hint, whatsThis, checkable);
   b->setAccessibleName(hint);
-  b->setCheckable(checkable);
-  return b;
-}
-
-QPushButton* pushButton(QWidget* parent, const char* name, const QString& text,
-                        const QString& whatsThis) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setWhatsThis(whatsThis);
-  b->setAutoDefault(false);
   return b;
 }
 

@@ -79,32 +79,18 @@ bool EnvelopeDesigns::edit(EnvelopeDefinition def, bool isNew, QWidget* parent) 
 }
 
 bool EnvelopeDesigns::store(const EnvelopeDefinition& def, bool append) {
-  xbase::Status s = append ? envelopes_.append() : envelopes_.edit();
-  if (s) s = writeEnvelopeDefinition(envelopes_, def);
-  if (s) s = envelopes_.post();
-  if (!s) {
-    envelopes_.cancel();
-    ui_.infoBox(QStringLiteral("Unable to save the envelope definition:\r\n") +
-                QString::fromStdString(s.toString()));
-    return false;
-  }
-  return true;
+  return printing::storeDesignRow(
+      envelopes_, append, [&] { return writeEnvelopeDefinition(envelopes_, def); }, ui_,
+      QStringLiteral("envelope definition"));
 }
 
 bool EnvelopeDesigns::remove() {
   if (!hasRow()) return false;
   const EnvelopeDefinition def = read();
-  if (!ui_.yesNoBox(printing::deleteQuestion(def.description), QStringLiteral("DELETE")))
+  if (!printing::deleteDesignRow(envelopes_, def.description, ui_,
+                                 QStringLiteral("envelope definition")))
     return false;
-  const xbase::Status s = envelopes_.deleteRecord();
-  if (!s) {
-    ui_.infoBox(QStringLiteral("Unable to delete the envelope definition:\r\n") +
-                QString::fromStdString(s.toString()));
-    return false;
-  }
   files_.remove(def.binary);
-  // The view hides the marked row; stand on a row it still shows.
-  envelopes_.first();
   return true;
 }
 

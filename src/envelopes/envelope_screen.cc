@@ -25,6 +25,7 @@
 #include "platform/help_buttons.h"
 #include "platform/print_canvas.h"
 #include "platform/ui.h"
+#include "platform/window_buttons.h"
 #include "printing/design_list_widget.h"
 #include "printing/printer_calibration_dialog.h"
 
@@ -33,15 +34,6 @@ namespace envelopes {
 namespace {
 
 constexpr float kDisplayZoom = 0.3f;
-
-QPushButton* makeButton(const QString& text, const QString& name, const QString& whatsThis,
-                        QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setWhatsThis(whatsThis);
-  b->setAutoDefault(false);
-  return b;
-}
 
 }  // namespace
 
@@ -174,22 +166,23 @@ TQPEnvelopes::TQPEnvelopes(const EnvelopeScreenContext& context, QWidget* parent
 
   // The commands.
   auto* commands = new QVBoxLayout;
-  newButton_ = makeButton("&New", "NewButton", "Creates a new envelope design.", this);
-  modifyButton_ =
-      makeButton("&Modify", "ModifyButton", "Opens the selected design in the designer.", this);
-  deleteButton_ = makeButton("&Delete", "DeleteButton", "Deletes the selected design.", this);
-  cloneButton_ = makeButton("C&lone", "CloneButton", "Copies the selected design.", this);
-  printButton_ =
-      makeButton("&Print", "PrintButton", "Prints envelopes with the selected design.", this);
-  previewButton_ = makeButton("Pre&view", "PreviewButton",
-                              "Shows the envelopes on screen before printing.", this);
+  newButton_ = platform::pushButton(this, "NewButton", "&New", "Creates a new envelope design.");
+  modifyButton_ = platform::pushButton(this, "ModifyButton", "&Modify",
+                                       "Opens the selected design in the designer.");
+  deleteButton_ =
+      platform::pushButton(this, "DeleteButton", "&Delete", "Deletes the selected design.");
+  cloneButton_ = platform::pushButton(this, "CloneButton", "C&lone", "Copies the selected design.");
+  printButton_ = platform::pushButton(this, "PrintButton", "&Print",
+                                      "Prints envelopes with the selected design.");
+  previewButton_ = platform::pushButton(this, "PreviewButton", "Pre&view",
+                                        "Shows the envelopes on screen before printing.");
   auto* setupButton =
-      makeButton("Printer &Setup", "PrinterSetupButton",
-                 "Chooses the printer's paper and orientation for envelopes.", this);
+      platform::pushButton(this, "PrinterSetupButton", "Printer &Setup",
+                           "Chooses the printer's paper and orientation for envelopes.");
   auto* calibrate =
-      makeButton("Printer &Calibration...", "CalibrationButton",
-                 "Corrects a printer that prints a little off place or off size.", this);
-  auto* okButton = makeButton("&Ok", "OkButton", "Closes this window.", this);
+      platform::pushButton(this, "CalibrationButton", "Printer &Calibration...",
+                           "Corrects a printer that prints a little off place or off size.");
+  auto* okButton = platform::pushButton(this, "OkButton", "&Ok", "Closes this window.");
   for (QPushButton* b : {newButton_, modifyButton_, deleteButton_, cloneButton_, printButton_,
                          previewButton_, setupButton, calibrate, okButton}) {
     commands->addWidget(b);

@@ -24,12 +24,16 @@
 #include "layout/text_objects.h"
 #include "platform/help_buttons.h"
 #include "platform/ui.h"
+#include "platform/window_buttons.h"
 
 namespace labels {
 
 using layout::TLPanelState;
 
 namespace {
+
+using platform::pushButton;
+using platform::toolButton;
 
 struct Tool {
   const char* name;
@@ -78,18 +82,6 @@ constexpr Tool kTools[] = {
      "Draw a box on the label to place the record's whole mailing address."},
 };
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
-                        const QString& whatsThis, bool checkable) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(name);
-  b->setText(text);
-  b->setToolTip(hint);
-  b->setWhatsThis(whatsThis);
-  b->setCheckable(checkable);
-  b->setAutoRaise(false);
-  return b;
-}
-
 // The button shows its picture only; its caption stays for screen readers
 // and the tooltip names the tool.
 void withIcon(QToolButton* b, const QIcon& icon) {
@@ -97,15 +89,6 @@ void withIcon(QToolButton* b, const QIcon& icon) {
   b->setIconSize(QSize(24, 24));
   b->setToolButtonStyle(Qt::ToolButtonIconOnly);
   b->setAccessibleName(b->toolTip());
-}
-
-QPushButton* pushButton(QWidget* parent, const char* name, const QString& text,
-                        const QString& whatsThis) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setWhatsThis(whatsThis);
-  b->setAutoDefault(false);
-  return b;
 }
 
 }  // namespace

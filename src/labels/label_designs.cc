@@ -60,32 +60,17 @@ bool LabelDesigns::edit(LabelDefinition def, bool isNew, QWidget* parent) {
 }
 
 bool LabelDesigns::store(const LabelDefinition& def, bool append) {
-  xbase::Status s = append ? labels_.append() : labels_.edit();
-  if (s) s = writeLabelDefinition(labels_, def);
-  if (s) s = labels_.post();
-  if (!s) {
-    labels_.cancel();
-    ui_.infoBox(QStringLiteral("Unable to save the label definition:\r\n") +
-                QString::fromStdString(s.toString()));
-    return false;
-  }
-  return true;
+  return printing::storeDesignRow(
+      labels_, append, [&] { return writeLabelDefinition(labels_, def); }, ui_,
+      QStringLiteral("label definition"));
 }
 
 bool LabelDesigns::remove() {
   if (!hasRow()) return false;
   const LabelDefinition def = read();
-  if (!ui_.yesNoBox(printing::deleteQuestion(def.description), QStringLiteral("DELETE")))
+  if (!printing::deleteDesignRow(labels_, def.description, ui_, QStringLiteral("label definition")))
     return false;
-  const xbase::Status s = labels_.deleteRecord();
-  if (!s) {
-    ui_.infoBox(QStringLiteral("Unable to delete the label definition:\r\n") +
-                QString::fromStdString(s.toString()));
-    return false;
-  }
   files_.remove(def.binary);
-  // The view hides the marked row; stand on a row it still shows.
-  labels_.first();
   return true;
 }
 

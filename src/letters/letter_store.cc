@@ -62,22 +62,16 @@ QByteArray LetterStore::rtf() const {
 }
 
 bool LetterStore::store(bool append, const QString& description, const QByteArray& rtf) {
-  xbase::Status s = append ? letters_.append() : letters_.edit();
-  if (s) s = letters_.setText(kDescript, description.left(kLetterDescriptionWidth));
-  if (s) {
+  const auto write = [&] {
+    xbase::Status s = letters_.setText(kDescript, description.left(kLetterDescriptionWidth));
+    if (!s) return s;
     // The stored bytes are the RTF's own; the cursor takes characters and
     // encodes them through the table's code page, which this undoes.
     const std::string bytes = storedLetterText(rtf).toStdString();
-    s = letters_.setMemo(kRtf, QString::fromStdString(letters_.table()->codePage().decode(bytes)));
-  }
-  if (s) s = letters_.post();
-  if (!s) {
-    letters_.cancel();
-    ui_.infoBox(QStringLiteral("Unable to save the letter:\r\n") +
-                QString::fromStdString(s.toString()));
-    return false;
-  }
-  return true;
+    return letters_.setMemo(kRtf,
+                            QString::fromStdString(letters_.table()->codePage().decode(bytes)));
+  };
+  return printing::storeDesignRow(letters_, append, write, ui_, QStringLiteral("letter"));
 }
 
 bool LetterStore::clone() {
@@ -89,17 +83,7 @@ bool LetterStore::clone() {
 
 bool LetterStore::remove() {
   if (!hasRow()) return false;
-  if (!ui_.yesNoBox(printing::deleteQuestion(description()), QStringLiteral("DELETE")))
-    return false;
-  const xbase::Status s = letters_.deleteRecord();
-  if (!s) {
-    ui_.infoBox(QStringLiteral("Unable to delete the letter:\r\n") +
-                QString::fromStdString(s.toString()));
-    return false;
-  }
-  // The view hides the marked row; stand on a row it still shows.
-  letters_.first();
-  return true;
+  return printing::deleteDesignRow(letters_, description(), ui_, QStringLiteral("letter"));
 }
 
 }  // namespace letters

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include "data/layout_names.h"
+#include "data/record_cursor.h"
+#include "platform/ui.h"
 
 namespace printing {
 
@@ -18,6 +20,33 @@ QString cloneQuestion(const QString& description) {
 
 QString cloneDescription(const QString& description, int width) {
   return (QStringLiteral("Clone of :") + description).left(width);
+}
+
+bool storeDesignRow(data::RecordCursor& rows, bool append,
+                    const std::function<xbase::Status()>& write, platform::Ui& ui,
+                    const QString& what) {
+  xbase::Status s = append ? rows.append() : rows.edit();
+  if (s) s = write();
+  if (s) s = rows.post();
+  if (s) return true;
+  rows.cancel();
+  ui.infoBox(QStringLiteral("Unable to save the ") + what + QStringLiteral(":\r\n") +
+             QString::fromStdString(s.toString()));
+  return false;
+}
+
+bool deleteDesignRow(data::RecordCursor& rows, const QString& description, platform::Ui& ui,
+                     const QString& what) {
+  if (!ui.yesNoBox(deleteQuestion(description), QStringLiteral("DELETE"))) return false;
+  const xbase::Status s = rows.deleteRecord();
+  if (!s) {
+    ui.infoBox(QStringLiteral("Unable to delete the ") + what + QStringLiteral(":\r\n") +
+               QString::fromStdString(s.toString()));
+    return false;
+  }
+  // The view hides the marked row; stand on a row it still shows.
+  rows.first();
+  return true;
 }
 
 DesignFiles::DesignFiles(const QString& sysdata, QChar kind)

@@ -12,6 +12,7 @@
 #include "data/printer_ready.h"
 #include "platform/help.h"
 #include "platform/ui.h"
+#include "platform/window_buttons.h"
 #include "reports/zip_report.h"
 
 namespace reports {
@@ -21,15 +22,6 @@ namespace {
 // The record count changes every hundred records, thousands of times a
 // second on a large file: repainting each would cost more than the reading.
 constexpr int kCountRepaintMs = 40;
-
-QPushButton* makeButton(const QString& text, const char* name, const QString& whatsThis,
-                        QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setWhatsThis(whatsThis);
-  b->setAutoDefault(false);
-  return b;
-}
 
 }  // namespace
 
@@ -50,8 +42,8 @@ TCountZipCodes::TCountZipCodes(const ReportWindowContext& context, QWidget* pare
   status_->setWhatsThis(QStringLiteral("How far the count has come."));
   status_->hide();
   cancel_ =
-      makeButton(QStringLiteral("Cancel"), "CancelButton",
-                 QStringLiteral("Stops the count after asking; the window then closes."), this);
+      platform::pushButton(this, "CancelButton", QStringLiteral("Cancel"),
+                           QStringLiteral("Stops the count after asking; the window then closes."));
   cancel_->hide();
   connect(cancel_, &QPushButton::clicked, this, &TCountZipCodes::CancelButtonClick);
   layout->addWidget(whatDoing_);
@@ -65,19 +57,19 @@ TCountZipCodes::TCountZipCodes(const ReportWindowContext& context, QWidget* pare
                      "ZIP code."));
   auto* buttons = new QHBoxLayout(livePanel_);
   QPushButton* print =
-      makeButton(QStringLiteral("Print"), "PrintButton",
-                 QStringLiteral("Prints the count, four columns a page."), livePanel_);
+      platform::pushButton(livePanel_, "PrintButton", QStringLiteral("Print"),
+                           QStringLiteral("Prints the count, four columns a page."));
   QPushButton* preview =
-      makeButton(QStringLiteral("Preview"), "Previewbutton",
-                 QStringLiteral("Shows the count's report on screen."), livePanel_);
-  QPushButton* setup = makeButton(QStringLiteral("Printer Setup"), "PrinterSetup",
-                                  QStringLiteral("Chooses the printer and its paper."), livePanel_);
-  QPushButton* ok = makeButton(QStringLiteral("Ok"), "Returnbutton",
-                               QStringLiteral("Closes this window."), livePanel_);
+      platform::pushButton(livePanel_, "Previewbutton", QStringLiteral("Preview"),
+                           QStringLiteral("Shows the count's report on screen."));
+  QPushButton* setup =
+      platform::pushButton(livePanel_, "PrinterSetup", QStringLiteral("Printer Setup"),
+                           QStringLiteral("Chooses the printer and its paper."));
+  QPushButton* ok = platform::pushButton(livePanel_, "Returnbutton", QStringLiteral("Ok"),
+                                         QStringLiteral("Closes this window."));
   ok->setDefault(true);
-  QPushButton* help =
-      makeButton(QStringLiteral("&Help"), "HelpButton",
-                 QStringLiteral("Shows help about counting ZIP codes."), livePanel_);
+  QPushButton* help = platform::pushButton(livePanel_, "HelpButton", QStringLiteral("&Help"),
+                                           QStringLiteral("Shows help about counting ZIP codes."));
   buttons->addStretch();
   for (QPushButton* b : {print, preview, setup, ok, help}) buttons->addWidget(b);
   layout->addWidget(livePanel_);

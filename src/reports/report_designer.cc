@@ -22,12 +22,16 @@
 #include "data/settings.h"
 #include "platform/help_buttons.h"
 #include "platform/ui.h"
+#include "platform/window_buttons.h"
 #include "reports/report_properties.h"
 #include "reports/report_ruler.h"
 
 namespace reports {
 
 namespace {
+
+using platform::pushButton;
+using platform::toolButton;
 
 struct Tool {
   const char* name;
@@ -80,26 +84,6 @@ const char* const kSizerNames[] = {"HeaderSizer", "DetailSizer", "MemoSizer", "F
 // memo band has none.
 int panelIndex(int band) {
   return band == kHeaderBand ? 0 : band == kDetailBand ? 1 : band == kFooterBand ? 2 : -1;
-}
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
-                        const QString& whatsThis, bool checkable) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(name);
-  b->setText(text);
-  b->setToolTip(hint);
-  b->setWhatsThis(whatsThis);
-  b->setCheckable(checkable);
-  return b;
-}
-
-QPushButton* pushButton(QWidget* parent, const char* name, const QString& text,
-                        const QString& whatsThis) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setWhatsThis(whatsThis);
-  b->setAutoDefault(false);
-  return b;
 }
 
 }  // namespace

@@ -56,18 +56,13 @@ bool ReportDesigns::load(ReportDesign& design, bool isNew, StoredReport* row, in
 }
 
 bool ReportDesigns::store(const StoredReport& row, bool append) {
-  xbase::Status s = append ? reports_.append() : reports_.edit();
-  if (s) s = reports_.setText(QStringLiteral("BINARY"), row.binary);
-  if (s) s = reports_.setText(QStringLiteral("DESCRIPT"), row.description);
-  if (s) s = reports_.setText(QStringLiteral("LAYOUT"), row.layout);
-  if (s) s = reports_.post();
-  if (!s) {
-    reports_.cancel();
-    ui_.infoBox(QStringLiteral("Unable to save the report:\r\n") +
-                QString::fromStdString(s.toString()));
-    return false;
-  }
-  return true;
+  const auto write = [&] {
+    xbase::Status s = reports_.setText(QStringLiteral("BINARY"), row.binary);
+    if (s) s = reports_.setText(QStringLiteral("DESCRIPT"), row.description);
+    if (s) s = reports_.setText(QStringLiteral("LAYOUT"), row.layout);
+    return s;
+  };
+  return printing::storeDesignRow(reports_, append, write, ui_, QStringLiteral("report"));
 }
 
 bool ReportDesigns::save(ReportDesign& design, bool isNew, StoredReport row, int ppi) {
@@ -96,17 +91,9 @@ bool ReportDesigns::save(ReportDesign& design, bool isNew, StoredReport row, int
 bool ReportDesigns::remove() {
   if (!hasRow()) return false;
   const StoredReport row = read();
-  if (!ui_.yesNoBox(printing::deleteQuestion(row.description), QStringLiteral("DELETE")))
+  if (!printing::deleteDesignRow(reports_, row.description, ui_, QStringLiteral("report")))
     return false;
-  const xbase::Status s = reports_.deleteRecord();
-  if (!s) {
-    ui_.infoBox(QStringLiteral("Unable to delete the report:\r\n") +
-                QString::fromStdString(s.toString()));
-    return false;
-  }
   files_.remove(row.binary);
-  // The view hides the marked row; stand on a row it still shows.
-  reports_.first();
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/help_buttons.h"
 #include "platform/printers.h"
 #include "platform/ui.h"
+#include "platform/window_buttons.h"
 #include "printing/design_list_widget.h"
 #include "printing/print_canvas_factory.h"
 #include "reports/builtin_reports_print.h"
@@ -26,19 +27,6 @@
 #include "reports/report_designer.h"
 
 namespace reports {
-
-namespace {
-
-QPushButton* makeButton(const QString& text, const QString& name, const QString& whatsThis,
-                        QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  b->setWhatsThis(whatsThis);
-  b->setAutoDefault(false);
-  return b;
-}
-
-}  // namespace
 
 TReportSetup::TReportSetup(const ReportSetupContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
@@ -101,15 +89,17 @@ TReportSetup::TReportSetup(const ReportSetupContext& context, QWidget* parent)
   keepBox.setRetainSizeWhenHidden(true);
   onePerPage_->setSizePolicy(keepBox);
 
-  auto* ok = makeButton(QStringLiteral("Ok"), QStringLiteral("ReturnButton"),
-                        QStringLiteral("Closes this window."), this);
+  auto* ok = platform::pushButton(this, QStringLiteral("ReturnButton"), QStringLiteral("Ok"),
+                                  QStringLiteral("Closes this window."));
   ok->setDefault(true);
-  printButton_ = makeButton(QStringLiteral("Print"), QStringLiteral("PrintNow"),
-                            QStringLiteral("Prints the report."), this);
-  previewButton_ = makeButton(QStringLiteral("Preview"), QStringLiteral("Previewbutton"),
-                              QStringLiteral("Shows the report on screen before printing."), this);
-  auto* setup = makeButton(QStringLiteral("Printer Setup"), QStringLiteral("PrinterSetup"),
-                           QStringLiteral("Chooses the printer."), this);
+  printButton_ = platform::pushButton(this, QStringLiteral("PrintNow"), QStringLiteral("Print"),
+                                      QStringLiteral("Prints the report."));
+  previewButton_ =
+      platform::pushButton(this, QStringLiteral("Previewbutton"), QStringLiteral("Preview"),
+                           QStringLiteral("Shows the report on screen before printing."));
+  auto* setup =
+      platform::pushButton(this, QStringLiteral("PrinterSetup"), QStringLiteral("Printer Setup"),
+                           QStringLiteral("Chooses the printer."));
   const platform::HelpButtons help =
       platform::makeHelpButtons(this, context_.help, kReportSetupHelpContext,
                                 QStringLiteral("Opens help on printing reports."));
@@ -152,14 +142,16 @@ QWidget* TReportSetup::makeDesignerPage() {
   list_ = new QListWidget(page);
   list_->setObjectName(QStringLiteral("UserReportsGrid"));
   list_->setWhatsThis(QStringLiteral("Your reports. Pick the one to print or to change."));
-  modifyButton_ = makeButton(QStringLiteral("Modify"), QStringLiteral("ModifyButton"),
-                             QStringLiteral("Opens the selected report in the designer."), page);
-  newButton_ = makeButton(QStringLiteral("New"), QStringLiteral("NewButton"),
-                          QStringLiteral("Designs a new report."), page);
-  deleteButton_ = makeButton(QStringLiteral("Delete"), QStringLiteral("DeleteButton"),
-                             QStringLiteral("Deletes the selected report."), page);
-  cloneButton_ = makeButton(QStringLiteral("Clone"), QStringLiteral("CloneButton"),
-                            QStringLiteral("Copies the selected report."), page);
+  modifyButton_ =
+      platform::pushButton(page, QStringLiteral("ModifyButton"), QStringLiteral("Modify"),
+                           QStringLiteral("Opens the selected report in the designer."));
+  newButton_ = platform::pushButton(page, QStringLiteral("NewButton"), QStringLiteral("New"),
+                                    QStringLiteral("Designs a new report."));
+  deleteButton_ =
+      platform::pushButton(page, QStringLiteral("DeleteButton"), QStringLiteral("Delete"),
+                           QStringLiteral("Deletes the selected report."));
+  cloneButton_ = platform::pushButton(page, QStringLiteral("CloneButton"), QStringLiteral("Clone"),
+                                      QStringLiteral("Copies the selected report."));
   connect(modifyButton_, &QPushButton::clicked, this, &TReportSetup::ModifyButtonClick);
   connect(newButton_, &QPushButton::clicked, this, &TReportSetup::NewButtonClick);
   connect(deleteButton_, &QPushButton::clicked, this, &TReportSetup::DeleteButtonClick);
