@@ -13,20 +13,9 @@
 #include "data/clock.h"
 #include "data/stored_date.h"
 #include "platform/help.h"
+#include "platform/window_buttons.h"
 
 namespace reports {
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* objectName, const QString& text,
-                        const QString& whatsThis) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(objectName);
-  b->setWhatsThis(whatsThis);
-  b->setAutoDefault(false);
-  return b;
-}
-
-}  // namespace
 
 TDateSelector::TDateSelector(platform::Help* help, QWidget* parent) : QDialog(parent), help_(help) {
   setObjectName("TDateSelector");
@@ -54,13 +43,15 @@ TDateSelector::TDateSelector(platform::Help* help, QWidget* parent) : QDialog(pa
 
   auto* steps = new QHBoxLayout;
   layout->addLayout(steps);
-  auto* yearBack = makeButton(this, "YearBackButton", "Year-", "Moves the date one year back.");
-  auto* monthBack = makeButton(this, "MonthBackButton", "Month-", "Moves the date one month back.");
-  auto* today = makeButton(this, "TodayButton", "Today", "Chooses today's date.");
-  auto* monthForward =
-      makeButton(this, "MonthForwardButton", "Month +", "Moves the date one month forward.");
+  auto* yearBack =
+      platform::pushButton(this, "YearBackButton", "Year-", "Moves the date one year back.");
+  auto* monthBack =
+      platform::pushButton(this, "MonthBackButton", "Month-", "Moves the date one month back.");
+  auto* today = platform::pushButton(this, "TodayButton", "Today", "Chooses today's date.");
+  auto* monthForward = platform::pushButton(this, "MonthForwardButton", "Month +",
+                                            "Moves the date one month forward.");
   auto* yearForward =
-      makeButton(this, "YearForwardButton", "Year+", "Moves the date one year forward.");
+      platform::pushButton(this, "YearForwardButton", "Year+", "Moves the date one year forward.");
   for (QPushButton* b : {yearBack, monthBack, today, monthForward, yearForward}) {
     steps->addWidget(b);
   }
@@ -72,12 +63,14 @@ TDateSelector::TDateSelector(platform::Help* help, QWidget* parent) : QDialog(pa
 
   auto* buttons = new QHBoxLayout;
   layout->addLayout(buttons);
-  auto* ok = makeButton(this, "OkButton", "Ok", "Keeps the chosen date with the record.");
+  auto* ok = platform::pushButton(this, "OkButton", "Ok", "Keeps the chosen date with the record.");
   ok->setDefault(true);
-  auto* cancel =
-      makeButton(this, "CancelButton", "Cancel", "Closes this window; the record keeps its date.");
-  auto* noDate = makeButton(this, "NoDateButton", "No Date", "Removes the date from the record.");
-  auto* helpButton = makeButton(this, "HelpButton", "&Help", "Shows help about choosing a date.");
+  auto* cancel = platform::pushButton(this, "CancelButton", "Cancel",
+                                      "Closes this window; the record keeps its date.");
+  auto* noDate =
+      platform::pushButton(this, "NoDateButton", "No Date", "Removes the date from the record.");
+  auto* helpButton =
+      platform::pushButton(this, "HelpButton", "&Help", "Shows help about choosing a date.");
   for (QPushButton* b : {ok, cancel, noDate, helpButton}) buttons->addWidget(b);
   connect(ok, &QPushButton::clicked, this, [this] { done(kOk); });
   connect(cancel, &QPushButton::clicked, this, &TDateSelector::reject);
